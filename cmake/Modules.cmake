@@ -1,0 +1,40 @@
+# Every engine module and game area is an object library built from the
+# sources in its folder. Programs link the objects of every module, so that
+# components that register themselves at start-up are never dropped by the
+# linker. Headers are included from the project root ("engine/core/World.h").
+
+# bb_module(NAME DIR DEPS...): the module NAME from every .cpp under DIR.
+function(bb_module name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    # A module whose sources have not landed yet only passes on its needs.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    return()
+  endif()
+  add_library(${name} OBJECT ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY BB_MODULES ${name})
+endfunction()
+
+# bb_link_modules(TARGET): links every module into a program.
+function(bb_link_modules target)
+  get_property(mods GLOBAL PROPERTY BB_MODULES)
+  target_link_libraries(${target} PRIVATE ${mods})
+endfunction()
+
+# bb_test(NAME DIR): one gtest program from every .cpp under DIR, registered with ctest.
+function(bb_test name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/TestMain.cpp)
+  bb_link_modules(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BIGBUMP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+namespace bb {
+
+// Game time of the frame loop. Game time and frame time are scaled by the
+// time scale; unscaled time is not. Frame 0 is the set-up before the first frame.
+class Clock {
+public:
+    // Starts a new frame that lasted dt real seconds.
+    void BeginFrame(double dt);
+
+    uint64_t FrameCount() const { return frame_; }
+    // Game time at the current frame, in seconds.
+    double Time() const { return time_; }
+    // Scaled duration of the current frame.
+    float DeltaTime() const { return delta_; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    float TimeScale() const { return timeScale_; }
+    // Sets the time scale; 0 freezes game time and every timed wait. Negative values are treated as 0.
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0.0f : scale; }
+
+private:
+    uint64_t frame_ = 0;
+    double time_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float delta_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    float timeScale_ = 1.0f;
+};
+
+// The clock of the current engine context.
+Clock& EngineClock();
+
+}  // namespace bb

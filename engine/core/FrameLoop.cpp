@@ -1,0 +1,33 @@
+#include "engine/core/FrameLoop.h"
+
+#include "engine/core/Context.h"
+
+namespace bb {
+
+namespace {
+void StepSystem(Context& ctx, SystemSlot slot) {
+    if (FrameSystem* s = ctx.System(slot)) s->Step(ctx.clock);
+}
+}  // namespace
+
+// The frame, in order. Start hooks run before physics, so that no trigger or
+// frame step reaches a component that has not started. Scene loads finish
+// just before the routines run, so a routine awaiting a load resumes in the
+// frame the load completed.
+void RunFrame(Context& ctx, double dt) {
+    ctx.clock.BeginFrame(dt);
+    StepSystem(ctx, SystemSlot::Input);
+    ctx.world.RunStarts(ctx.clock.FrameCount());
+    StepSystem(ctx, SystemSlot::Physics);  // fixed steps with trigger enter and exit
+    ctx.world.RunFrameSteps();
+    StepSystem(ctx, SystemSlot::Scenes);
+    ctx.routines.ResumeDue(ctx.clock.FrameCount(), ctx.clock.Time());  // routines and delayed calls
+    StepSystem(ctx, SystemSlot::Tweens);
+    StepSystem(ctx, SystemSlot::Animation);
+    ctx.world.RunAfterFrameSteps();
+    ctx.world.FlushDestroyed();
+    StepSystem(ctx, SystemSlot::Ui);
+    StepSystem(ctx, SystemSlot::Render);
+}
+
+}  // namespace bb

@@ -1,0 +1,110 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Context.h"
+
+namespace bb {
+
+namespace detail {
+uint64_t CurrentFrameForWaits() { return Ctx().clock.FrameCount(); }
+double CurrentTimeForWaits() { return Ctx().clock.Time(); }
+}  // namespace detail
+
+// Game time is summed from float frame times; allow for the rounding so that a
+// 1.5 s wait at 60 frames per second ends on frame 90 and not 91.
+static constexpr double kTimeSlack = 1e-6;
+
+RoutineScheduler::~RoutineScheduler() {
+    for (Entry& e : entries_)
+        if (e.coro) e.coro.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle coro = routine.Release();
+    if (!coro) return {};
+    entries_.push_back({nextId_++, Handle<Component>(&owner), coro, false});
+    ++live_;
+    const uint64_t id = entries_.back().id;
+    // Resume by id: running the body may start other routines and grow the vector.
+    for (Entry& e : entries_)
+        if (e.id == id) { Resume(e); break; }
+    for (const Entry& e : entries_)
+        if (e.id == id) return e.dead ? RoutineHandle{} : RoutineHandle{id};
+    return {};
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    const uint64_t id = e.id;
+    Routine::Handle coro = e.coro;
+    ++running_;
+    coro.resume();
+    --running_;
+    // The vector may have moved while the routine ran.
+    for (Entry& x : entries_) {
+        if (x.id != id) continue;
+        if (coro.done() && !x.dead) { x.dead = true; --live_; }
+        break;
+    }
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!handle) return;
+    for (Entry& e : entries_)
+        if (e.id == handle.id && !e.dead) { e.dead = true; --live_; return; }
+}
+
+void RoutineScheduler::StopAllOf(const Component& owner) {
+    const SlotTable::Key key = owner.SlotKey();
+    for (Entry& e : entries_) {
+        const SlotTable::Key k = e.owner.Key();
+        if (!e.dead && k.index == key.index && k.generation == key.generation) { e.dead = true; --live_; }
+    }
+}
+
+bool RoutineScheduler::Running(RoutineHandle handle) const {
+    if (!handle) return false;
+    for (const Entry& e : entries_)
+        if (e.id == handle.id) return !e.dead;
+    return false;
+}
+
+bool RoutineScheduler::Due(const Entry& e, uint64_t frame, double time) const {
+    const auto& p = e.coro.promise();
+    if (frame <= p.afterFrame) return false;
+    switch (p.kind) {
+        case WaitKind::None:
+        case WaitKind::Frames: return true;
+        case WaitKind::Seconds: return time + kTimeSlack >= p.untilTime;
+        case WaitKind::Condition: return p.condition();
+    }
+    return true;
+}
+
+void RoutineScheduler::ResumeDue(uint64_t frame, double time) {
+    // Routines started during this pass are appended and wait for the next one.
+    const size_t count = entries_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (entries_[i].dead) continue;
+        if (entries_[i].owner.Missing()) {
+            entries_[i].dead = true; --live_;
+            continue;
+        }
+        if (Due(entries_[i], frame, time)) Resume(entries_[i]);
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (running_ > 0) return;
+    size_t out = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].dead) {
+            entries_[i].coro.destroy();
+            continue;
+        }
+        entries_[out++] = entries_[i];
+    }
+    entries_.resize(out);
+}
+
+}  // namespace bb
