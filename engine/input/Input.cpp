@@ -1,0 +1,49 @@
+#include "engine/input/Input.h"
+
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Context.h"
+
+namespace bb {
+
+namespace {
+constexpr const char* kKeyNames[] = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
+    "T", "U", "V", "W", "X", "Y", "Z", "Up", "Down", "Left", "Right", "Space", "Return", "Escape",
+    "Tab", "Backspace", "F11"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == size_t(Key::Count));
+
+// Stands in when no device is installed: nothing is ever held.
+struct IdleInput {
+    Input input;
+};
+}  // namespace
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 0; i < size_t(Key::Count); ++i)
+        if (name == kKeyNames[i]) return Key(i);
+    return Key::Count;
+}
+
+const char* KeyName(Key key) { return key < Key::Count ? kKeyNames[size_t(key)] : "?"; }
+
+void Input::Step(const Clock& clock) {
+    prev_ = cur_;
+    InputFrame next;
+    Poll(clock.FrameCount(), next);
+    cur_ = next;
+}
+
+float Input::Axis(std::string_view name) const {
+    if (name == "Mouse X") return cur_.pointerDelta.x;
+    if (name == "Mouse Y") return cur_.pointerDelta.y;
+    return 0.0f;
+}
+
+Input& EngineInput() {
+    if (Input* in = Ctx().SystemAs<Input>(SystemSlot::Input)) return *in;
+    return Ctx().Statics<IdleInput>().input;
+}
+
+}  // namespace bb
