@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace bb::app {
+
+// The command line of bigbump, parsed and checked.
+struct AppOptions {
+    bool headless = false;
+    int64_t frames = -1;          // frames to run; -1 runs until the window closes (600 headless)
+    double fixedDt = 1.0 / 60.0;  // seconds per frame in headless runs
+    uint64_t seed = 1;
+    std::string profileDir;       // save-data folder; empty means the default
+    std::string tracePath;
+    std::string inputPath;
+    std::string bot;              // "" or a bot name
+    std::string scene;            // "" for the first scene of the build list
+    std::string contentDir;       // "" for the content folder of the source tree
+    std::string platform = "desktop";
+    std::string screenshotPath;
+    int64_t screenshotFrame = -1;
+};
+
+// Frames a headless run plays when --frames is not given.
+constexpr int64_t kDefaultHeadlessFrames = 600;
+
+}  // namespace bb::app

@@ -1,0 +1,52 @@
+#include "app/HeadlessRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Session.h"
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/storage/PrefsStore.h"
+#include "src/flow/GameConst.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::app {
+
+bool KnownBot(const std::string& name) {
+    (void)name;
+    return false;
+}
+
+int RunHeadless(const AppOptions& o) {
+    std::string error;
+    if (int code = StartSession(o, error); code != kOk) {
+        std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        EndSession();
+        return code;
+    }
+    Context& ctx = Ctx();
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    const auto* holder = game::GameStatesManager::instance();
+    std::printf("bigbump headless: %lld frames, %.3f s of game time, %.3f ms per frame\n", (long long)o.frames,
+                ctx.clock.Time(), o.frames > 0 ? wallMs / double(o.frames) : 0.0);
+    std::printf("state: %s\n", holder ? game::GameStateName(holder->currentState) : "none");
+    std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
+                Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
+                Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);
+    EndSession();
+    return kOk;
+}
+
+int RunWindowedOrHeadless(const AppOptions& o) {
+    // The window arrives with the renderer; until then every run is headless.
+    AppOptions headless = o;
+    headless.headless = true;
+    if (headless.frames < 0) headless.frames = kDefaultHeadlessFrames;
+    return RunHeadless(headless);
+}
+
+}  // namespace bb::app

@@ -1,0 +1,54 @@
+// bigbump: command line and modes.
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/AppOptions.h"
+#include "app/HeadlessRunner.h"
+
+namespace {
+
+// Exit codes: 0 ok, 2 bad usage, 3 bad content.
+constexpr int kBadUsage = 2;
+
+int Usage(const std::string& message) {
+    std::fprintf(stderr, "bigbump: %s (see bigbump --help)\n", message.c_str());
+    return kBadUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bb::app::AppOptions o;
+    CLI::App cli{"bigbump: a 3D lane-runner. Bump the small ones, dodge the big ones, punch the boss."};
+    cli.add_flag("--headless", o.headless, "play without a window, deterministically, as fast as possible");
+    cli.add_option("--frames", o.frames, "number of frames to play (headless default 600)");
+    cli.add_option("--fixed-dt", o.fixedDt, "seconds per frame in headless runs (default 1/60)");
+    cli.add_option("--seed", o.seed, "seed of the random generator");
+    cli.add_option("--profile", o.profileDir, "save-data folder (default $XDG_DATA_HOME/bigbump)");
+    cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE");
+    cli.add_option("--input", o.inputPath, "drive the game from a JSON input timeline");
+    cli.add_option("--bot", o.bot, "let a bot play");
+    cli.add_option("--scene", o.scene, "open this scene of the build list");
+    cli.add_option("--content", o.contentDir, "content folder to load from");
+    cli.add_option("--platform", o.platform, "desktop or phone")->check(CLI::IsMember({"desktop", "phone"}));
+    auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
+    auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot");
+    shot->needs(at);
+    at->needs(shot);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return Usage(e.what());
+    }
+    if (o.frames < -1 || (o.frames == -1 && cli.count("--frames"))) return Usage("--frames must be 0 or more");
+    if (!(o.fixedDt > 0.0 && o.fixedDt <= 1.0)) return Usage("--fixed-dt must be in (0, 1] seconds");
+    if (!o.screenshotPath.empty() && o.screenshotFrame < 1) return Usage("--at-frame must be 1 or more");
+    if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
+    if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
+    if (!o.headless) return bb::app::RunWindowedOrHeadless(o);
+    return bb::app::RunHeadless(o);
+}

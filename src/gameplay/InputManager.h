@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace bb::game {
+
+struct GameSettings;
+
+// Turns the user's steering into one number per axis and frame: dragging (a
+// finger, or the mouse with its primary button held on desktop) or keys,
+// as the settings choose. Off when created; while off every axis reads 0.
+// Sits on the object tagged "InputManager".
+class InputManager : public Component {
+public:
+    enum class Axis : int32_t { Horizontal = 0, Vertical = 1 };
+
+    void OnCreate() override;
+
+    bool active() const { return active_; }
+    void SetActive(bool newStatus) { active_ = newStatus; }
+    // The steering value of an axis for the current frame.
+    float DragAxis(Axis axis) const;
+
+    // Rounds a drag value to one decimal, halves to even.
+    static float Normalize01(float v);
+
+private:
+    float Drag(const char* pointerAxis) const;
+
+    bool active_ = false;
+    const GameSettings* gameSettings = nullptr;
+};
+
+}  // namespace bb::game
