@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+
+namespace bb {
+namespace {
+
+class Holder : public Component {
+public:
+    Handle<SceneObject> target;
+    Handle<Holder> peer;
+    int value = 0;
+};
+const bool registered = TypeBuilder<Holder>("Holder").Ref(&Holder::target).Ref(&Holder::peer).Done();
+
+TEST(Handles, ReadMissingOnceTheTargetIsFreedAndNeverMatchAReusedSlot) {
+    World& world = Ctx().world;
+    SceneObject& a = world.CreateObject("a");
+    Handle<SceneObject> ha(&a);
+    Handle<Holder> hc(&a.AddComponent<Holder>());
+    EXPECT_EQ(ha.Get(), &a);
+    world.Destroy(a);
+    world.FlushDestroyed();
+    EXPECT_TRUE(ha.Missing());
+    EXPECT_TRUE(hc.Missing());
+    SceneObject& b = world.CreateObject("b");  // takes the freed slot
+    EXPECT_EQ(b.SlotKey().index, ha.Key().index);
+    EXPECT_TRUE(ha.Missing());
+    EXPECT_FALSE(Handle<SceneObject>());
+}
+
+TEST(Handles, DestroyingOneComponentLeavesTheObject) {
+    World& world = Ctx().world;
+    SceneObject& a = world.CreateObject("a");
+    Holder& h = a.AddComponent<Holder>();
+    Handle<Holder> hh(&h);
+    world.Destroy(h);
+    EXPECT_EQ(a.GetComponent<Holder>(), nullptr);
+    world.FlushDestroyed();
+    EXPECT_TRUE(hh.Missing());
+    EXPECT_TRUE(a.Components().empty());
+}
+
+TEST(Clone, CopiesTheTreeAndPointsInsideReferencesAtTheCopies) {
+    World& world = Ctx().world;
+    SceneObject& outside = world.CreateObject("outside");
+    SceneObject& root = world.CreateObject("root");
+    root.SetTag("Enemy");
+    root.SetLayer(9);
+    SceneObject& child = world.CreateObject("child", &root);
+    child.GetTransform().SetLocalPosition({1, 2, 3});
+    Holder& rh = root.AddComponent<Holder>();
+    Holder& ch = child.AddComponent<Holder>();
+    rh.target = &child;   // inside the tree: remapped
+    rh.peer = &ch;        // inside the tree: remapped
+    ch.target = &outside; // outside the tree: kept
+    ch.value = 7;
+
+    SceneObject& copy = world.Clone(root);
+    ASSERT_EQ(copy.Children().size(), 1u);
+    SceneObject& copyChild = *copy.Children()[0];
+    Holder* crh = copy.GetComponent<Holder>();
+    Holder* cch = copyChild.GetComponent<Holder>();
+    ASSERT_TRUE(crh && cch);
+    EXPECT_EQ(crh->target.Get(), &copyChild);
+    EXPECT_EQ(crh->peer.Get(), cch);
+    EXPECT_EQ(cch->target.Get(), &outside);
+    EXPECT_EQ(cch->value, 7);
+    EXPECT_EQ(copy.Tag(), "Enemy");
+    EXPECT_EQ(copy.Layer(), 9);
+    EXPECT_EQ(copyChild.GetTransform().LocalPosition(), glm::vec3(1, 2, 3));
+    // The original is untouched.
+    EXPECT_EQ(rh.target.Get(), &child);
+    EXPECT_EQ(world.FindAllWithTag("Enemy").size(), 2u);
+}
+
+TEST(Transforms, ReparentingKeepsOrResetsTheWorldPlacement) {
+    World& world = Ctx().world;
+    SceneObject& parent = world.CreateObject("parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    SceneObject& a = world.CreateObject("a");
+    a.GetTransform().SetLocalPosition({0, 0, 5});
+    a.SetParent(&parent, true);
+    const glm::vec3 p = a.GetTransform().Position();
+    EXPECT_NEAR(p.x, 0, 1e-4);
+    EXPECT_NEAR(p.z, 5, 1e-4);
+    EXPECT_NEAR(a.GetTransform().LossyScale().x, 1, 1e-5);
+
+    SceneObject& b = world.CreateObject("b");
+    b.GetTransform().SetLocalPosition({0, 0, 1});
+    b.SetParent(&parent, false);
+    const glm::vec3 q = b.GetTransform().Position();  // (0,0,1) scaled by 2, turned 90 degrees, moved by 10
+    EXPECT_NEAR(q.x, 12, 1e-4);
+    EXPECT_NEAR(q.z, 0, 1e-4);
+    EXPECT_EQ(a.SiblingIndex(), 0);
+    b.SetSiblingIndex(0);
+    EXPECT_EQ(parent.Children()[0], &b);
+    EXPECT_EQ(parent.FindChild("a"), &a);
+}
+
+TEST(Transforms, EulerAnglesRoundTrip) {
+    for (const glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(45, 0, 350)}) {
+        const glm::vec3 back = EulerFromQuat(QuatFromEuler(e));
+        const glm::quat a = QuatFromEuler(e), b = QuatFromEuler(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST(Transforms, OnlyMovedObjectsAreReportedOnce) {
+    World& world = Ctx().world;
+    SceneObject& a = world.CreateObject("a");
+    world.CreateObject("b");
+    world.TakeMoved();
+    a.GetTransform().SetLocalPosition({1, 0, 0});
+    a.GetTransform().SetLocalPosition({2, 0, 0});
+    auto moved = world.TakeMoved();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].Get(), &a);
+    EXPECT_TRUE(world.TakeMoved().empty());
+}
+
+}  // namespace
+}  // namespace bb
