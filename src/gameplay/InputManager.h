@@ -22,6 +22,9 @@ public:
     // The steering value of an axis for the current frame.
     float DragAxis(Axis axis) const;
 
+    // Replaces the shared tuning record (tools and tests steer with their own).
+    void UseSettings(const GameSettings* settings) { gameSettings = settings; }
+
     // Rounds a drag value to one decimal, halves to even.
     static float Normalize01(float v);
 
