@@ -24,27 +24,21 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!coro) return {};
     entries_.push_back({nextId_++, Handle<Component>(&owner), coro, false});
     ++live_;
-    const uint64_t id = entries_.back().id;
-    // Resume by id: running the body may start other routines and grow the vector.
-    for (Entry& e : entries_)
-        if (e.id == id) { Resume(e); break; }
-    for (const Entry& e : entries_)
-        if (e.id == id) return e.dead ? RoutineHandle{} : RoutineHandle{id};
-    return {};
+    const size_t index = entries_.size() - 1;
+    const uint64_t id = entries_[index].id;
+    Resume(index);
+    return entries_[index].dead ? RoutineHandle{} : RoutineHandle{id};
 }
 
-void RoutineScheduler::Resume(Entry& e) {
-    const uint64_t id = e.id;
-    Routine::Handle coro = e.coro;
+void RoutineScheduler::Resume(size_t index) {
+    // Indices stay valid while routines run: the body may append entries
+    // (moving the vector) but nothing is removed until Compact.
+    Routine::Handle coro = entries_[index].coro;
     ++running_;
     coro.resume();
     --running_;
-    // The vector may have moved while the routine ran.
-    for (Entry& x : entries_) {
-        if (x.id != id) continue;
-        if (coro.done() && !x.dead) { x.dead = true; --live_; }
-        break;
-    }
+    Entry& e = entries_[index];
+    if (coro.done() && !e.dead) { e.dead = true; --live_; }
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -89,7 +83,7 @@ void RoutineScheduler::ResumeDue(uint64_t frame, double time) {
             entries_[i].dead = true; --live_;
             continue;
         }
-        if (Due(entries_[i], frame, time)) Resume(entries_[i]);
+        if (Due(entries_[i], frame, time)) Resume(i);
     }
     Compact();
 }

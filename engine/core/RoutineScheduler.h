@@ -39,7 +39,7 @@ private:
     };
     bool Due(const Entry& e, uint64_t frame, double time) const;
     // Resumes one entry; marks it dead when it finishes.
-    void Resume(Entry& e);
+    void Resume(size_t index);
     void Compact();
 
     std::vector<Entry> entries_;

@@ -1,0 +1,30 @@
+# Each bad command line must exit with its code and a one-line message that
+# names the problem, never crash.
+# Variables: BIN, WORK.
+file(MAKE_DIRECTORY ${WORK})
+file(WRITE ${WORK}/bad-input.json "{\"events\": [{\"frame\": 1, \"key\": \"Q1\", \"down\": true}]}")
+set(cases
+  "2|--frames,-5|--frames must be 0 or more"
+  "2|--platform,tv|--platform"
+  "2|--fixed-dt,0|--fixed-dt must be in"
+  "2|--screenshot,x.png|--at-frame"
+  "2|--bot,nobody|unknown bot 'nobody'"
+  "2|--no-such-option|no-such-option"
+  "3|--input,${WORK}/bad-input.json|event 0: unknown key \"Q1\""
+  "3|--input,${WORK}/missing.json|missing.json: cannot be read")
+foreach(c IN LISTS cases)
+  string(REPLACE "|" ";" parts "${c}")
+  list(GET parts 0 want)
+  list(GET parts -1 text)
+  list(REMOVE_AT parts 0 -1)
+  string(REPLACE "," ";" args "${parts}")
+  execute_process(COMMAND ${BIN} --headless --profile ${WORK}/p ${args}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc STREQUAL want)
+    message(FATAL_ERROR "'${args}' exited with ${rc}, expected ${want}: ${err}")
+  endif()
+  string(FIND "${err}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "'${args}' said '${err}', expected it to mention '${text}'")
+  endif()
+endforeach()
