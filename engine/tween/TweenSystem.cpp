@@ -1,0 +1,193 @@
+#include "engine/tween/TweenSystem.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+
+namespace bb {
+
+namespace {
+// The same allowance the routines give, so a tween and a wait of equal
+// length end in the same frame despite rounding in the summed game time.
+constexpr double kTimeSlack = 1e-6;
+constexpr float kTwoPi = 6.28318530718f;
+}  // namespace
+
+Tween TweenSystem::Start(TweenDef def) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+    }
+    Data& d = slots_[index];
+    const uint32_t generation = d.generation + 1;
+    d = Data{};
+    d.def = std::move(def);
+    d.generation = generation;
+    d.live = true;
+    d.createdAt = Ctx().clock.Time();
+    order_.push_back(index);
+    return Tween(index, generation);
+}
+
+TweenSystem::Data* TweenSystem::Find(const Tween& t) {
+    if (t.generation_ == 0 || t.index_ >= slots_.size()) return nullptr;
+    Data& d = slots_[t.index_];
+    return d.live && d.generation == t.generation_ ? &d : nullptr;
+}
+
+void TweenSystem::Kill(const Tween& t, bool complete) {
+    Data* d = Find(t);
+    if (!d) return;
+    if (complete && d->def.target) {
+        if (!d->begun) Apply(*d, 0.0f);  // reads the start value
+        d->begun = true;
+        const bool backAtStart = d->loopType == LoopType::Yoyo && d->loops > 0 && d->loops % 2 == 0;
+        Apply(*d, backAtStart ? 0.0f : 1.0f);
+    }
+    std::function<void()> done = complete ? std::move(d->onComplete) : nullptr;
+    Free(t.index_);
+    if (done) done();
+}
+
+void TweenSystem::Free(uint32_t index) {
+    Data& d = slots_[index];
+    d.live = false;
+    d.def = TweenDef{};
+    d.onComplete = nullptr;
+    pendingFree_.push_back(index);
+}
+
+void TweenSystem::Step(const Clock& clock) {
+    now_ = clock.Time();
+    // Tweens made by a completion callback wait for the next frame.
+    const size_t n = order_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t index = order_[i];
+        if (!slots_[index].live) continue;
+        if (!Advance(slots_[index], now_)) {
+            std::function<void()> done = std::move(slots_[index].onComplete);
+            const bool finished = bool(slots_[index].def.target);
+            Free(index);
+            if (done && finished) done();
+        }
+    }
+    // Drop the finished and killed ones, keeping creation order. Freed slots
+    // are reused only from here on, so no index is ever listed twice.
+    size_t out = 0;
+    for (const uint32_t index : order_)
+        if (slots_[index].live) order_[out++] = index;
+    order_.resize(out);
+    free_.insert(free_.end(), pendingFree_.begin(), pendingFree_.end());
+    pendingFree_.clear();
+}
+
+bool TweenSystem::Advance(Data& d, double now) {
+    if (!d.def.target) return false;  // the target died: so does the tween
+    const double active = now - d.createdAt - d.delay;
+    if (active + kTimeSlack < 0.0) return true;
+    if (!d.begun) {
+        Apply(d, 0.0f);  // reads the start value
+        d.begun = true;
+    }
+    const double length = d.def.duration;
+    const bool endless = d.loops < 0;
+    const int loops = d.loops == 0 ? 1 : d.loops;
+    if (length <= 0.0) {
+        Apply(d, 1.0f);
+        return endless;
+    }
+    double passes = (active + kTimeSlack) / length;
+    if (!endless && passes >= loops) {
+        const bool backAtStart = d.loopType == LoopType::Yoyo && loops % 2 == 0;
+        Apply(d, backAtStart ? 0.0f : 1.0f);
+        return false;
+    }
+    if (passes < 0) passes = 0;
+    const double pass = std::floor(passes);
+    float p = float(std::min(1.0, std::max(0.0, (active - pass * length) / length)));
+    if (d.loopType == LoopType::Yoyo && std::fmod(pass, 2.0) >= 1.0) p = 1.0f - p;
+    Apply(d, p);
+    return true;
+}
+
+void TweenSystem::Apply(Data& d, float passProgress) {
+    SceneObject* target = d.def.target.Get();
+    if (!target) return;
+    Transform& t = target->GetTransform();
+    const bool reading = !d.begun;
+    const float e = EaseValue(d.ease, passProgress);
+    switch (d.def.property) {
+        case TweenProperty::LocalX: {
+            if (reading) { d.from = t.LocalPosition().x; return; }
+            glm::vec3 p = t.LocalPosition();
+            p.x = d.from + (d.def.to - d.from) * e;
+            t.SetLocalPosition(p);
+            return;
+        }
+        case TweenProperty::LocalY: {
+            if (reading) { d.from = t.LocalPosition().y; return; }
+            glm::vec3 p = t.LocalPosition();
+            p.y = d.from + (d.def.to - d.from) * e;
+            t.SetLocalPosition(p);
+            return;
+        }
+        case TweenProperty::PunchScale: {
+            if (reading) { d.fromScale = t.LocalScale(); return; }
+            float w = std::sin(kTwoPi * float(d.def.vibrato) * e);
+            if (w < 0) w *= d.def.elasticity;
+            t.SetLocalScale(d.fromScale + d.def.punch * ((1.0f - e) * w));
+            return;
+        }
+        case TweenProperty::Custom: {
+            if (reading) { d.from = d.def.get ? d.def.get() : 0.0f; return; }
+            if (d.def.set) d.def.set(d.from + (d.def.to - d.from) * e);
+            return;
+        }
+    }
+}
+
+void InstallTweens(Context& ctx) { ctx.Install(SystemSlot::Tweens, std::make_unique<TweenSystem>()); }
+
+TweenSystem& EngineTweens() {
+    Context& ctx = Ctx();
+    if (auto* s = ctx.SystemAs<TweenSystem>(SystemSlot::Tweens)) return *s;
+    InstallTweens(ctx);
+    return *ctx.SystemAs<TweenSystem>(SystemSlot::Tweens);
+}
+
+// ---- Tween handle -------------------------------------------------------------
+
+Tween& Tween::SetEase(Ease ease) {
+    if (auto* d = EngineTweens().Find(*this)) d->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    if (auto* d = EngineTweens().Find(*this)) {
+        d->loops = loops < 0 ? -1 : loops;
+        d->loopType = type;
+    }
+    return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+    if (auto* d = EngineTweens().Find(*this); d && !d->begun) d->delay = seconds > 0 ? seconds : 0.0f;
+    return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> done) {
+    if (auto* d = EngineTweens().Find(*this)) d->onComplete = std::move(done);
+    return *this;
+}
+
+void Tween::Kill(bool complete) { EngineTweens().Kill(*this, complete); }
+
+bool Tween::IsActive() const { return EngineTweens().Find(*this) != nullptr; }
+
+}  // namespace bb
