@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/ComponentType.h"
+
+namespace bb {
+
+// One joint's keys in a clip. Rotations are applied on top of the joint's
+// rest rotation and offsets are added to its rest position, so a clip fits
+// any rig with the same joint names whatever its proportions.
+struct JointTrack {
+    int joint = -1;  // index into the controller's joint names
+    std::vector<float> rotationTimes;
+    std::vector<glm::quat> rotations;
+    std::vector<float> offsetTimes;
+    std::vector<glm::vec3> offsets;
+};
+
+// An operation called by name on the components of the animator's object
+// when the clip's normalised time passes `time`, once per pass.
+struct ClipEvent {
+    float time = 0.0f;  // normalised, 0..1
+    std::string function;
+    OpArg arg;
+};
+
+// A procedural clip: joint rotations (and a few offsets) keyed over time.
+// Between two keys the value eases in and out, which suits keys placed at the
+// extremes of a swing.
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f;  // seconds, > 0
+    bool loop = true;
+    std::vector<JointTrack> tracks;
+    std::vector<ClipEvent> events;  // sorted by time
+
+    // The rotation of a track at `seconds` (clamped into the clip).
+    static glm::quat SampleRotation(const JointTrack& track, float seconds);
+    static glm::vec3 SampleOffset(const JointTrack& track, float seconds);
+};
+
+}  // namespace bb

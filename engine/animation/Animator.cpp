@@ -1,0 +1,308 @@
+#include "engine/animation/Animator.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+
+namespace bb {
+
+namespace {
+const std::string kNoState;
+
+glm::quat Nlerp(const glm::quat& a, glm::quat b, float f) {
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(a * (1.0f - f) + b * f);
+}
+
+// Pose buffers shared by every evaluation: one joint each, as deltas from the rest pose.
+struct Scratch {
+    std::vector<glm::quat> pose, a, b;
+    std::vector<glm::vec3> offset, offA, offB;
+    void Size(size_t n) {
+        pose.assign(n, glm::quat(1, 0, 0, 0));
+        offset.assign(n, glm::vec3(0.0f));
+        a.resize(n); b.resize(n); offA.resize(n); offB.resize(n);
+    }
+};
+Scratch& Buffers() {
+    static Scratch s;
+    return s;
+}
+
+void SampleInto(const AnimationClip& clip, float seconds, std::vector<glm::quat>& rot, std::vector<glm::vec3>& off) {
+    for (const JointTrack& t : clip.tracks) {
+        if (!t.rotations.empty()) rot[size_t(t.joint)] = AnimationClip::SampleRotation(t, seconds);
+        if (!t.offsets.empty()) off[size_t(t.joint)] = AnimationClip::SampleOffset(t, seconds);
+    }
+}
+
+const bool registered = TypeBuilder<Animator>("Animator").Done();
+}  // namespace
+
+Animator::Animator(const Animator& other)
+    : Component(other),
+      controllerPath(other.controllerPath),
+      controller_(other.controller_),
+      params_(other.params_),
+      layers_(other.layers_) {}
+
+void Animator::OnCreate() { Ready(); }
+
+bool Animator::Ready() {
+    if (!controller_ && !controllerPath.empty()) {
+        auto loaded = AnimatorController::Load(controllerPath);
+        if (!loaded) {
+            // Logged by the loader; try no more.
+            controllerPath.clear();
+            return false;
+        }
+        SetController(std::move(loaded));
+    }
+    return controller_ != nullptr;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    Reset();
+}
+
+void Animator::Reset() {
+    params_.clear();
+    layers_.clear();
+    bound_ = false;
+    if (!controller_) return;
+    params_ = controller_->parameterDefaults;
+    for (const AnimatorLayer& l : controller_->layers) {
+        LayerState s;
+        s.weight = l.weight;
+        Enter(s, l.defaultState, 0.0f);
+        layers_.push_back(s);
+    }
+}
+
+void Animator::Warn(const std::string& what) {
+    for (const std::string& w : warned_)
+        if (w == what) return;
+    warned_.push_back(what);
+    EngineLog().Warning("animator on '" + Object().Name() + "' (" + (controller_ ? controller_->name : "no controller") +
+                        "): " + what);
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (!Ready()) return Warn("cannot play \"" + std::string(stateName) + "\": no controller");
+    if (layer < 0 || layer >= int(layers_.size())) return Warn("no layer " + std::to_string(layer));
+    const AnimatorLayer& l = controller_->layers[size_t(layer)];
+    const int s = l.FindState(stateName);
+    if (s < 0) return Warn("no state \"" + std::string(stateName) + "\" in layer \"" + l.name + "\"");
+    const int clip = l.states[size_t(s)].clip;
+    const float length = clip >= 0 ? controller_->clips[size_t(clip)].length : 0.0f;
+    Enter(layers_[size_t(layer)], s, std::max(0.0f, normalizedTime) * length);
+}
+
+void Animator::Enter(LayerState& layer, int state, float seconds) {
+    layer.state = state;
+    layer.time = seconds;
+    layer.previous = -1;
+    layer.fade = layer.fadeDuration = 0.0f;
+}
+
+void Animator::SetBool(std::string_view parameter, bool value) {
+    if (!Ready()) return;
+    const int p = controller_->FindParameter(parameter);
+    if (p < 0) return Warn("no parameter \"" + std::string(parameter) + "\"");
+    params_[size_t(p)] = value;
+}
+
+bool Animator::GetBool(std::string_view parameter) const {
+    const int p = controller_ ? controller_->FindParameter(parameter) : -1;
+    return p >= 0 && params_[size_t(p)];
+}
+
+void Animator::SetLayerWeight(int layer, float weight) {
+    if (!Ready()) return;
+    if (layer < 0 || layer >= int(layers_.size())) return Warn("no layer " + std::to_string(layer));
+    layers_[size_t(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::GetLayerWeight(int layer) const {
+    return layer >= 0 && layer < int(layers_.size()) ? layers_[size_t(layer)].weight : 0.0f;
+}
+
+const std::string& Animator::CurrentStateName(int layer) const {
+    if (layer < 0 || layer >= int(layers_.size()) || layers_[size_t(layer)].state < 0) return kNoState;
+    return controller_->layers[size_t(layer)].states[size_t(layers_[size_t(layer)].state)].name;
+}
+
+float Animator::NormalizedTime(int layer) const {
+    if (layer < 0 || layer >= int(layers_.size())) return 0.0f;
+    const LayerState& s = layers_[size_t(layer)];
+    const int clip = s.state >= 0 ? controller_->layers[size_t(layer)].states[size_t(s.state)].clip : -1;
+    return clip >= 0 ? s.time / controller_->clips[size_t(clip)].length : 0.0f;
+}
+
+bool Animator::IsInTransition(int layer) const {
+    return layer >= 0 && layer < int(layers_.size()) && layers_[size_t(layer)].previous >= 0;
+}
+
+void Animator::Rebind() { bound_ = false; }
+
+void Animator::Bind() {
+    bound_ = true;
+    // Names below this object, the first in depth-first order winning.
+    std::unordered_map<std::string_view, SceneObject*> byName;
+    std::vector<SceneObject*> stack{&Object()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        byName.emplace(o->Name(), o);
+        const auto& children = o->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+    }
+    std::vector<Joint> joints(controller_->joints.size());
+    for (size_t j = 0; j < joints.size(); ++j) {
+        auto it = byName.find(controller_->joints[j]);
+        if (it == byName.end()) continue;
+        // A joint bound before keeps its rest pose: the current one is animated.
+        bool kept = false;
+        for (const Joint& old : joints_)
+            if (old.object.Get() == it->second) { joints[j] = old; kept = true; }
+        if (kept) continue;
+        joints[j].object = it->second->GetHandle();
+        joints[j].rest = it->second->GetTransform().LocalRotation();
+        joints[j].restPosition = it->second->GetTransform().LocalPosition();
+    }
+    joints_ = std::move(joints);
+}
+
+float Animator::ClipSeconds(int state, int layerIndex, float time) const {
+    const int clip = controller_->layers[size_t(layerIndex)].states[size_t(state)].clip;
+    if (clip < 0) return 0.0f;
+    const AnimationClip& c = controller_->clips[size_t(clip)];
+    return c.loop ? std::fmod(time, c.length) : std::min(time, c.length);
+}
+
+void Animator::Transition(int layerIndex) {
+    LayerState& s = layers_[size_t(layerIndex)];
+    const AnimatorLayer& l = controller_->layers[size_t(layerIndex)];
+    for (const AnimatorTransition& t : l.transitions) {
+        if (t.to == s.state || (t.from >= 0 && t.from != s.state)) continue;
+        bool holds = true;
+        for (const TransitionCondition& c : t.conditions) holds = holds && params_[size_t(c.parameter)] == c.value;
+        if (holds && t.exitTime >= 0) holds = NormalizedTime(layerIndex) >= t.exitTime;
+        if (!holds) continue;
+        const int from = s.state;
+        const float fromTime = s.time;
+        Enter(s, t.to, 0.0f);
+        if (t.duration > 0 && from >= 0) {
+            s.previous = from;
+            s.previousTime = fromTime;
+            s.fadeDuration = t.duration;
+        }
+        return;
+    }
+}
+
+void Animator::Advance(int layerIndex, float dt, std::vector<PendingEvent>& events) {
+    LayerState& s = layers_[size_t(layerIndex)];
+    const AnimatorLayer& l = controller_->layers[size_t(layerIndex)];
+    if (s.previous >= 0) {
+        s.previousTime += dt * std::max(0.0f, l.states[size_t(s.previous)].speed);
+        s.fade += dt;
+        if (s.fade >= s.fadeDuration) s.previous = -1;
+    }
+    if (s.state < 0) return;
+    const AnimatorState& st = l.states[size_t(s.state)];
+    const float old = s.time;
+    s.time += dt * std::max(0.0f, st.speed);
+    if (st.clip < 0) return;
+    const AnimationClip& clip = controller_->clips[size_t(st.clip)];
+    if (clip.events.empty() || s.time <= old) return;
+    // Each event fires for every pass whose normalised window [a, b) holds it.
+    // A clip that does not loop keeps counting past its end, so an event at
+    // 1 fires once, in the frame that passes the end.
+    const double a = double(old) / clip.length, b = double(s.time) / clip.length;
+    const double lastPass = clip.loop ? std::floor(b) : 0.0;
+    for (double pass = clip.loop ? std::floor(a) : 0.0; pass <= lastPass; pass += 1.0)
+        for (size_t i = 0; i < clip.events.size(); ++i) {
+            const double at = pass + clip.events[i].time;
+            if (at >= a && at < b) events.push_back({st.clip, int(i)});
+        }
+}
+
+void Animator::Pose(int layerIndex) {
+    const LayerState& s = layers_[size_t(layerIndex)];
+    const float w = layerIndex == 0 ? 1.0f : s.weight;
+    if (w <= 0 || s.state < 0) return;
+    const AnimatorLayer& l = controller_->layers[size_t(layerIndex)];
+    Scratch& buf = Buffers();
+    const size_t n = buf.pose.size();
+    buf.b = buf.pose;
+    buf.offB = buf.offset;
+    if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
+        SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.b, buf.offB);
+    if (s.previous >= 0) {
+        buf.a = buf.pose;
+        buf.offA = buf.offset;
+        if (const int clip = l.states[size_t(s.previous)].clip; clip >= 0)
+            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.previous, layerIndex, s.previousTime), buf.a,
+                       buf.offA);
+        float f = s.fade / s.fadeDuration;
+        f = f * f * (3.0f - 2.0f * f);
+        for (size_t j = 0; j < n; ++j) {
+            buf.b[j] = Nlerp(buf.a[j], buf.b[j], f);
+            buf.offB[j] = buf.offA[j] + (buf.offB[j] - buf.offA[j]) * f;
+        }
+    }
+    if (w >= 1) {
+        buf.pose.swap(buf.b);
+        buf.offset.swap(buf.offB);
+        return;
+    }
+    for (size_t j = 0; j < n; ++j) {
+        buf.pose[j] = Nlerp(buf.pose[j], buf.b[j], w);
+        buf.offset[j] += (buf.offB[j] - buf.offset[j]) * w;
+    }
+}
+
+void Animator::Evaluate(float dt) {
+    if (!Ready()) return;
+    if (!bound_) Bind();
+    std::vector<PendingEvent> events;
+    for (int i = 0; i < int(layers_.size()); ++i) {
+        Transition(i);
+        Advance(i, dt, events);
+    }
+    Scratch& buf = Buffers();
+    buf.Size(joints_.size());
+    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
+    for (size_t j = 0; j < joints_.size(); ++j) {
+        SceneObject* o = joints_[j].object.Get();
+        if (!o) continue;
+        Transform& t = o->GetTransform();
+        t.SetLocalRotation(joints_[j].rest * buf.pose[j]);
+        if (controller_->jointHasOffset[j]) t.SetLocalPosition(joints_[j].restPosition + buf.offset[j]);
+    }
+    if (events.empty()) return;
+    // A receiver may play, swap the controller or destroy things: hold on to
+    // what the events name until they have all fired.
+    const std::shared_ptr<const AnimatorController> firing = controller_;
+    std::vector<Component*> receivers;
+    for (const auto& c : Object().Components()) receivers.push_back(c.get());
+    for (const PendingEvent& e : events) {
+        const ClipEvent& ev = firing->clips[size_t(e.clip)].events[size_t(e.index)];
+        bool heard = false;
+        for (Component* c : receivers) {
+            const ComponentType* type = TypeRegistry::Get().Find(c->Type());
+            if (!type || !type->FindOperation(ev.function) || Object().Destroying()) continue;
+            heard = true;
+            InvokeOperation(*c, ev.function, ev.arg);
+        }
+        if (!heard)
+            EngineLog().Warning("animation event \"" + ev.function + "\" of clip \"" + firing->clips[size_t(e.clip)].name +
+                                "\" has no receiver on '" + Object().Name() + "'");
+    }
+}
+
+}  // namespace bb

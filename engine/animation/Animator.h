@@ -1,0 +1,96 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+
+class SceneObject;
+
+// Plays an AnimatorController on the joints below its object (found by name
+// once, when the controller is set or at the first evaluation). The animation
+// system evaluates every enabled animator once per frame; a disabled one
+// leaves the joints where they are. Clip events call operations on the
+// components of this animator's object.
+class Animator : public Component {
+public:
+    Animator() = default;
+    // A copy (a cloned character) binds to its own joints, not the original's.
+    Animator(const Animator& other);
+
+    // The controller's content path, loaded at creation when no controller is set.
+    std::string controllerPath;
+
+    void OnCreate() override;
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const AnimatorController* Controller() const { return controller_.get(); }
+
+    // Switches a layer to a state at once (no fade), from a normalised time.
+    // An unknown state or layer is logged and changes nothing.
+    void Play(std::string_view stateName, int layer = 0, float normalizedTime = 0.0f);
+    // Sets a boolean parameter; an unknown name is logged once.
+    void SetBool(std::string_view parameter, bool value);
+    bool GetBool(std::string_view parameter) const;
+    // Weight 0..1 of a layer above the first (the first always shows fully).
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
+
+    // The state a layer is in (the target of a running fade), "" when none.
+    const std::string& CurrentStateName(int layer = 0) const;
+    // Normalised time of the layer's current state: passes completed plus the fraction.
+    float NormalizedTime(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const;
+    int LayerCount() const { return int(layers_.size()); }
+
+    // Finds the controller's joints again below this object (after the rig changed).
+    void Rebind();
+
+    // Advances by dt seconds and writes the pose; the animation system calls this.
+    void Evaluate(float dt);
+
+private:
+    struct LayerState {
+        int state = -1;
+        float time = 0.0f;  // seconds into the state (speed applied)
+        int previous = -1;  // the state fading out, or -1
+        float previousTime = 0.0f;
+        float fade = 0.0f;
+        float fadeDuration = 0.0f;
+        float weight = 1.0f;
+    };
+    struct Joint {
+        Handle<SceneObject> object;
+        glm::quat rest{1, 0, 0, 0};
+        glm::vec3 restPosition{0.0f};
+    };
+    struct PendingEvent { int clip; int index; };
+
+    // Loads controllerPath when no controller is set yet; false when there is none.
+    bool Ready();
+    void Reset();
+    void Bind();
+    void Warn(const std::string& what);
+    void Enter(LayerState& layer, int state, float seconds);
+    void Transition(int layerIndex);
+    void Advance(int layerIndex, float dt, std::vector<PendingEvent>& events);
+    void Pose(int layerIndex);
+    float ClipSeconds(int state, int layerIndex, float time) const;
+    void Fire(const PendingEvent& e);
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<bool> params_;
+    std::vector<LayerState> layers_;
+    std::vector<Joint> joints_;
+    bool bound_ = false;
+    std::vector<std::string> warned_;
+};
+
+}  // namespace bb
