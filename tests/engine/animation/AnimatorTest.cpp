@@ -52,7 +52,6 @@ class Animating : public ::testing::Test {
 protected:
     void SetUp() override {
         InstallAnimation(Ctx());
-        root.AddComponent<Ears>();
         arm.GetTransform().SetLocalPosition({0.2f, 0, 0});
         animator.SetController(AnimatorController::FromJson(TestController(), "test"));
     }
@@ -68,8 +67,8 @@ protected:
     SceneObject& hips = world.CreateObject("Hips", &root);
     SceneObject& spine = world.CreateObject("Spine", &hips);
     SceneObject& arm = world.CreateObject("UpperArm.R", &spine);
+    Ears& ears = root.AddComponent<Ears>();
     Animator& animator = root.AddComponent<Animator>();
-    Ears& ears = *root.GetComponent<Ears>();
 };
 
 TEST_F(Animating, ABooleanParameterFadesIntoTheNextStateAndBack) {
