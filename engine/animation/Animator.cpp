@@ -38,7 +38,8 @@ void SampleInto(const AnimationClip& clip, float seconds, std::vector<glm::quat>
     }
 }
 
-const bool registered = TypeBuilder<Animator>("Animator").Done();
+const bool registered =
+    TypeBuilder<Animator>("Animator").Field("controller", &Animator::controllerPath, FieldHint::Asset).Done();
 }  // namespace
 
 Animator::Animator(const Animator& other)
