@@ -6,17 +6,19 @@
 namespace bb::game {
 
 namespace {
-constexpr const char* kInvokerType = "EventInvoker";
+constexpr const char* kFireOperation = "DoEventLabel";
 }
 
 Handle<Component> EffectLink::FindOn(const SceneObject& object) {
-    for (const auto& c : object.Components())
-        if (c->TypeName() == kInvokerType && !object.Destroying()) return Handle<Component>(c.get());
+    for (const auto& c : object.Components()) {
+        const ComponentType* type = TypeRegistry::Get().Find(c->Type());
+        if (type && type->FindOperation(kFireOperation)) return Handle<Component>(c.get());
+    }
     return {};
 }
 
 void EffectLink::Fire(const Handle<Component>& invoker, const std::string& label) {
-    if (Component* c = invoker.Get()) InvokeOperation(*c, "DoEventLabel", OpArg(label));
+    if (Component* c = invoker.Get()) InvokeOperation(*c, kFireOperation, OpArg(label));
 }
 
 }  // namespace bb::game

@@ -15,7 +15,7 @@ namespace bb::game {
 // registered operation, so the rules hold whatever the invoker does.
 struct EffectLink {
     EffectLink() = delete;
-    // The effect invoker on this object, or a missing handle.
+    // The first component on this object that fires labelled effects, or a missing handle.
     static Handle<Component> FindOn(const SceneObject& object);
     // Fires the first entry with this label; a missing invoker fires nothing.
     static void Fire(const Handle<Component>& invoker, const std::string& label);

@@ -1,0 +1,17 @@
+#include "src/gameplay/HoverMotion.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/tween/Tweens.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<HoverMotion>("HoverMotion").Done();
+}
+
+void HoverMotion::OnStart() {
+    (void)registered;
+    Tweens::MoveLocalY(Object(), targetY, time).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+}  // namespace bb::game
