@@ -1,0 +1,94 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+
+namespace bb {
+
+namespace {
+constexpr int kFirstChannels = 32;
+
+int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VOLUME) + 0.5f); }
+}  // namespace
+
+AudioMixer& AudioMixer::Get() {
+    static AudioMixer mixer;
+    return mixer;
+}
+
+bool AudioMixer::Open() {
+    if (tried_) return open_;
+    tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        EngineLog().Warning(std::string("audio: no sound device (") + SDL_GetError() + "); sounds are silent");
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        EngineLog().Warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); sounds are silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+    open_ = true;
+    return true;
+}
+
+uint64_t AudioMixer::Play(Mix_Chunk* chunk, bool loop, float volume) {
+    if (!open_ || !chunk) return 0;
+    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (ch < 0) {
+        // Every channel is busy: many sounds at once is normal, so grow.
+        owners_.resize(size_t(Mix_AllocateChannels(int(owners_.size()) * 2)), 0);
+        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0) return 0;
+    }
+    Mix_Volume(ch, MixVolume(volume));
+    const uint64_t token = nextToken_++;
+    owners_[size_t(ch)] = token;
+    return token;
+}
+
+int AudioMixer::ChannelOf(uint64_t token) const {
+    if (!open_ || token == 0) return -1;
+    const auto it = std::find(owners_.begin(), owners_.end(), token);
+    return it == owners_.end() ? -1 : int(it - owners_.begin());
+}
+
+bool AudioMixer::Sounding(uint64_t token) const {
+    const int ch = ChannelOf(token);
+    return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+void AudioMixer::Halt(uint64_t token) {
+    if (const int ch = ChannelOf(token); ch >= 0) {
+        Mix_HaltChannel(ch);
+        owners_[size_t(ch)] = 0;
+    }
+}
+
+void AudioMixer::Pause(uint64_t token) {
+    if (const int ch = ChannelOf(token); ch >= 0) Mix_Pause(ch);
+}
+
+void AudioMixer::Resume(uint64_t token) {
+    if (const int ch = ChannelOf(token); ch >= 0) Mix_Resume(ch);
+}
+
+void AudioMixer::SetVolume(uint64_t token, float volume) {
+    if (const int ch = ChannelOf(token); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+void InstallAudio(Context& ctx) {
+    // Headless runs must never reach for a real sound card.
+    if (ctx.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    AudioMixer::Get().Open();
+}
+
+}  // namespace bb

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace bb {
+
+class Context;
+
+// The sound device and its mixing channels, one per process (the device is
+// a process-wide thing; engine contexts come and go above it). Each play
+// takes a free channel under a fresh token, so a source can tell whether the
+// channel it started is still its own after others have reused it. When the
+// device cannot be opened everything here is a silent no-op.
+class AudioMixer {
+public:
+    static AudioMixer& Get();
+
+    // Opens the device once; on failure logs one warning and stays silent.
+    bool Open();
+    bool IsOpen() const { return open_; }
+
+    // Starts a chunk on a free channel (adding channels when all are busy);
+    // returns the token of the play, or 0 when nothing could start.
+    uint64_t Play(Mix_Chunk* chunk, bool loop, float volume);
+    // Whether the play of this token still holds its channel and sounds.
+    bool Sounding(uint64_t token) const;
+    // These act only while the token's play still holds its channel.
+    void Halt(uint64_t token);
+    void Pause(uint64_t token);
+    void Resume(uint64_t token);
+    void SetVolume(uint64_t token, float volume);
+    int ChannelCount() const { return int(owners_.size()); }
+
+private:
+    int ChannelOf(uint64_t token) const;
+
+    bool open_ = false;
+    bool tried_ = false;
+    uint64_t nextToken_ = 1;
+    std::vector<uint64_t> owners_;  // token of the play that last took each channel
+};
+
+// Opens the sound device for the game (the dummy driver when headless and no
+// driver is chosen). Audio sources work without it, silently.
+void InstallAudio(Context& ctx);
+
+}  // namespace bb

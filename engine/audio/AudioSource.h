@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace bb {
+
+class AudioClip;
+
+// Plays one clip at a time on its object. Its state (scheduled, playing,
+// paused, stopped) follows the frame loop's unscaled clock rather than the
+// sound card, so that headless runs and runs without a device behave the
+// same as a windowed one: a clip that is not looping stops playing once its
+// length has passed. The mixer only makes the state audible.
+class AudioSource : public Component {
+public:
+    AudioSource() = default;
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
+
+    const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
+    // A different clip stops what is playing.
+    void SetClip(std::shared_ptr<AudioClip> clip);
+    float Volume() const { return volume_; }
+    // Kept within 0..1.
+    void SetVolume(float v);
+    bool Loop() const { return loop_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+    // Plays the clip when the component starts.
+    bool playOnStart = false;
+
+    // Plays the clip from its beginning, at once (anything playing is cut off).
+    void Play();
+    // Plays the clip from its beginning after this many seconds (at once for 0 or less).
+    void PlayDelayed(float seconds);
+    void Stop();
+    // Pausing keeps the place (or the rest of a delay); UnPause goes on from it.
+    void Pause();
+    void UnPause();
+    // Scheduled or playing; a paused or stopped source is not playing.
+    bool IsPlaying() const;
+    bool IsPaused() const { return state_ == State::Paused; }
+    // Seconds into the clip (0 when stopped or still waiting).
+    double Time() const;
+
+    void OnStart() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    enum class State { Stopped, Scheduled, Playing, Paused };
+    static double Now();
+    // Moves the state on to what the clock says: a due start begins, an ended clip stops.
+    void Settle() const;
+    void BeginSound();
+    void Schedule(double at);
+    Routine StartWhenDue();
+
+    std::shared_ptr<AudioClip> clip_;
+    float volume_ = 1.0f;
+    bool loop_ = false;
+    // Settle runs from const queries too; these are the observed state, not identity.
+    mutable State state_ = State::Stopped;
+    mutable double origin_ = 0.0;  // Scheduled: start time; Playing: when time 0 of the clip was
+    double pausedAt_ = 0.0;        // Paused: place in the clip, or minus the rest of the delay
+    mutable uint64_t token_ = 0;   // the mixer's play, 0 when none
+    RoutineHandle pending_;
+};
+
+}  // namespace bb

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/ui/UiDrawList.h"
+
+namespace bb {
+
+// A picture for the UI: a texture and the part of it to show.
+struct Sprite {
+    std::shared_ptr<const UiTexture> texture;
+    glm::vec2 uvMin{0.0f};  // top-left
+    glm::vec2 uvMax{1.0f};  // bottom-right
+    // Width over height of the shown part, in texture pixels (1 when unknown).
+    float Aspect() const;
+};
+
+// The sprites a text label can draw inline with "<sprite=N>", by index.
+struct SpriteSet {
+    std::vector<Sprite> sprites;
+
+    // The set labels use when none is given: sprite 0 is the coin icon.
+    static std::shared_ptr<const SpriteSet> Default();
+    // The coin icon, drawn in code (a gold disc with a rim and a highlight).
+    static Sprite CoinIcon();
+};
+
+}  // namespace bb

@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace bb {
+
+class Font;
+struct SpriteSet;
+
+// A line (or lines) of text in a screen rectangle, drawn with the default
+// font unless another is given. The text may hold "<sprite=N>", which draws
+// sprite N of the label's sprite set inline; the default set's sprite 0 is
+// the coin icon. Labels are not click targets unless asked to be.
+class TextLabel : public UiGraphic {
+public:
+    TextLabel() { raycastTarget = false; }
+
+    float fontSize = 36.0f;  // in canvas units
+    TextAlign align = TextAlign::Left;
+    TextVAlign valign = TextVAlign::Middle;
+    float lineSpacing = 1.0f;
+    std::shared_ptr<const SpriteSet> spriteSet;  // null: the default set
+    std::shared_ptr<Font> font;                  // null: the default font
+
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text);
+
+    // The runs of the current text, sprite tags split out.
+    const std::vector<TextRun>& Runs() const { return runs_; }
+    void Emit(const UiPaint& paint, UiDrawList& out) override;
+
+private:
+    std::string text_;
+    std::vector<TextRun> runs_;
+    // The layout of the last frame, reused while text, size and box stay put.
+    TextLayout cached_;
+    TextLayoutDef cachedDef_;
+    bool cacheValid_ = false;
+    bool warned_ = false;
+};
+
+}  // namespace bb

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/ui/UiEvent.h"
+
+namespace bb {
+
+// A clickable element. A click is a press and a release of the primary
+// button (or a touch that begins and ends) over the same button; then the
+// click listeners run, authored ones first. The button's object (or one of
+// its children) needs a graphic that catches clicks.
+class UiButton : public Component {
+public:
+    bool interactable = true;
+    UiEvent<> onClick;
+
+    // Runs the click as if the user had made it (bots, tests, authored events).
+    void Click();
+};
+
+}  // namespace bb

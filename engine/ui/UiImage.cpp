@@ -1,0 +1,32 @@
+#include "engine/ui/UiImage.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<UiImage>("UiImage").Done();
+}
+
+void UiImage::Emit(const UiPaint& paint, UiDrawList& out) {
+    UiQuad q;
+    q.min = paint.min;
+    q.max = paint.max;
+    if (preserveAspect && sprite.texture) {
+        const glm::vec2 size = paint.max - paint.min;
+        const float aspect = sprite.Aspect();
+        glm::vec2 fit = size;
+        if (size.x > size.y * aspect) fit.x = size.y * aspect;
+        else fit.y = size.x / aspect;
+        q.min = paint.min + (size - fit) * 0.5f;
+        q.max = q.min + fit;
+    }
+    q.color = color;
+    q.color.a *= paint.alpha;
+    q.texture = sprite.texture;
+    q.uvMin = sprite.uvMin;
+    q.uvMax = sprite.uvMax;
+    out.quads.push_back(std::move(q));
+}
+
+}  // namespace bb

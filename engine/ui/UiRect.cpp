@@ -1,0 +1,39 @@
+#include "engine/ui/UiRect.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<UiRect>("UiRect").Done();
+}
+
+void UiRect::Stretch() {
+    anchorMin = glm::vec2(0.0f);
+    anchorMax = glm::vec2(1.0f);
+    sizeDelta = glm::vec2(0.0f);
+    anchoredPosition = glm::vec2(0.0f);
+}
+
+UiArea UiRect::Layout(const UiArea& parent) const {
+    const glm::vec2 lo = parent.min + anchorMin * parent.size;
+    const glm::vec2 hi = parent.min + anchorMax * parent.size;
+    UiArea a;
+    a.size = (hi - lo) + sizeDelta;
+    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+    a.min = pivotAt - a.size * pivot;
+    return a;
+}
+
+UiArea UiRect::ParentArea() const {
+    for (const SceneObject* o = Object().Parent(); o; o = o->Parent()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) return {glm::vec2(0.0f), c->Size()};
+        if (const UiRect* r = o->GetComponent<UiRect>()) return {glm::vec2(0.0f), r->Size()};
+    }
+    // A rectangle outside any canvas lays out on the window itself.
+    return {glm::vec2(0.0f), ScreenSize()};
+}
+
+}  // namespace bb

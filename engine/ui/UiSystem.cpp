@@ -1,0 +1,245 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiGroup.h"
+#include "engine/ui/UiSlider.h"
+#include "engine/ui/WorldText.h"
+
+namespace bb {
+
+namespace {
+uint64_t KeyOf(const SceneObject& o) {
+    const SlotTable::Key k = o.SlotKey();
+    return (uint64_t(k.generation) << 32) | k.index;
+}
+
+void TraceUi(const char* op, const SceneObject& o) {
+    EngineTrace().Write("ui", {{"op", op}, {"object", o.Name()}});
+}
+}  // namespace
+
+void InstallUi(Context& ctx) { ctx.Install(SystemSlot::Ui, std::make_unique<UiSystem>()); }
+
+void UiSystem::Step(const Clock& /*clock*/) {
+    UiDrawList& out = EngineUiDrawList();
+    out.Clear();
+    LayOut(out);
+    for (WorldText* t : EngineWorld().FindAll<WorldText>())
+        if (t->ActiveAndEnabled()) t->Emit(out);
+    HandlePointer();
+    HandleTyping();
+}
+
+void UiSystem::LayOut(UiDrawList& out) {
+    const glm::vec2 screen = ScreenSize();
+    out.screenSize = glm::ivec2(screen);
+    screenHeight_ = screen.y;
+    hits_.clear();
+    boxes_.clear();
+    nextVisible_.clear();
+
+    // Canvases seen last frame are visited too, so that one switched off is reported hidden.
+    std::vector<Handle<Canvas>> all = canvases_;
+    for (Canvas* c : EngineWorld().FindAll<Canvas>())
+        if (std::find(all.begin(), all.end(), Handle<Canvas>(c)) == all.end()) all.emplace_back(c);
+    std::erase_if(all, [](const Handle<Canvas>& h) { return h.Missing(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Handle<Canvas>& a, const Handle<Canvas>& b) { return a->sortOrder < b->sortOrder; });
+    canvases_.clear();
+    for (const Handle<Canvas>& h : all) {
+        Canvas& c = *h.Get();
+        canvasScale_ = c.ScaleFor(screen);
+        Node root;
+        root.area = {glm::vec2(0.0f), c.SizeFor(screen)};
+        SceneObject& o = c.Object();
+        const bool visible = o.ActiveInHierarchy() && c.Enabled();
+        if (visible) canvases_.push_back(h);
+        const bool changed = NoteVisible(o, visible);
+        if (changed) TraceUi(visible ? "shown" : "hidden", o);
+        if (!visible) continue;
+        boxes_[KeyOf(o)] = ToPixels(root, root.area);
+        Draw(o, root, out);
+        for (SceneObject* child : o.Children()) Visit(*child, root, changed, out);
+    }
+    visible_.swap(nextVisible_);
+}
+
+bool UiSystem::NoteVisible(const SceneObject& o, bool visible) {
+    const uint64_t key = KeyOf(o);
+    nextVisible_[key] = visible;
+    const auto it = visible_.find(key);
+    return (it == visible_.end() ? false : it->second) != visible;
+}
+
+void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out) {
+    const bool visible = o.ActiveInHierarchy();
+    const bool changed = NoteVisible(o, visible);
+    if (changed && !parentChanged) TraceUi(visible ? "shown" : "hidden", o);
+    if (!visible) return;
+
+    Node n = parent;
+    if (const UiRect* r = o.GetComponent<UiRect>()) {
+        n.area = r->Layout(parent.area);
+        const glm::vec2 s(o.GetTransform().LocalScale());
+        const glm::vec2 pivotAt = n.area.min + n.area.size * r->pivot;
+        // Scaling about the pivot: canvas = offset + scale * (P + s * (p - P)).
+        n.offset = parent.offset + parent.scale * (pivotAt - s * pivotAt);
+        n.scale = parent.scale * s;
+        boxes_[KeyOf(o)] = ToPixels(n, n.area);
+    }
+    if (const UiGroup* g = o.GetComponent<UiGroup>(); g && g->Enabled()) {
+        n.alpha *= g->Alpha();
+        n.blocks = n.blocks && g->blocksClicks;
+        n.interactable = n.interactable && g->interactable;
+    }
+    Draw(o, n, out);
+    for (SceneObject* child : o.Children()) Visit(*child, n, changed || parentChanged, out);
+}
+
+void UiSystem::Draw(SceneObject& o, const Node& n, UiDrawList& out) {
+    const PixelBox box = ToPixels(n, n.area);
+    UiPaint paint;
+    paint.min = box.min;
+    paint.max = box.max;
+    paint.pixelsPerUnit = canvasScale_ * std::abs(n.scale.y);
+    paint.alpha = n.alpha;
+    bool target = false;
+    for (UiGraphic* g : o.GetComponents<UiGraphic>()) {
+        if (!g->Enabled()) continue;
+        if (n.alpha > 0.0f) g->Emit(paint, out);
+        target = target || g->raycastTarget;
+    }
+    // An invisible subtree takes no clicks, so a faded-out panel cannot swallow them.
+    if (target && n.blocks && n.alpha > 0.0f) hits_.push_back({o.GetHandle(), box.min, box.max, n.interactable});
+}
+
+UiSystem::PixelBox UiSystem::ToPixels(const Node& n, const UiArea& a) const {
+    const glm::vec2 c0 = n.offset + n.scale * a.min, c1 = n.offset + n.scale * a.Max();
+    // Canvas units are y up from the bottom; window pixels are y down from the top.
+    const glm::vec2 p0(c0.x * canvasScale_, screenHeight_ - c0.y * canvasScale_);
+    const glm::vec2 p1(c1.x * canvasScale_, screenHeight_ - c1.y * canvasScale_);
+    return {glm::min(p0, p1), glm::max(p0, p1)};
+}
+
+const UiSystem::Hit* UiSystem::TopHit(glm::vec2 p) const {
+    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
+        if (p.x >= it->min.x && p.x < it->max.x && p.y >= it->min.y && p.y < it->max.y && !it->object.Missing())
+            return &*it;
+    return nullptr;
+}
+
+SceneObject* UiSystem::HitTest(glm::vec2 pixel) const {
+    const Hit* h = TopHit(pixel);
+    return h ? h->object.Get() : nullptr;
+}
+
+bool UiSystem::PixelRect(const SceneObject& object, glm::vec2& min, glm::vec2& max) const {
+    const auto it = boxes_.find(KeyOf(object));
+    if (it == boxes_.end()) return false;
+    min = it->second.min;
+    max = it->second.max;
+    return true;
+}
+
+Component* UiSystem::HandlerAt(glm::vec2 pixel, bool* interactable) const {
+    const Hit* h = TopHit(pixel);
+    if (!h) return nullptr;
+    // The click goes to the nearest button, slider or field at or above the element hit.
+    for (SceneObject* o = h->object.Get(); o; o = o->Parent()) {
+        if (auto* b = o->GetComponent<UiButton>(); b && b->ActiveAndEnabled()) {
+            *interactable = h->interactable && b->interactable;
+            return b;
+        }
+        if (auto* s = o->GetComponent<UiSlider>(); s && s->ActiveAndEnabled()) {
+            *interactable = h->interactable && s->interactable;
+            return s;
+        }
+        if (auto* f = o->GetComponent<InputField>(); f && f->ActiveAndEnabled()) {
+            *interactable = h->interactable && f->interactable;
+            return f;
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void UiSystem::HandlePointer() {
+    const Input& in = EngineInput();
+    const bool touching = in.Touching();
+    const bool press = in.MouseButtonPressed(0) || (touching && !wasTouching_);
+    const bool release = in.MouseButtonReleased(0) || (!touching && wasTouching_);
+    const bool held = in.MouseButtonHeld(0) || touching;
+    wasTouching_ = touching;
+    const glm::vec2 p = in.PointerPosition();
+
+    if (press) {
+        bool interactable = false;
+        Component* handler = HandlerAt(p, &interactable);
+        if (!interactable) handler = nullptr;
+        // A press anywhere but on the focused field ends its editing.
+        if (Component* f = focused_.Get(); f && f != handler) static_cast<InputField*>(f)->EndEdit();
+        if (focused_.Get() != handler) focused_.Reset();
+        pressed_ = Handle<Component>(handler);
+        if (auto* s = dynamic_cast<UiSlider*>(handler)) {
+            TraceUi("pressed", s->Object());
+            DragSlider(*s, p);
+        } else if (auto* f = dynamic_cast<InputField*>(handler)) {
+            f->Focus();
+            focused_ = Handle<Component>(f);
+        }
+    } else if (held) {
+        if (Component* c = pressed_.Get(); c && dynamic_cast<UiSlider*>(c)) DragSlider(*c, p);
+    }
+    if (release) {
+        Component* c = pressed_.Get();
+        pressed_.Reset();
+        if (auto* b = dynamic_cast<UiButton*>(c)) {
+            bool interactable = false;
+            if (HandlerAt(p, &interactable) == b && interactable) b->Click();
+        }
+    }
+}
+
+void UiSystem::DragSlider(Component& c, glm::vec2 pixel) {
+    auto& s = static_cast<UiSlider&>(c);
+    glm::vec2 min, max;
+    if (!PixelRect(s.Object(), min, max) || max.x <= min.x) return;
+    s.SetNormalizedValue(std::clamp((pixel.x - min.x) / (max.x - min.x), 0.0f, 1.0f));
+}
+
+void UiSystem::HandleTyping() {
+    auto* f = static_cast<InputField*>(focused_.Get());
+    if (f && !f->Focused()) {
+        focused_.Reset();
+        f = nullptr;
+    }
+    if (f) {
+        const Input& in = EngineInput();
+        if (!typed_.empty()) f->Type(typed_);
+        if (in.KeyPressed(Key::Backspace)) f->Backspace();
+        if (in.KeyPressed(Key::Return) || in.KeyPressed(Key::Escape)) {
+            focused_.Reset();
+            f->EndEdit();
+        }
+    }
+    typed_.clear();
+}
+
+bool UiSystem::WantsText() const {
+    const auto* f = static_cast<const InputField*>(focused_.Get());
+    return f && f->Focused();
+}
+
+}  // namespace bb

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Systems.h"
+#include "engine/ui/UiRect.h"
+
+namespace bb {
+
+class Canvas;
+class Component;
+class Context;
+class InputField;
+class SceneObject;
+struct UiDrawList;
+
+// The UI of the frame, run in the UI slot after the game's own steps: lays
+// every canvas out for the window size, fills the draw list (EngineUiDrawList),
+// reports what was shown and hidden, and turns the pointer into clicks on the
+// topmost visible, active element under it.
+//
+// Trace kind "ui": {"op":"shown"|"hidden","object":name} when a UI object
+// appears or disappears (only the topmost object of a subtree that changed),
+// and {"op":"pressed","object":name} when a button is clicked, a slider
+// pressed or an input field focused.
+class UiSystem : public FrameSystem {
+public:
+    void Step(const Clock& clock) override;
+
+    // Text typed on the keyboard since the last frame (the window's text
+    // events), for the focused input field.
+    void TypeText(std::string_view utf8) { typed_ += utf8; }
+    // Whether an input field has the focus (the window may show an on-screen keyboard).
+    bool WantsText() const;
+
+    // The topmost click target at a window pixel, as laid out in the last frame, or null.
+    SceneObject* HitTest(glm::vec2 pixel) const;
+    // An object's rectangle in window pixels from the last frame (false when it was not laid out).
+    bool PixelRect(const SceneObject& object, glm::vec2& min, glm::vec2& max) const;
+
+private:
+    // The frame of reference of a node: its area in its own units, how those
+    // map to canvas units (offset + scale * p), and what groups above it say.
+    struct Node {
+        UiArea area;
+        glm::vec2 offset{0.0f};
+        glm::vec2 scale{1.0f};
+        float alpha = 1.0f;
+        bool blocks = true;
+        bool interactable = true;
+    };
+    struct Hit {
+        Handle<SceneObject> object;
+        glm::vec2 min, max;
+        bool interactable;
+    };
+    struct PixelBox {
+        glm::vec2 min, max;
+    };
+
+    void LayOut(UiDrawList& out);
+    void Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out);
+    void Draw(SceneObject& o, const Node& n, UiDrawList& out);
+    bool NoteVisible(const SceneObject& o, bool visible);
+    PixelBox ToPixels(const Node& n, const UiArea& a) const;
+    const Hit* TopHit(glm::vec2 pixel) const;
+    Component* HandlerAt(glm::vec2 pixel, bool* interactable) const;
+    void HandlePointer();
+    void HandleTyping();
+    void DragSlider(Component& slider, glm::vec2 pixel);
+
+    float canvasScale_ = 1.0f;
+    float screenHeight_ = 0.0f;
+    std::vector<Handle<Canvas>> canvases_;
+    std::vector<Hit> hits_;
+    std::unordered_map<uint64_t, PixelBox> boxes_;
+    std::unordered_map<uint64_t, bool> visible_, nextVisible_;
+    Handle<Component> pressed_;
+    Handle<Component> focused_;
+    bool wasTouching_ = false;
+    std::string typed_;
+};
+
+// Installs the UI system into the UI slot of the frame.
+void InstallUi(Context& ctx);
+
+}  // namespace bb

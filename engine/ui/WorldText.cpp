@@ -1,0 +1,55 @@
+#include "engine/ui/WorldText.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/SpriteSet.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<WorldText>("WorldText").Done();
+// Glyphs are baked at this pixel height and scaled to world units.
+constexpr float kBakePixels = 64.0f;
+}  // namespace
+
+void WorldText::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    runs_ = ParseRichText(text_);
+    cacheValid_ = false;
+}
+
+void WorldText::Emit(UiDrawList& out) {
+    if (runs_.empty()) return;
+    // The layout box is empty, so the alignment places the text about the anchor.
+    if (!cacheValid_ || cachedAlign_ != align || cachedVAlign_ != valign) {
+        TextLayoutDef def;
+        def.pixelSize = kBakePixels;
+        def.align = align;
+        def.valign = valign;
+        Font* f = font ? font.get() : Font::Default().get();
+        const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
+        cached_ = LayOutText(f, runs_, set.get(), def);
+        cacheValid_ = true;
+        cachedAlign_ = align;
+        cachedVAlign_ = valign;
+    }
+    const Transform& t = GetTransform();
+    const glm::vec3 anchor = t.Position();
+    const float units = fontSize * t.LossyScale().y / kBakePixels;
+    for (const LaidGlyph& g : cached_.glyphs) {
+        UiWorldQuad q;
+        q.anchor = anchor;
+        // Layout pixels are y down; the label's plane is y up.
+        q.offsetMin = glm::vec2(g.min.x, -g.max.y) * units;
+        q.offsetMax = glm::vec2(g.max.x, -g.min.y) * units;
+        q.color = g.sprite ? glm::vec4(1.0f, 1.0f, 1.0f, color.a) : color;
+        q.texture = g.texture;
+        q.uvMin = g.uvMin;
+        q.uvMax = g.uvMax;
+        out.worldQuads.push_back(std::move(q));
+    }
+}
+
+}  // namespace bb
