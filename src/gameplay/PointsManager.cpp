@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/ui/TextLabel.h"
 #include "src/flow/GameConst.h"
 
 namespace bb::game {
@@ -12,7 +13,7 @@ const bool registered = TypeBuilder<PointsManager>("PointsManager")
                             .Op("ChangePoints", &PointsManager::ChangePoints)
                             .Op("AddFollowers", &PointsManager::AddFollowers)
                             .Op("AddMultValue", &PointsManager::AddMultValue)
-                            .Ref(&PointsManager::pointsText)
+                            .Field("pointsText", &PointsManager::pointsText)
                             .Done();
 
 // Two's-complement wrap-around without signed overflow.
@@ -65,7 +66,7 @@ void PointsManager::RegisterNewHighscore(int32_t newScore) {
 }
 
 void PointsManager::RefreshLabel() {
-    // The label arrives with the UI; until then the counter is kept without one.
+    if (TextLabel* label = pointsText.Get()) label->SetText(std::to_string(currentCoins_));
 }
 
 }  // namespace bb::game

@@ -4,12 +4,23 @@
 #include "engine/core/SceneObject.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
+#include "engine/ui/TextLabel.h"
 #include "src/gameplay/PointsManager.h"
 
 namespace bb::game {
 namespace {
 
-PointsManager& MakePoints() { return Ctx().world.CreateObject("points").AddComponent<PointsManager>(); }
+// The points holder with its label, as the game scene authors it.
+PointsManager& MakePoints() {
+    SceneObject& o = Ctx().world.CreateObject("points");
+    TextLabel& label = o.AddComponent<TextLabel>();
+    Ctx().world.BeginBuild();
+    PointsManager& pm = o.AddComponent<PointsManager>();
+    pm.pointsText = &label;
+    Ctx().world.EndBuild({&o});
+    return pm;
+}
+std::string Label(const PointsManager& pm) { return pm.pointsText->Text(); }
 
 TEST(PointsManager, StartsAtTheStoredCoinTotal) {
     Prefs().SetInt(GameConst::PREFS_CURRENT_COINS, 120);
@@ -18,6 +29,7 @@ TEST(PointsManager, StartsAtTheStoredCoinTotal) {
     EXPECT_EQ(pm.currentScoreMult(), 0);
     EXPECT_EQ(pm.totalFollowers(), 0);
     EXPECT_EQ(pm.currentScore(), 0);
+    EXPECT_EQ(Label(pm), "120");
 }
 
 TEST(PointsManager, OnlyPositiveAmountsAreAdded) {
@@ -28,7 +40,9 @@ TEST(PointsManager, OnlyPositiveAmountsAreAdded) {
     pm.ChangePoints(0);
     EXPECT_EQ(pm.currentCoins(), 15);
     EXPECT_EQ(pm.coinsEarned(), 5);
+    EXPECT_EQ(Label(pm), "15");
     pm.SetCoins(0);
+    EXPECT_EQ(Label(pm), "0");
     EXPECT_EQ(pm.currentCoins(), 0);
     EXPECT_EQ(pm.coinsEarned(), 0);  // a zeroed counter earns nothing, never a debt
 }
