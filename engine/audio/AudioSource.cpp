@@ -20,6 +20,9 @@ const bool registered = TypeBuilder<AudioSource>("AudioSource")
                             .Op("UnPause", &AudioSource::UnPause)
                             .Op("SetVolume", &AudioSource::SetVolume)
                             .Done();
+// Frame times add up in binary fractions; a start or end this close counts as reached,
+// as for the routines' waits, so a 1 s clip at 50 frames per second ends on frame 50.
+constexpr double kTimeSlack = 1e-6;
 }
 
 // A copy has the settings, not the sound: it starts stopped.
@@ -44,8 +47,8 @@ void AudioSource::SetVolume(float v) {
 
 void AudioSource::Settle() const {
     const double now = Now();
-    if (state_ == State::Scheduled && now >= origin_) state_ = State::Playing;
-    if (state_ == State::Playing && !loop_ && clip_ && now - origin_ >= clip_->Length()) {
+    if (state_ == State::Scheduled && now + kTimeSlack >= origin_) state_ = State::Playing;
+    if (state_ == State::Playing && !loop_ && clip_ && now - origin_ + kTimeSlack >= clip_->Length()) {
         state_ = State::Stopped;
         AudioMixer::Get().Halt(token_);
         token_ = 0;
@@ -70,7 +73,7 @@ void AudioSource::PlayDelayed(float seconds) {
 void AudioSource::Schedule(double at) {
     state_ = State::Scheduled;
     origin_ = at;
-    if (at <= Now()) {
+    if (at <= Now() + kTimeSlack) {
         state_ = State::Playing;
         BeginSound();
     } else if (AudioMixer::Get().IsOpen()) {
@@ -79,7 +82,7 @@ void AudioSource::Schedule(double at) {
 }
 
 Routine AudioSource::StartWhenDue() {
-    co_await WaitUntil{[this] { return Now() >= origin_; }};
+    co_await WaitUntil{[this] { return Now() + kTimeSlack >= origin_; }};
     pending_ = {};
     BeginSound();
 }

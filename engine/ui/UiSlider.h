@@ -35,7 +35,8 @@ public:
     void OnEnable() override { UpdateFill(); }
 
 private:
-    // Clamp tests the low bound first, so a reversed range holds the value at the minimum.
+    // Tests the low bound first: in a reversed range a value below the minimum
+    // reads as the minimum and any other as the maximum.
     float Clamped(float v) const;
     void Apply(float v, bool notify);
     void UpdateFill();

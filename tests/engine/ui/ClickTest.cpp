@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "UiFixture.h"
+#include "engine/core/World.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
+
+namespace bb::test {
+
+// Pixel centres of the test layout: the canvas centre is (270, 480).
+constexpr glm::vec2 kCentre{270, 480};
+
+using UiClicks = UiFixture;
+
+TEST_F(UiClicks, TheTopmostVisibleActiveTargetIsHit) {
+    UiImage& back = Image("back", nullptr, {0, 0}, {400, 400});
+    UiImage& front = Image("front", nullptr, {0, 0}, {200, 200});
+    UiImage& label = Image("label", nullptr, {0, 0}, {100, 100});
+    label.raycastTarget = false;  // drawn on top, but lets clicks through
+    Frame();
+    EXPECT_EQ(Ui().HitTest(kCentre), &front.Object()) << "later siblings draw on top";
+    EXPECT_EQ(Ui().HitTest(kCentre + glm::vec2(80, 0)), &back.Object()) << "outside the front box";
+    EXPECT_EQ(Ui().HitTest({5, 5}), nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> hideFront;
+        std::function<void()> undo;
+    };
+    UiGroup& group = front.Object().AddComponent<UiGroup>();
+    const Case cases[] = {
+        {"inactive object", [&] { front.Object().SetActive(false); }, [&] { front.Object().SetActive(true); }},
+        {"disabled image", [&] { front.SetEnabled(false); }, [&] { front.SetEnabled(true); }},
+        {"group at opacity 0", [&] { group.SetAlpha(0); }, [&] { group.SetAlpha(1); }},
+        {"group not blocking", [&] { group.blocksClicks = false; }, [&] { group.blocksClicks = true; }},
+        {"hidden canvas", [&] { canvasObject->SetActive(false); }, [&] { canvasObject->SetActive(true); }},
+    };
+    for (const Case& k : cases) {
+        k.hideFront();
+        Frame();
+        SceneObject* want = std::string(k.what) == "hidden canvas" ? nullptr : &back.Object();
+        EXPECT_EQ(Ui().HitTest(kCentre), want) << k.what;
+        k.undo();
+        Frame();
+        EXPECT_EQ(Ui().HitTest(kCentre), &front.Object()) << k.what << " undone";
+    }
+}
+
+TEST_F(UiClicks, LaterCanvasesAreOnTop) {
+    Image("low", nullptr, {0, 0}, {400, 400});
+    SceneObject& overlay = EngineWorld().CreateObject("Overlay");
+    overlay.AddComponent<Canvas>().sortOrder = 5;
+    canvas->sortOrder = 10;
+    Frame();
+    EXPECT_EQ(Ui().HitTest(kCentre)->Name(), "low");
+}
+
+TEST_F(UiClicks, AButtonFiresOnReleaseOverItself) {
+    UiImage& img = Image("Start", nullptr, {0, 0}, {200, 200});
+    UiButton& button = img.Object().AddComponent<UiButton>();
+    // A label child on top: the click goes up to the button.
+    SceneObject& text = Rect("Text", &img.Object(), {0, 0}, {200, 200}).Object();
+    text.AddComponent<TextLabel>().raycastTarget = true;
+    int clicks = 0;
+    button.onClick.AddListener(this, "count", [&] { ++clicks; });
+    Frame();
+
+    Press(kCentre);
+    EXPECT_EQ(clicks, 0) << "nothing on press";
+    Release(kCentre);
+    EXPECT_EQ(clicks, 1);
+
+    Press(kCentre);
+    Release({5, 5});
+    EXPECT_EQ(clicks, 1) << "dragged off before release";
+
+    Press({5, 5});
+    Release(kCentre);
+    EXPECT_EQ(clicks, 1) << "pressed elsewhere";
+
+    button.interactable = false;
+    Click(kCentre);
+    EXPECT_EQ(clicks, 1) << "not interactable";
+    button.interactable = true;
+
+    // A touch that begins and ends on the button clicks as well.
+    PointerAt(kCentre);
+    input->next.touching = true;
+    Frame();
+    input->next.touching = false;
+    Frame();
+    EXPECT_EQ(clicks, 2) << "touch";
+}
+
+TEST_F(UiClicks, ClickListenersRunAuthoredFirstAndRuntimeOnesCanBeRemoved) {
+    UiButton& button = Image("b", nullptr, {0, 0}, {200, 200}).Object().AddComponent<UiButton>();
+    std::string order;
+    button.onClick.AddAuthored(nullptr, "authored", [&] { order += "a"; });
+    button.onClick.AddListener(this, "code", [&] { order += "c"; });
+    button.Click();
+    EXPECT_EQ(order, "ac");
+    button.onClick.RemoveAllListeners();
+    button.Click();
+    EXPECT_EQ(order, "aca") << "authored listeners stay";
+
+    // A copy keeps what content authored, never what code added to the original.
+    button.onClick.AddListener(this, "code", [&] { order += "c"; });
+    SceneObject& copy = EngineWorld().Clone(button.Object(), canvasObject);
+    order.clear();
+    copy.GetComponent<UiButton>()->Click();
+    EXPECT_EQ(order, "a");
+}
+
+TEST_F(UiClicks, PressesAreTracedWithTheButtonsName) {
+    UiButton& button = Image("StartButton", nullptr, {0, 0}, {200, 200}).Object().AddComponent<UiButton>();
+    button.onClick.AddListener(this, "hide", [&] { button.Object().SetActive(false); });
+    StartTrace();
+    Frame();
+    Click(kCentre);
+    Frame();
+    const std::string trace = TraceText();
+    EXPECT_NE(trace.find(R"("kind":"ui","op":"shown","object":"Canvas")"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("op":"pressed","object":"StartButton")"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("op":"hidden","object":"StartButton")"), std::string::npos) << trace;
+}
+
+TEST_F(UiClicks, ShownAndHiddenNameOnlyTheTopOfWhatChanged) {
+    SceneObject& home = Rect("HomeScreen", nullptr, {0, 0}, {100, 100}).Object();
+    Rect("LevelLabel", &home, {0, 0}, {10, 10});
+    SceneObject& game = Rect("InGameScreen", nullptr, {0, 0}, {100, 100}).Object();
+    SceneObject& points = Rect("Points", &game, {0, 0}, {10, 10}).Object();
+    Frame();
+    StartTrace();
+    home.SetActive(false);
+    game.SetActive(false);
+    Frame();
+    points.SetActive(false);  // under a hidden screen: nothing to see
+    Frame();
+    points.SetActive(true);
+    game.SetActive(true);
+    Frame();
+    const std::string trace = TraceText();
+    const std::string expected =
+        R"("op":"hidden","object":"HomeScreen"})" "\n" R"(.*"op":"hidden","object":"InGameScreen"})" "\n"
+        R"(.*"op":"shown","object":"InGameScreen"})" "\n";
+    EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << trace;
+    EXPECT_EQ(trace.find("LevelLabel"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("Points"), std::string::npos) << trace;
+}
+
+}  // namespace bb::test
