@@ -6,6 +6,10 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/gameplay/GameSettings.h"
@@ -14,6 +18,14 @@ namespace bb::app {
 
 namespace {
 int logSink = 0;
+
+// The services of the frame, each in its slot (see engine/core/FrameLoop.cpp).
+void InstallEngineServices(Context& ctx) {
+    InstallTweens(ctx);
+    InstallAnimation(ctx);
+    InstallUi(ctx);
+    InstallAudio(ctx);
+}
 
 void CopyLogIntoTrace() {
     logSink = EngineLog().AddSink([](LogLevel level, std::string_view msg) {
@@ -44,6 +56,7 @@ int StartSession(const AppOptions& o, std::string& error) {
     input->SetPlatform(o.platform == "phone" ? Platform::Phone : Platform::Desktop);
     ctx.Install(SystemSlot::Input, std::move(input));
 
+    InstallEngineServices(ctx);
     try {
         game::GameSettings::LoadDefaultOrThrow();
     } catch (const game::GameSettingsError& e) {
