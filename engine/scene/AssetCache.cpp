@@ -1,0 +1,43 @@
+#include "engine/scene/AssetCache.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Context.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/ContentRoot.h"
+
+namespace bb {
+
+namespace fs = std::filesystem;
+
+std::string AssetCache::FileOf(const std::string& path) {
+    const std::string plain = ContentRoot() + "/" + path;
+    std::error_code ec;
+    if (fs::is_regular_file(plain, ec)) return plain;
+    return plain + ".json";
+}
+
+bool AssetCache::Exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(FileOf(path), ec);
+}
+
+nlohmann::json AssetCache::ReadJson(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file + ": the file is missing or cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file + ": not valid JSON: " + e.what());
+    }
+}
+
+std::string AssetCache::RootKey(const std::string& path) { return ContentRoot() + "\n" + path; }
+
+AssetCache& Assets() { return Ctx().Statics<AssetCache>(); }
+
+}  // namespace bb

@@ -1,0 +1,481 @@
+#include "engine/scene/Blueprint.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetCache.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/FieldJson.h"
+
+namespace bb {
+
+using json = nlohmann::json;
+
+namespace {
+
+bool ParseId(const json& v, int64_t& id) {
+    if (!v.is_number_integer()) return false;
+    id = v.get<int64_t>();
+    return true;
+}
+
+std::string IdText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+
+std::string TargetName(const FieldType& type) {
+    const ComponentType* t = TypeRegistry::Get().Find(type.record);
+    return t && !t->name.empty() ? t->name : "component";
+}
+
+// Splits "10/3" into the instance id and the id inside it.
+bool SplitPath(const std::string& s, int64_t& outer, int64_t& inner) {
+    const size_t slash = s.find('/');
+    if (slash == std::string::npos || s.find('/', slash + 1) != std::string::npos) return false;
+    auto parse = [](std::string_view part, int64_t& out) {
+        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+        return ec == std::errc() && p == part.data() + part.size() && !part.empty();
+    };
+    return parse(std::string_view(s).substr(0, slash), outer) && parse(std::string_view(s).substr(slash + 1), inner);
+}
+
+void CheckKeys(const json& entry, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& where) {
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
+            throw ContentError(file + ": " + where + ": unknown key '" + it.key() + "'");
+}
+
+}  // namespace
+
+// Resolves the ids of one blueprint's file to its local keys. It adds
+// references into instances as it meets them while compiling (mutable) and
+// only looks them up while building.
+class BlueprintResolver : public ReferenceResolver {
+public:
+    BlueprintResolver(const Blueprint& bp, Blueprint* growing) : bp_(bp), growing_(growing) {}
+
+    SlotTable::Key Object(const json& id) override {
+        int64_t n = 0;
+        if (ParseId(id, n)) {
+            if (auto it = bp_.nodeIds_.find(n); it != bp_.nodeIds_.end()) return Blueprint::NodeKey(size_t(it->second));
+            if (bp_.compIds_.count(n)) throw std::runtime_error("id " + std::to_string(n) + " names a component, not an object");
+            throw std::runtime_error("dangling reference: no object with id " + std::to_string(n));
+        }
+        const Blueprint* sub;
+        int node;
+        int64_t inner;
+        Inside(id, sub, node, inner);
+        if (auto it = sub->nodeIds_.find(inner); it != sub->nodeIds_.end())
+            return Ref(id, node, Blueprint::NodeKey(size_t(it->second)));
+        throw std::runtime_error("dangling reference: template " + sub->File() + " has no object with id " +
+                                 std::to_string(inner));
+    }
+
+    SlotTable::Key Component(const json& id, const FieldType& type) override {
+        int64_t n = 0;
+        if (ParseId(id, n)) {
+            if (auto it = bp_.compIds_.find(n); it != bp_.compIds_.end()) return Fitting(bp_, it->second, type, n);
+            auto node = bp_.nodeIds_.find(n);
+            if (node == bp_.nodeIds_.end()) throw std::runtime_error("dangling reference: no object or component with id " + std::to_string(n));
+            const Blueprint::Node& nd = bp_.nodes_[size_t(node->second)];
+            if (nd.instance) {
+                const Blueprint& sub = *nd.instance;
+                for (int c : sub.nodes_[size_t(sub.root_)].comps)
+                    if (type.accepts(*sub.comps_[size_t(c)].proto)) return Ref(id, node->second, Blueprint::CompKey(size_t(c)));
+            }
+            for (int c : nd.comps)
+                if (type.accepts(*bp_.comps_[size_t(c)].proto)) return Blueprint::CompKey(size_t(c));
+            throw std::runtime_error("object with id " + std::to_string(n) + " has no " + TargetName(type));
+        }
+        const Blueprint* sub;
+        int node;
+        int64_t inner;
+        Inside(id, sub, node, inner);
+        if (auto it = sub->compIds_.find(inner); it != sub->compIds_.end()) {
+            Fitting(*sub, it->second, type, inner);
+            return Ref(id, node, Blueprint::CompKey(size_t(it->second)));
+        }
+        if (auto it = sub->nodeIds_.find(inner); it != sub->nodeIds_.end())
+            for (int c : sub->nodes_[size_t(it->second)].comps)
+                if (type.accepts(*sub->comps_[size_t(c)].proto)) return Ref(id, node, Blueprint::CompKey(size_t(c)));
+        throw std::runtime_error("nothing in template " + sub->File() + " with id " + std::to_string(inner) +
+                                 " is a " + TargetName(type));
+    }
+
+    bool Carries(const json& id, const ComponentType& type) override {
+        int64_t n = 0;
+        const Blueprint* bp = &bp_;
+        int node = -1;
+        if (ParseId(id, n)) {
+            auto it = bp_.nodeIds_.find(n);
+            if (it == bp_.nodeIds_.end()) return false;
+            node = it->second;
+            const Blueprint::Node& nd = bp_.nodes_[size_t(node)];
+            if (HasType(bp_, nd.comps, type)) return true;
+            if (!nd.instance) return false;
+            bp = nd.instance.get();
+            node = bp->root_;
+        } else {
+            int outer;
+            Inside(id, bp, outer, n);
+            auto it = bp->nodeIds_.find(n);
+            if (it == bp->nodeIds_.end()) return false;
+            node = it->second;
+        }
+        return HasType(*bp, bp->nodes_[size_t(node)].comps, type);
+    }
+
+private:
+    static bool HasType(const Blueprint& bp, const std::vector<int>& comps, const ComponentType& type) {
+        return std::any_of(comps.begin(), comps.end(), [&](int c) { return bp.comps_[size_t(c)].type == &type; });
+    }
+
+    static SlotTable::Key Fitting(const Blueprint& bp, int comp, const FieldType& type, int64_t id) {
+        const Blueprint::Comp& c = bp.comps_[size_t(comp)];
+        if (!type.accepts(*c.proto))
+            throw std::runtime_error("component id " + std::to_string(id) + " is a " + c.type->name + ", not a " +
+                                     TargetName(type));
+        return Blueprint::CompKey(size_t(comp));
+    }
+
+    // The instance and the id inside it that a path "10/3" names.
+    void Inside(const json& id, const Blueprint*& sub, int& node, int64_t& inner) const {
+        int64_t outer = 0;
+        if (!id.is_string() || !SplitPath(id.get<std::string>(), outer, inner))
+            throw std::runtime_error("a reference is an id or \"instance id/id inside\", got " + id.dump());
+        auto it = bp_.nodeIds_.find(outer);
+        if (it == bp_.nodeIds_.end() || !bp_.nodes_[size_t(it->second)].instance)
+            throw std::runtime_error("dangling reference: no template instance with id " + std::to_string(outer));
+        node = it->second;
+        sub = bp_.nodes_[size_t(node)].instance.get();
+    }
+
+    SlotTable::Key Ref(const json& id, int node, SlotTable::Key inner) {
+        const std::string path = IdText(id);
+        if (auto it = bp_.refPaths_.find(path); it != bp_.refPaths_.end()) return Blueprint::RefKey(size_t(it->second));
+        if (!growing_) throw std::runtime_error("reference " + path + " was not seen while compiling");
+        const int index = int(growing_->refs_.size());
+        growing_->refs_.push_back({node, inner});
+        growing_->refPaths_[path] = index;
+        growing_->nodes_[size_t(node)].refs.push_back(index);
+        return Blueprint::RefKey(size_t(index));
+    }
+
+    const Blueprint& bp_;
+    Blueprint* growing_;
+};
+
+// Turns one parsed file into a blueprint, checking everything first.
+class BlueprintCompiler {
+public:
+    BlueprintCompiler(Blueprint& bp, const json& doc, std::vector<std::string>& templates)
+        : bp_(bp), doc_(doc), templates_(templates) {}
+
+    void Run() {
+        if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())
+            Fail("", "expected an object with an \"objects\" array");
+        CheckKeys(doc_, {"objects"}, bp_.file_, "top level");
+        const json& objects = doc_["objects"];
+        bp_.nodes_.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) Declare(i, objects[i]);
+        for (size_t i = 0; i < objects.size(); ++i) Place(i, objects[i]);
+        Order();
+        for (size_t i = 0; i < objects.size(); ++i) Fill(i, objects[i]);
+    }
+
+private:
+    [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
+        throw ContentError(bp_.file_ + ": " + (where.empty() ? "" : where + ": ") + what);
+    }
+
+    // First pass: ids, names, component types and prototypes, templates.
+    void Declare(size_t i, const json& o) {
+        Blueprint::Node& nd = bp_.nodes_[i];
+        nd.label = "object #" + std::to_string(i);
+        if (!o.is_object()) Fail(nd.label, "expected an object entry");
+        CheckKeys(o, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
+                      "template", "overrides"},
+                  bp_.file_, nd.label);
+        if (o.contains("name")) {
+            if (!o["name"].is_string()) Fail(nd.label, "\"name\" must be a string");
+            nd.name = o["name"].get<std::string>();
+            nd.setName = true;
+        }
+        int64_t id = 0;
+        if (o.contains("id")) {
+            if (!ParseId(o["id"], id)) Fail(nd.label, "\"id\" must be an integer");
+            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(nd.label, "id " + std::to_string(id) + " is used twice");
+            bp_.nodeIds_[id] = int(i);
+        }
+        nd.label = "object '" + nd.name + "'" + (o.contains("id") ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
+        if (o.contains("template")) LoadInstance(nd, o["template"]);
+        else if (o.contains("overrides")) Fail(nd.label, "\"overrides\" apply only to a template instance");
+        if (!o.contains("components")) return;
+        if (!o["components"].is_array()) Fail(nd.label, "\"components\" must be an array");
+        for (const json& c : o["components"]) DeclareComponent(i, c);
+    }
+
+    void LoadInstance(Blueprint::Node& nd, const json& path) {
+        if (!path.is_string()) Fail(nd.label, "\"template\" must be a content path string");
+        const std::string p = path.get<std::string>();
+        if (std::find(templates_.begin(), templates_.end(), p) != templates_.end())
+            Fail(nd.label, "template '" + p + "' contains itself");
+        if (!AssetCache::Exists(p)) Fail(nd.label, "missing template '" + p + "' (no file " + AssetCache::FileOf(p) + ")");
+        templates_.push_back(p);
+        try {
+            nd.instance = Blueprint::LoadTemplate(p, templates_);
+        } catch (const ContentError& e) {
+            templates_.pop_back();
+            Fail(nd.label, std::string("in template '") + p + "': " + e.what());
+        }
+        templates_.pop_back();
+        if (nd.instance->root_ < 0) Fail(nd.label, "template '" + p + "' must have exactly one top-level object");
+        if (!nd.setName) nd.name = nd.instance->nodes_[size_t(nd.instance->root_)].name;
+    }
+
+    void DeclareComponent(size_t node, const json& c) {
+        const std::string& label = bp_.nodes_[node].label;
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail(label, "a component entry needs a \"type\" name");
+        const std::string name = c["type"].get<std::string>();
+        const std::string where = label + ", component " + name;
+        CheckKeys(c, {"type", "id", "enabled", "fields"}, bp_.file_, where);
+        const ComponentType* type = TypeRegistry::Get().FindByName(name);
+        if (!type) Fail(where, "unknown component type");
+        if (!type->create || !type->copy) Fail(where, "this component type cannot be built from a file");
+        Blueprint::Comp comp{type, std::shared_ptr<Component>(type->create()), true, int(node)};
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean()) Fail(where, "\"enabled\" must be true or false");
+            comp.enabled = c["enabled"].get<bool>();
+        }
+        if (c.contains("id")) {
+            int64_t id = 0;
+            if (!ParseId(c["id"], id)) Fail(where, "\"id\" must be an integer");
+            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(where, "id " + std::to_string(id) + " is used twice");
+            bp_.compIds_[id] = int(bp_.comps_.size());
+        }
+        bp_.nodes_[node].comps.push_back(int(bp_.comps_.size()));
+        bp_.comps_.push_back(std::move(comp));
+    }
+
+    // Second pass: the object's own properties and its parent.
+    void Place(size_t i, const json& o) {
+        Blueprint::Node& nd = bp_.nodes_[i];
+        struct NoRefs : ReferenceResolver {
+            SlotTable::Key Object(const json&) override { return {}; }
+            SlotTable::Key Component(const json&, const FieldType&) override { return {}; }
+            bool Carries(const json&, const ComponentType&) override { return false; }
+        } none;
+        auto read = [&](const char* key, FieldType type, void* value, bool& set) {
+            if (!o.contains(key)) return;
+            try {
+                FieldJson::Read(type, o[key], value, none, key);
+            } catch (const FieldError& e) {
+                Fail(nd.label, e.what());
+            }
+            set = true;
+        };
+        FieldType str, integer, boolean, vec3, quat;
+        str.kind = FieldKind::String;
+        integer.kind = FieldKind::Int;
+        boolean.kind = FieldKind::Bool;
+        vec3.kind = FieldKind::Vec3;
+        quat.kind = FieldKind::Quat;
+        read("tag", str, &nd.tag, nd.setTag);
+        read("layer", integer, &nd.layer, nd.setLayer);
+        if (nd.layer < 0 || nd.layer > 31) Fail(nd.label, "field 'layer': a layer is a number from 0 to 31");
+        read("active", boolean, &nd.active, nd.setActive);
+        read("position", vec3, &nd.position, nd.setPosition);
+        read("rotation", quat, &nd.rotation, nd.setRotation);
+        read("scale", vec3, &nd.scale, nd.setScale);
+        if (!o.contains("parent") || o["parent"].is_null()) return;
+        int64_t parent = 0;
+        if (!ParseId(o["parent"], parent)) Fail(nd.label, "\"parent\" must be the id of an object in this file");
+        auto it = bp_.nodeIds_.find(parent);
+        if (it == bp_.nodeIds_.end()) Fail(nd.label, "dangling parent: no object with id " + std::to_string(parent));
+        nd.parent = it->second;
+    }
+
+    // Parents before children; a cycle in the parents is an error.
+    void Order() {
+        const size_t n = bp_.nodes_.size();
+        std::vector<int> depth(n, -1);
+        for (size_t i = 0; i < n; ++i) {
+            int d = 0;
+            for (int p = bp_.nodes_[i].parent; p >= 0; p = bp_.nodes_[size_t(p)].parent)
+                if (++d > int(n)) Fail(bp_.nodes_[i].label, "its parents form a cycle");
+            depth[i] = d;
+        }
+        bp_.buildOrder_.resize(n);
+        for (size_t i = 0; i < n; ++i) bp_.buildOrder_[i] = int(i);
+        std::stable_sort(bp_.buildOrder_.begin(), bp_.buildOrder_.end(),
+                         [&](int a, int b) { return depth[size_t(a)] < depth[size_t(b)]; });
+        int roots = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (bp_.nodes_[i].parent < 0) bp_.root_ = roots++ == 0 ? int(i) : -1;
+        if (roots != 1) bp_.root_ = -1;
+    }
+
+    // Third pass: component fields and instance overrides (every id is known now).
+    void Fill(size_t i, const json& o) {
+        Blueprint::Node& nd = bp_.nodes_[i];
+        BlueprintResolver refs(bp_, &bp_);
+        size_t k = 0;
+        if (o.contains("components"))
+            for (const json& c : o["components"]) {
+                const Blueprint::Comp& comp = bp_.comps_[size_t(nd.comps[k++])];
+                if (!c.contains("fields")) continue;
+                ReadInto(comp.type, c["fields"], comp.proto.get(), refs, nd.label);
+            }
+        if (!o.contains("overrides")) return;
+        if (!o["overrides"].is_array()) Fail(nd.label, "\"overrides\" must be an array");
+        for (const json& ov : o["overrides"]) Override(nd, ov, refs);
+    }
+
+    void ReadInto(const ComponentType* type, const json& fields, Component* target, ReferenceResolver& refs,
+                  const std::string& label) {
+        try {
+            FieldJson::ReadFields(type->fields, fields, target, refs);
+        } catch (const FieldError& e) {
+            Fail(label + ", component " + type->name, e.what());
+        }
+    }
+
+    void Override(Blueprint::Node& nd, const json& ov, ReferenceResolver& refs) {
+        if (!ov.is_object()) Fail(nd.label, "an override is {\"object\", \"component\", \"fields\"}");
+        CheckKeys(ov, {"object", "component", "fields"}, bp_.file_, nd.label + ", override");
+        const Blueprint& sub = *nd.instance;
+        int target = sub.root_;
+        if (ov.contains("object")) {
+            int64_t id = 0;
+            if (!ParseId(ov["object"], id)) Fail(nd.label, "override \"object\" must be an id inside the template");
+            auto it = sub.nodeIds_.find(id);
+            if (it == sub.nodeIds_.end())
+                Fail(nd.label, "override names no object with id " + std::to_string(id) + " in template " + sub.file_);
+            target = it->second;
+        }
+        if (!ov.contains("component") || !ov["component"].is_string()) Fail(nd.label, "an override needs a \"component\" name");
+        const std::string name = ov["component"].get<std::string>();
+        const ComponentType* type = TypeRegistry::Get().FindByName(name);
+        if (!type) Fail(nd.label + ", override, component " + name, "unknown component type");
+        int comp = -1;
+        for (int c : sub.nodes_[size_t(target)].comps)
+            if (sub.comps_[size_t(c)].type == type) { comp = c; break; }
+        if (comp < 0) Fail(nd.label + ", override, component " + name, sub.nodes_[size_t(target)].label + " of template " +
+                                                                             sub.file_ + " has no such component");
+        const json fields = ov.contains("fields") ? ov["fields"] : json::object();
+        // Checked now on a scratch copy, so that building can never fail halfway.
+        std::unique_ptr<Component> scratch = type->copy(*sub.comps_[size_t(comp)].proto);
+        ReadInto(type, fields, scratch.get(), refs, nd.label + ", override of " + sub.nodes_[size_t(target)].label);
+        nd.overrides.push_back({comp, fields});
+    }
+
+    Blueprint& bp_;
+    const json& doc_;
+    std::vector<std::string>& templates_;
+};
+
+Blueprint Blueprint::Compile(const json& doc, const std::string& file, std::vector<std::string>& templates) {
+    Blueprint bp;
+    bp.file_ = file;
+    BlueprintCompiler(bp, doc, templates).Run();
+    return bp;
+}
+
+std::shared_ptr<const Blueprint> Blueprint::Template(const std::string& path) {
+    std::vector<std::string> templates{path};
+    return LoadTemplate(path, templates);
+}
+
+std::shared_ptr<const Blueprint> Blueprint::LoadTemplate(const std::string& path, std::vector<std::string>& templates) {
+    return Assets().Json<Blueprint>(path, [&](const json& doc, const std::string& file) {
+        return Compile(doc, file, templates);
+    });
+}
+
+SlotTable::Key Blueprint::Built::Live(SlotTable::Key local) const {
+    const uint32_t i = (local.index & 0x3FFFFFFFu) - 1;
+    if (local.index & 0x80000000u) return comps[i];
+    if (local.index & 0x40000000u) return refs[i];
+    return nodes[i];
+}
+
+void Blueprint::Build(World& world, SceneObject* parent, std::vector<SceneObject*>& inFileOrder, Built& out) const {
+    const size_t n = nodes_.size();
+    std::vector<SceneObject*> objs(n, nullptr);
+    std::vector<std::vector<SceneObject*>> instanceObjects(n);
+    out.nodes.assign(n, {});
+    out.comps.assign(comps_.size(), {});
+    out.refs.assign(refs_.size(), {});
+    ReferenceMap map;
+    std::vector<Component*> touched;
+    touched.reserve(comps_.size());
+    for (int i : buildOrder_) {
+        const Node& nd = nodes_[size_t(i)];
+        SceneObject* under = nd.parent >= 0 ? objs[size_t(nd.parent)] : parent;
+        SceneObject* o;
+        if (nd.instance) {
+            Built sub;
+            nd.instance->Build(world, under, instanceObjects[size_t(i)], sub);
+            o = static_cast<SceneObject*>(world.Slots().Resolve(sub.nodes[size_t(nd.instance->root_)]));
+            if (nd.setName) o->SetName(nd.name);
+            for (int r : nd.refs) {
+                out.refs[size_t(r)] = sub.Live(refs_[size_t(r)].inner);
+                map.Add(RefKey(size_t(r)), out.refs[size_t(r)]);
+            }
+            BlueprintResolver refs(*this, nullptr);
+            for (const Override& ov : nd.overrides) {
+                auto* c = static_cast<Component*>(world.Slots().Resolve(sub.comps[size_t(ov.comp)]));
+                FieldJson::ReadFields(nd.instance->comps_[size_t(ov.comp)].type->fields, ov.fields, c, refs);
+                touched.push_back(c);
+            }
+        } else {
+            o = &world.CreateObject(nd.name, under);
+        }
+        if (!nd.instance || nd.setTag) o->SetTag(nd.tag);
+        if (!nd.instance || nd.setLayer) o->SetLayer(nd.layer);
+        if (!nd.instance || nd.setActive) o->SetActive(nd.active);
+        Transform& t = o->GetTransform();
+        if (!nd.instance || nd.setPosition) t.SetLocalPosition(nd.position);
+        if (!nd.instance || nd.setRotation) t.SetLocalRotation(nd.rotation);
+        if (!nd.instance || nd.setScale) t.SetLocalScale(nd.scale);
+        for (int c : nd.comps) {
+            const Comp& comp = comps_[size_t(c)];
+            Component& live = o->AddComponent(comp.type->copy(*comp.proto));
+            if (!comp.enabled) live.SetEnabled(false);
+            out.comps[size_t(c)] = live.SlotKey();
+            map.Add(CompKey(size_t(c)), live.SlotKey());
+            touched.push_back(&live);
+        }
+        objs[size_t(i)] = o;
+        out.nodes[size_t(i)] = o->SlotKey();
+        map.Add(NodeKey(size_t(i)), o->SlotKey());
+    }
+    for (Component* c : touched)
+        if (const ComponentType* type = TypeRegistry::Get().Find(c->Type()))
+            for (const auto& remap : type->remaps) remap(*c, map);
+    for (size_t i = 0; i < n; ++i) {
+        if (nodes_[i].instance) inFileOrder.insert(inFileOrder.end(), instanceObjects[i].begin(), instanceObjects[i].end());
+        else inFileOrder.push_back(objs[i]);
+    }
+}
+
+SceneObject& Blueprint::Instantiate(SceneObject* parent) const {
+    World& world = parent ? parent->GetWorld() : EngineWorld();
+    std::vector<SceneObject*> built;
+    Built keys;
+    world.BeginBuild();
+    Build(world, parent, built, keys);
+    SceneObject& top = *static_cast<SceneObject*>(world.Slots().Resolve(keys.nodes[size_t(root_ >= 0 ? root_ : buildOrder_.front())]));
+    world.EndBuild(built);
+    return top;
+}
+
+SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent) {
+    return Blueprint::Template(path)->Instantiate(parent);
+}
+
+}  // namespace bb

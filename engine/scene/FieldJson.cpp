@@ -1,0 +1,319 @@
+#include "engine/scene/FieldJson.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/scene/AssetCache.h"
+#include "engine/scene/EventList.h"
+
+namespace bb {
+
+using json = nlohmann::json;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
+    throw FieldError("field '" + path + "': " + problem);
+}
+
+std::string Shown(const json& v) {
+    std::string s = v.dump();
+    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
+}
+
+float ReadFloat(const json& v, const std::string& path) {
+    if (!v.is_number()) Fail(path, "expected a number, got " + Shown(v));
+    const double d = v.get<double>();
+    if (std::fabs(d) > double(std::numeric_limits<float>::max())) Fail(path, "number out of range: " + Shown(v));
+    return float(d);
+}
+
+int32_t ReadInt(const json& v, const std::string& path) {
+    if (!v.is_number_integer()) Fail(path, "expected an integer, got " + Shown(v));
+    if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                               : (v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                  v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
+        Fail(path, "integer out of the 32-bit range: " + Shown(v));
+    return int32_t(v.get<int64_t>());
+}
+
+template <int N>
+glm::vec<N, float> ReadVec(const json& v, const std::string& path) {
+    if (!v.is_array() || v.size() != size_t(N))
+        Fail(path, "expected an array of " + std::to_string(N) + " numbers, got " + Shown(v));
+    glm::vec<N, float> out;
+    for (int i = 0; i < N; ++i) out[i] = ReadFloat(v[size_t(i)], path);
+    return out;
+}
+
+glm::vec4 ReadColor(const json& v, const std::string& path) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        const bool hexDigits = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (s.size() >= 7 && s[0] == '#' && (s.size() == 7 || s.size() == 9) && hexDigits) {
+            glm::vec4 c{1.0f};
+            for (size_t i = 0; i * 2 + 1 < s.size(); ++i) c[int(i)] = float(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
+            return c;
+        }
+        Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Shown(v));
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        Fail(path, "expected a colour [r, g, b] or [r, g, b, a], got " + Shown(v));
+    glm::vec4 c{1.0f};
+    for (size_t i = 0; i < v.size(); ++i) c[int(i)] = ReadFloat(v[i], path);
+    return c;
+}
+
+glm::quat ReadRotation(const json& v, const std::string& path) {
+    if (v.is_array() && v.size() == 3) return QuatFromEuler(ReadVec<3>(v, path));
+    if (v.is_array() && v.size() == 4) {
+        const glm::vec4 q = ReadVec<4>(v, path);
+        const glm::quat out(q.w, q.x, q.y, q.z);
+        if (glm::length(q) < 1e-6f) Fail(path, "a rotation quaternion cannot be zero");
+        return glm::normalize(out);
+    }
+    Fail(path, "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], got " + Shown(v));
+}
+
+uint32_t ReadMask(const json& v, const std::string& path) {
+    if (v.is_number_integer()) {
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > 0xFFFFFFFFull : v.get<int64_t>() < std::numeric_limits<int32_t>::min())
+            Fail(path, "a layer mask has 32 bits: " + Shown(v));
+        return uint32_t(v.get<int64_t>());
+    }
+    if (!v.is_array()) Fail(path, "expected a layer mask (an integer or a list of layers 0 to 31), got " + Shown(v));
+    uint32_t bits = 0;
+    for (const json& layer : v) {
+        if (!layer.is_number_integer() || layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31)
+            Fail(path, "a layer is a number from 0 to 31, got " + Shown(layer));
+        bits |= 1u << layer.get<int>();
+    }
+    return bits;
+}
+
+std::string ReadString(const json& v, const std::string& path) {
+    if (!v.is_string()) Fail(path, "expected a string, got " + Shown(v));
+    return v.get<std::string>();
+}
+
+// Runs a resolver call and turns its complaint into a message about the field.
+template <class Fn>
+SlotTable::Key Resolve(const std::string& path, Fn&& fn) {
+    try {
+        return fn();
+    } catch (const FieldError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        Fail(path, e.what());
+    }
+}
+
+OpArg ReadArg(const Operation& op, const json* v, ReferenceResolver& refs, const std::string& path) {
+    if (op.arg == ArgKind::None) {
+        if (v && !v->is_null()) Fail(path, "operation " + op.name + " takes no argument");
+        return {};
+    }
+    if (!v) Fail(path, "operation " + op.name + " needs an argument");
+    switch (op.arg) {
+        case ArgKind::Bool:
+            if (!v->is_boolean()) Fail(path, "expected true or false, got " + Shown(*v));
+            return v->get<bool>();
+        case ArgKind::Int: return ReadInt(*v, path);
+        case ArgKind::Float: return ReadFloat(*v, path);
+        case ArgKind::String: return ReadString(*v, path);
+        case ArgKind::Object:
+            if (v->is_null()) return Handle<SceneObject>();
+            return Handle<SceneObject>(Resolve(path, [&] { return refs.Object(*v); }));
+        case ArgKind::None: break;
+    }
+    return {};
+}
+
+EventList ReadEvents(const json& v, ReferenceResolver& refs, const std::string& path) {
+    if (v.is_null()) return {};
+    if (!v.is_array()) Fail(path, "expected an event list (an array of calls), got " + Shown(v));
+    EventList list;
+    list.SetPresent(true);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const json& c = v[i];
+        const std::string at = path + "[" + std::to_string(i) + "]";
+        if (!c.is_object()) Fail(at, "expected a call {\"target\", \"component\", \"op\", \"arg\"}, got " + Shown(c));
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg")
+                Fail(at, "unknown key '" + it.key() + "' in a call");
+        if (!c.contains("target") || !c.contains("component") || !c.contains("op"))
+            Fail(at, "a call needs \"target\", \"component\" and \"op\"");
+        EventCall call;
+        call.component = ReadString(c["component"], at + ".component");
+        call.operation = ReadString(c["op"], at + ".op");
+        const ComponentType* type = TypeRegistry::Get().FindByName(call.component);
+        if (!type) Fail(at, "unknown component type '" + call.component + "'");
+        const Operation* op = type->FindOperation(call.operation);
+        if (!op) Fail(at, "no operation '" + call.operation + "' on " + call.component);
+        call.target = Handle<SceneObject>(Resolve(at + ".target", [&] { return refs.Object(c["target"]); }));
+        if (!refs.Carries(c["target"], *type))
+            Fail(at, "target " + Shown(c["target"]) + " has no component " + call.component);
+        call.arg = ReadArg(*op, c.contains("arg") ? &c["arg"] : nullptr, refs, at + ".arg");
+        list.Add(std::move(call));
+    }
+    return list;
+}
+
+const std::vector<FieldInfo>& RecordFieldsOf(const FieldType& type, const std::string& path) {
+    const auto* fields = TypeRegistry::Get().RecordFields(type.record);
+    if (!fields) Fail(path, "the record type of this field is not registered");
+    return *fields;
+}
+
+}  // namespace
+
+void FieldJson::Read(const FieldType& type, const json& v, void* value, ReferenceResolver& refs,
+                     const std::string& path) {
+    switch (type.kind) {
+        case FieldKind::Bool:
+            if (!v.is_boolean()) Fail(path, "expected true or false, got " + Shown(v));
+            *static_cast<bool*>(value) = v.get<bool>();
+            return;
+        case FieldKind::Int: *static_cast<int32_t*>(value) = ReadInt(v, path); return;
+        case FieldKind::Float: *static_cast<float*>(value) = ReadFloat(v, path); return;
+        case FieldKind::String: *static_cast<std::string*>(value) = ReadString(v, path); return;
+        case FieldKind::TemplatePath:
+        case FieldKind::AssetPath: {
+            std::string p = ReadString(v, path);
+            if (!p.empty() && !AssetCache::Exists(p))
+                Fail(path, std::string(type.kind == FieldKind::TemplatePath ? "missing template '" : "missing asset '") + p +
+                               "' (no file " + AssetCache::FileOf(p) + ")");
+            *static_cast<std::string*>(value) = std::move(p);
+            return;
+        }
+        case FieldKind::Enum: {
+            const std::string name = ReadString(v, path);
+            for (const auto& [n, x] : type.enumValues)
+                if (n == name) { type.setEnum(value, x); return; }
+            std::string known;
+            for (const auto& [n, x] : type.enumValues) known += (known.empty() ? "" : ", ") + n;
+            Fail(path, "unknown value \"" + name + "\" (expected one of " + known + ")");
+        }
+        case FieldKind::Vec2: *static_cast<glm::vec2*>(value) = ReadVec<2>(v, path); return;
+        case FieldKind::Vec3: *static_cast<glm::vec3*>(value) = ReadVec<3>(v, path); return;
+        case FieldKind::Euler: *static_cast<glm::vec3*>(value) = ReadVec<3>(v, path); return;
+        case FieldKind::Vec4: *static_cast<glm::vec4*>(value) = ReadVec<4>(v, path); return;
+        case FieldKind::Color: *static_cast<glm::vec4*>(value) = ReadColor(v, path); return;
+        case FieldKind::Quat: *static_cast<glm::quat*>(value) = ReadRotation(v, path); return;
+        case FieldKind::Mask: {
+            const uint32_t bits = ReadMask(v, path);
+            if (type.unsignedMask) *static_cast<uint32_t*>(value) = bits;
+            else *static_cast<int32_t*>(value) = int32_t(bits);
+            return;
+        }
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+            type.setKey(value, v.is_null() ? SlotTable::Key{} : Resolve(path, [&] { return refs.Object(v); }));
+            return;
+        case FieldKind::ComponentRef:
+            type.setKey(value, v.is_null() ? SlotTable::Key{} : Resolve(path, [&] { return refs.Component(v, type); }));
+            return;
+        case FieldKind::Events: *static_cast<EventList*>(value) = ReadEvents(v, refs, path); return;
+        case FieldKind::Array:
+            if (!v.is_array()) Fail(path, "expected a list, got " + Shown(v));
+            type.resize(value, v.size());
+            for (size_t i = 0; i < v.size(); ++i)
+                Read(*type.element, v[i], type.at(value, i), refs, path + "[" + std::to_string(i) + "]");
+            return;
+        case FieldKind::Record:
+            if (!v.is_object()) Fail(path, "expected an object of fields, got " + Shown(v));
+            ReadFields(RecordFieldsOf(type, path), v, value, refs, path + ".");
+            return;
+    }
+}
+
+void FieldJson::ReadFields(const std::vector<FieldInfo>& fields, const json& values, void* owner,
+                           ReferenceResolver& refs, const std::string& prefix) {
+    if (!values.is_object()) Fail(prefix.empty() ? "fields" : prefix, "expected an object of fields");
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo& f : fields)
+            if (f.name == it.key()) field = &f;
+        if (!field) Fail(prefix + it.key(), "unknown field");
+        Read(field->type, it.value(), field->at(owner), refs, prefix + it.key());
+    }
+}
+
+json FieldJson::Write(const FieldType& type, void* value, ReferenceNamer& names) {
+    switch (type.kind) {
+        case FieldKind::Bool: return *static_cast<bool*>(value);
+        case FieldKind::Int: return *static_cast<int32_t*>(value);
+        case FieldKind::Float: return double(*static_cast<float*>(value));
+        case FieldKind::String:
+        case FieldKind::TemplatePath:
+        case FieldKind::AssetPath: return *static_cast<std::string*>(value);
+        case FieldKind::Enum: {
+            const int32_t x = type.getEnum(value);
+            for (const auto& [n, e] : type.enumValues)
+                if (e == x) return n;
+            return x;
+        }
+        case FieldKind::Vec2: {
+            const auto& p = *static_cast<glm::vec2*>(value);
+            return json::array({double(p.x), double(p.y)});
+        }
+        case FieldKind::Vec3:
+        case FieldKind::Euler: {
+            const auto& p = *static_cast<glm::vec3*>(value);
+            return json::array({double(p.x), double(p.y), double(p.z)});
+        }
+        case FieldKind::Vec4:
+        case FieldKind::Color: {
+            const auto& p = *static_cast<glm::vec4*>(value);
+            return json::array({double(p.x), double(p.y), double(p.z), double(p.w)});
+        }
+        case FieldKind::Quat: {
+            const auto& q = *static_cast<glm::quat*>(value);
+            return json::array({double(q.x), double(q.y), double(q.z), double(q.w)});
+        }
+        case FieldKind::Mask:
+            return type.unsignedMask ? *static_cast<uint32_t*>(value) : uint32_t(*static_cast<int32_t*>(value));
+        case FieldKind::ObjectRef:
+        case FieldKind::TransformRef:
+        case FieldKind::ComponentRef: return names.Name(type.getKey(value));
+        case FieldKind::Events: {
+            const auto& list = *static_cast<EventList*>(value);
+            if (!list.Present()) return nullptr;
+            json out = json::array();
+            for (const EventCall& c : list.Calls()) {
+                json call = {{"target", names.Name(c.target.Key())}, {"component", c.component}, {"op", c.operation}};
+                std::visit(
+                    [&](const auto& a) {
+                        using A = std::decay_t<decltype(a)>;
+                        if constexpr (std::is_same_v<A, Handle<SceneObject>>) call["arg"] = names.Name(a.Key());
+                        else if constexpr (std::is_same_v<A, float>) call["arg"] = double(a);
+                        else if constexpr (!std::is_same_v<A, std::monostate>) call["arg"] = a;
+                    },
+                    c.arg);
+                out.push_back(std::move(call));
+            }
+            return out;
+        }
+        case FieldKind::Array: {
+            json out = json::array();
+            const size_t n = type.size(value);
+            for (size_t i = 0; i < n; ++i) out.push_back(Write(*type.element, type.at(value, i), names));
+            return out;
+        }
+        case FieldKind::Record: {
+            const auto* fields = TypeRegistry::Get().RecordFields(type.record);
+            return fields ? WriteFields(*fields, value, names) : json::object();
+        }
+    }
+    return nullptr;
+}
+
+json FieldJson::WriteFields(const std::vector<FieldInfo>& fields, void* owner, ReferenceNamer& names) {
+    json out = json::object();
+    for (const FieldInfo& f : fields) out[f.name] = Write(f.type, f.at(owner), names);
+    return out;
+}
+
+}  // namespace bb

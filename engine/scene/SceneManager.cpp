@@ -1,0 +1,166 @@
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/scene/AssetCache.h"
+#include "engine/scene/Blueprint.h"
+#include "engine/scene/ContentError.h"
+
+namespace bb {
+
+namespace {
+struct SceneEvents {
+    Event<Scene&, LoadMode> loaded;
+};
+
+std::string ScenePath(const std::string& name) { return "scenes/" + name; }
+
+void TraceScene(const char* op, const std::string& name, const LoadMode* mode) {
+    if (!EngineTrace().Enabled()) return;
+    if (mode) EngineTrace().Write("scene", {{"op", op}, {"name", name}, {"mode", LoadModeName(*mode)}});
+    else EngineTrace().Write("scene", {{"op", op}, {"name", name}});
+}
+}  // namespace
+
+const char* LoadModeName(LoadMode mode) { return mode == LoadMode::Single ? "single" : "additive"; }
+
+const std::string& SceneLoad::Name() const {
+    static const std::string none;
+    return state_ ? state_->name : none;
+}
+
+SceneManager::SceneManager(std::vector<std::string> buildList) : buildList_(std::move(buildList)) {}
+
+SceneManager& SceneManager::Get() {
+    Context& ctx = Ctx();
+    if (!ctx.SystemAs<SceneManager>(SystemSlot::Scenes)) InstallScenes(ctx);
+    return *ctx.SystemAs<SceneManager>(SystemSlot::Scenes);
+}
+
+std::vector<std::string> SceneManager::ReadBuildList() {
+    const std::string file = AssetCache::FileOf("build");
+    const nlohmann::json doc = AssetCache::ReadJson(file);
+    if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
+        throw ContentError(file + ": expected {\"scenes\": [names...]}");
+    std::vector<std::string> names;
+    for (const auto& n : doc["scenes"]) {
+        if (!n.is_string() || n.get<std::string>().empty())
+            throw ContentError(file + ": field 'scenes': every entry is a scene name, got " + n.dump());
+        names.push_back(n.get<std::string>());
+    }
+    return names;
+}
+
+Event<Scene&, LoadMode>& SceneManager::SceneLoaded() { return Ctx().Statics<SceneEvents>().loaded; }
+
+bool SceneManager::CanLoad(std::string_view name) const {
+    return std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end() &&
+           AssetCache::Exists(ScenePath(std::string(name)));
+}
+
+SceneLoad SceneManager::LoadAsync(const std::string& name, LoadMode mode) {
+    auto state = std::make_shared<SceneLoad::State>();
+    state->name = name;
+    state->mode = mode;
+    state->requestedFrame = Ctx().clock.FrameCount();
+    if (!CanLoad(name)) {
+        EngineLog().Error("scene '" + name + "' cannot be loaded: it is not in the build list or its file is missing");
+        state->done = state->failed = true;
+        return SceneLoad(state);
+    }
+    TraceScene("begin", name, &mode);
+    pending_.push_back(state);
+    return SceneLoad(state);
+}
+
+void SceneManager::Step(const Clock& clock) {
+    if (pending_.empty()) return;
+    // Loads requested during this step (by hooks of a loaded scene) wait for a later frame.
+    std::vector<std::shared_ptr<SceneLoad::State>> due;
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [&](const auto& s) { return s->requestedFrame < clock.FrameCount(); });
+    due.assign(pending_.begin(), split);
+    pending_.erase(pending_.begin(), split);
+    for (size_t i = 0; i < due.size(); ++i) {
+        try {
+            due[i]->sceneId = Load(due[i]->name, due[i]->mode).id;
+        } catch (const ContentError&) {
+            due[i]->done = due[i]->failed = true;
+            for (size_t j = i + 1; j < due.size(); ++j) pending_.insert(pending_.begin() + long(j - i - 1), due[j]);
+            throw;
+        }
+        due[i]->done = true;
+    }
+}
+
+Scene& SceneManager::LoadNow(const std::string& name, LoadMode mode) {
+    if (!CanLoad(name))
+        throw ContentError(AssetCache::FileOf("build") + ": no scene named '" + name +
+                           "' in the build list (or no file " + AssetCache::FileOf(ScenePath(name)) + ")");
+    TraceScene("begin", name, &mode);
+    return Load(name, mode);
+}
+
+Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
+    const std::string path = ScenePath(name);
+    // Checked whole before anything changes, so a bad file loads nothing.
+    std::vector<std::string> templates{path};
+    std::shared_ptr<const Blueprint> bp = Assets().Json<Blueprint>(
+        path, [&](const nlohmann::json& doc, const std::string& file) { return Blueprint::Compile(doc, file, templates); });
+    World& world = EngineWorld();
+    if (mode == LoadMode::Single) {
+        for (SceneObject* root : world.Roots())
+            if (!root->SurvivesLoads()) world.Destroy(*root);
+        world.FlushDestroyed();
+        scenes_.clear();
+    }
+    auto owned = std::make_unique<Scene>(Scene{nextId_++, name, bp->File()});
+    Scene& scene = *owned;
+    scenes_.push_back(std::move(owned));
+
+    const int previous = world.ActiveSceneId();
+    world.SetActiveSceneId(scene.id);
+    std::vector<SceneObject*> built;
+    Blueprint::Built keys;
+    world.BeginBuild();
+    bp->Build(world, nullptr, built, keys);
+    // Objects that hooks create at run time go to the active scene.
+    if (mode == LoadMode::Additive && GetScene(previous)) world.SetActiveSceneId(previous);
+    world.EndBuild(built);
+    TraceScene("loaded", name, &mode);
+    if (mode == LoadMode::Single) TraceScene("active", name, nullptr);
+    SceneLoaded().Notify(scene, mode);
+    return scene;
+}
+
+Scene* SceneManager::GetScene(int id) {
+    for (auto& s : scenes_)
+        if (s->id == id) return s.get();
+    return nullptr;
+}
+
+Scene* SceneManager::GetSceneByName(std::string_view name) {
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    return nullptr;
+}
+
+bool SceneManager::SetActiveScene(const Scene& scene) {
+    if (!GetScene(scene.id)) return false;
+    EngineWorld().SetActiveSceneId(scene.id);
+    TraceScene("active", scene.name, nullptr);
+    return true;
+}
+
+Scene* SceneManager::ActiveScene() { return GetScene(EngineWorld().ActiveSceneId()); }
+
+void InstallScenes(Context& ctx) {
+    ctx.Install(SystemSlot::Scenes, std::make_unique<SceneManager>(SceneManager::ReadBuildList()));
+}
+
+}  // namespace bb

@@ -1,0 +1,19 @@
+#include "src/utilities/StartEvent.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<StartEvent>("StartEvent").Field("Event", &StartEvent::Event).Done();
+}
+
+void StartEvent::OnStart() {
+    if (!Event.Present()) return;
+    EngineTrace().Write("effect", {{"object", Object().Name()}, {"label", "start"}});
+    Event.Invoke();
+}
+
+}  // namespace bb::game
