@@ -1,0 +1,61 @@
+#include "engine/input/WindowInput.h"
+
+namespace bb {
+
+void WindowInput::KeyEvent(Key key, bool down) {
+    if (key >= Key::Count) return;
+    held_.keys.set(size_t(key), down);
+    if (down) latched_.keys.set(size_t(key));
+}
+
+void WindowInput::ButtonEvent(int button, bool down, glm::vec2 position) {
+    held_.pointer = position;
+    if (button < 0 || button >= 3) return;
+    held_.buttons[size_t(button)] = down;
+    if (down) latched_.buttons[size_t(button)] = true;
+}
+
+void WindowInput::MouseMoved(glm::vec2 position, glm::vec2 deltaPixels) {
+    held_.pointer = position;
+    movedPixels_ += deltaPixels;
+}
+
+void WindowInput::FingerDown(glm::vec2 position) {
+    ++fingers_;
+    held_.touching = true;
+    latched_.touching = true;
+    ButtonEvent(0, true, position);
+}
+
+void WindowInput::FingerMoved(glm::vec2 position, glm::vec2 deltaPixels) {
+    held_.pointer = position;
+    movedPixels_ += deltaPixels;
+}
+
+void WindowInput::FingerUp(glm::vec2 position) {
+    if (fingers_ > 0) --fingers_;
+    if (fingers_ > 0) return;  // another finger still holds the pointer
+    held_.touching = false;
+    ButtonEvent(0, false, position);
+}
+
+void WindowInput::ReleaseAll() {
+    const glm::vec2 pointer = held_.pointer;
+    held_ = InputFrame{};
+    held_.pointer = pointer;
+    latched_ = InputFrame{};
+    movedPixels_ = glm::vec2(0.0f);
+    fingers_ = 0;
+}
+
+void WindowInput::Poll(uint64_t /*frame*/, InputFrame& out) {
+    out = held_;
+    out.keys |= latched_.keys;
+    for (size_t b = 0; b < out.buttons.size(); ++b) out.buttons[b] = out.buttons[b] || latched_.buttons[b];
+    out.touching = out.touching || latched_.touching;
+    out.pointerDelta = glm::vec2(movedPixels_.x, -movedPixels_.y) / pixelsPerPoint_ * 0.1f;
+    latched_ = InputFrame{};
+    movedPixels_ = glm::vec2(0.0f);
+}
+
+}  // namespace bb

@@ -1,0 +1,150 @@
+#include "engine/render/Humanoid.h"
+
+#include <cmath>
+#include <memory>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
+
+namespace bb {
+
+namespace {
+
+// The shared part meshes, in mesh space of the joint that carries them.
+// Limbs hang along -y from their joint.
+struct HumanoidMeshes {
+    std::shared_ptr<Mesh> pelvis, belly, chest, neck, head, hair, face;
+    std::shared_ptr<Mesh> upperArm, lowerArm, hand, upperLeg, lowerLeg, foot;
+};
+
+// Moves every vertex by offset and gives it a body-bulge shape that pushes
+// it away from the part's vertical axis by a fraction of its distance.
+std::shared_ptr<Mesh> Placed(std::shared_ptr<Mesh> mesh, const glm::vec3& offset, float bulge,
+                             float forwardBulge = 0.0f) {
+    for (Mesh::Vertex& v : mesh->vertices) {
+        v.shape[0] = glm::vec3(v.position.x, 0.0f, v.position.z) * bulge;
+        if (v.position.z > 0.0f) v.shape[0].z += v.position.z * forwardBulge;
+        v.position += offset;
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> MakeHair() {
+    // The upper part of a sphere, tilted back so that the forehead shows.
+    auto sphere = Mesh::Sphere(0.145f, 12, 8);
+    auto hair = std::make_shared<Mesh>();
+    const glm::quat tilt = glm::angleAxis(glm::radians(-18.0f), glm::vec3(1, 0, 0));
+    std::vector<int> remap(sphere->vertices.size(), -1);
+    for (size_t i = 0; i + 2 < sphere->indices.size(); i += 3) {
+        bool keep = true;
+        for (int k = 0; k < 3; ++k) keep = keep && sphere->vertices[sphere->indices[i + size_t(k)]].position.y > -0.03f;
+        if (!keep) continue;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t src = sphere->indices[i + size_t(k)];
+            if (remap[src] < 0) {
+                const Mesh::Vertex& v = sphere->vertices[src];
+                remap[src] = int(hair->Add(tilt * v.position + glm::vec3(0, 0.1f, -0.01f), tilt * v.normal));
+            }
+            hair->indices.push_back(uint32_t(remap[src]));
+        }
+    }
+    return hair;
+}
+
+std::shared_ptr<Mesh> MakeFace() {
+    auto face = std::make_shared<Mesh>();
+    for (float side : {-1.0f, 1.0f}) {
+        face->Append(*Mesh::Box({0.035f, 0.05f, 0.03f}), {side * 0.048f, 0.105f, 0.118f});
+        // Brows: the angry shape pulls their inner ends down and lifts the outer ones.
+        auto brow = Mesh::Box({0.065f, 0.016f, 0.03f});
+        for (Mesh::Vertex& v : brow->vertices) v.shape[1].y = v.position.x * side > 0 ? 0.012f : -0.03f;
+        face->Append(*brow, {side * 0.05f, 0.16f, 0.115f});
+    }
+    auto mouth = Mesh::Box({0.06f, 0.014f, 0.03f});
+    for (Mesh::Vertex& v : mouth->vertices) v.shape[1] = glm::vec3(-v.position.x * 0.3f, -0.004f, 0.0f);
+    face->Append(*mouth, {0.0f, 0.04f, 0.115f});
+    return face;
+}
+
+const HumanoidMeshes& Meshes() {
+    // Immutable and shared by every context: the renderer keys its GPU copies by mesh id.
+    static const HumanoidMeshes meshes = [] {
+        HumanoidMeshes m;
+        m.pelvis = Placed(Mesh::Box({0.34f, 0.2f, 0.22f}), {0, -0.02f, 0}, 0.35f);
+        m.belly = Placed(Mesh::Cylinder(0.16f, 0.24f, 10), {0, 0.1f, 0}, 0.55f, 0.6f);
+        m.chest = Placed(Mesh::Box({0.42f, 0.32f, 0.24f}), {0, 0.15f, 0}, 0.3f, 0.3f);
+        m.neck = Placed(Mesh::Cylinder(0.05f, 0.12f, 8), {0, 0.03f, 0}, 0.4f);
+        m.head = Placed(Mesh::Sphere(0.13f, 12, 8), {0, 0.1f, 0}, 0.08f);
+        m.hair = MakeHair();
+        m.face = MakeFace();
+        m.upperArm = Placed(Mesh::Capsule(0.058f, 0.32f, 8), {0, -0.14f, 0}, 0.6f);
+        m.lowerArm = Placed(Mesh::Capsule(0.05f, 0.29f, 8), {0, -0.13f, 0}, 0.5f);
+        m.hand = Placed(Mesh::Sphere(0.055f, 8, 5), {0, -0.04f, 0}, 0.3f);
+        m.upperLeg = Placed(Mesh::Capsule(0.078f, 0.47f, 8), {0, -0.21f, 0}, 0.6f);
+        m.lowerLeg = Placed(Mesh::Capsule(0.064f, 0.45f, 8), {0, -0.2f, 0}, 0.45f);
+        m.foot = Placed(Mesh::Box({0.11f, 0.08f, 0.22f}), {0, -0.02f, 0.05f}, 0.2f);
+        return m;
+    }();
+    return meshes;
+}
+
+SceneObject& Joint(World& world, SceneObject& parent, const char* name, const glm::vec3& at) {
+    SceneObject& joint = world.CreateObject(name, &parent);
+    joint.GetTransform().SetLocalPosition(at);
+    return joint;
+}
+
+void Part(SceneObject& on, const std::shared_ptr<Mesh>& mesh, const glm::vec4& color, SkinnedMesh& shapes) {
+    auto& r = on.AddComponent<MeshRenderer>(mesh, color);
+    r.shapeSource = &shapes;
+}
+
+}  // namespace
+
+SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef& def) {
+    const HumanoidMeshes& m = Meshes();
+    SceneObject& root = world.CreateObject(def.name, parent);
+    root.GetTransform().SetLocalScale(glm::vec3(def.size));
+    SkinnedMesh& shapes = root.AddComponent<SkinnedMesh>();
+
+    SceneObject& hips = Joint(world, root, "Hips", {0, 0.95f, 0});
+    Part(hips, m.pelvis, def.pants, shapes);
+    SceneObject& spine = Joint(world, hips, "Spine", {0, 0.08f, 0});
+    Part(spine, m.belly, def.shirt, shapes);
+    SceneObject& chest = Joint(world, spine, "Chest", {0, 0.2f, 0});
+    Part(chest, m.chest, def.shirt, shapes);
+    SceneObject& neck = Joint(world, chest, "Neck", {0, 0.3f, 0});
+    Part(neck, m.neck, def.skin, shapes);
+    SceneObject& head = Joint(world, neck, "Head", {0, 0.07f, 0});
+    Part(head, m.head, def.skin, shapes);
+    Part(world.CreateObject("Hair", &head), m.hair, def.hair, shapes);
+    Part(world.CreateObject("Face", &head), m.face, def.face, shapes);
+
+    for (const auto& [suffix, side] : {std::pair{".L", -1.0f}, std::pair{".R", 1.0f}}) {
+        const std::string s = suffix;
+        SceneObject& upperArm = Joint(world, chest, ("UpperArm" + s).c_str(), {side * 0.26f, 0.25f, 0});
+        // A relaxed stance: arms slightly away from the body.
+        upperArm.GetTransform().SetLocalEulerAngles({0, 0, side * 7.0f});
+        Part(upperArm, m.upperArm, def.shirt, shapes);
+        SceneObject& lowerArm = Joint(world, upperArm, ("LowerArm" + s).c_str(), {0, -0.29f, 0});
+        Part(lowerArm, m.lowerArm, def.skin, shapes);
+        SceneObject& hand = Joint(world, lowerArm, ("Hand" + s).c_str(), {0, -0.27f, 0});
+        Part(hand, m.hand, def.skin, shapes);
+
+        SceneObject& upperLeg = Joint(world, hips, ("UpperLeg" + s).c_str(), {side * 0.1f, -0.04f, 0});
+        Part(upperLeg, m.upperLeg, def.pants, shapes);
+        SceneObject& lowerLeg = Joint(world, upperLeg, ("LowerLeg" + s).c_str(), {0, -0.43f, 0});
+        Part(lowerLeg, m.lowerLeg, def.pants, shapes);
+        SceneObject& foot = Joint(world, lowerLeg, ("Foot" + s).c_str(), {0, -0.42f, 0});
+        Part(foot, m.foot, def.shoes, shapes);
+    }
+    return root;
+}
+
+}  // namespace bb

@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+
+#include <glm/vec4.hpp>
+
+namespace bb {
+
+class SceneObject;
+class World;
+
+// What a stylised low-poly person looks like. Colours are per part; size 1
+// stands about 1.8 units tall.
+struct HumanoidDef {
+    std::string name = "Character";
+    float size = 1.0f;
+    glm::vec4 skin{0.96f, 0.76f, 0.62f, 1.0f};
+    glm::vec4 hair{0.25f, 0.16f, 0.10f, 1.0f};
+    glm::vec4 shirt{0.20f, 0.50f, 0.90f, 1.0f};
+    glm::vec4 pants{0.18f, 0.20f, 0.30f, 1.0f};
+    glm::vec4 shoes{0.12f, 0.12f, 0.12f, 1.0f};
+    glm::vec4 face{0.10f, 0.08f, 0.08f, 1.0f};  // eyes, brows and mouth
+};
+
+// Builds a person under parent (top level when null) and returns its body
+// root, which carries the SkinnedMesh with the blend-shape weights (shape 0
+// body bulge, shape 1 angry look). The joints are child objects with the
+// rig's names: Hips → Spine → Chest → Neck → Head; Chest → UpperArm.L →
+// LowerArm.L → Hand.L (and .R); Hips → UpperLeg.L → LowerLeg.L → Foot.L (and
+// .R). +z is forward, +y up, +x the character's right, feet at local y 0.
+// Every part shares its mesh with the same part of every other person, so
+// the renderer draws a crowd in a fixed number of instanced calls.
+SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef& def);
+
+}  // namespace bb

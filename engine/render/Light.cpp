@@ -1,0 +1,21 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<Light>("Light").Done();
+}  // namespace
+
+Light* Light::Main() {
+    for (Light* l : EngineWorld().FindAll<Light>())
+        if (l->ActiveAndEnabled()) return l;
+    return nullptr;
+}
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+
+}  // namespace bb

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+
+class Mesh;
+class SkinnedMesh;
+
+// Draws a mesh at its object's world transform with a colour of its own.
+// The colour belongs to this renderer alone: setting it never changes another
+// renderer, even one drawing the same mesh (or a clone of this one).
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(std::shared_ptr<const Mesh> mesh, glm::vec4 color = glm::vec4(1.0f))
+        : mesh_(std::move(mesh)), color_(color) {}
+
+    const std::shared_ptr<const Mesh>& GetMesh() const { return mesh_; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { mesh_ = std::move(mesh); }
+    // The material colour of this renderer (red, green, blue, alpha).
+    const glm::vec4& GetColor() const { return color_; }
+    void SetColor(const glm::vec4& color) { color_ = color; }
+
+    // The blend-shape weights this part is drawn with come from this
+    // character's skinned mesh; none means the shapes stay at rest.
+    Handle<SkinnedMesh> shapeSource;
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    glm::vec4 color_{1.0f};
+};
+
+}  // namespace bb

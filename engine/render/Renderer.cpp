@@ -1,0 +1,356 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace bb {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aShape0;
+layout(location = 3) in vec3 aShape1;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iWeights;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec3 local = aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y;
+    vec4 world = model * vec4(local, 1.0);
+    // Rotation times scale has the inverse transpose rotation / scale:
+    // dividing by the squared column lengths keeps normals right under non-uniform scale.
+    vec3 invScale2 = vec3(1.0 / dot(iModel0.xyz, iModel0.xyz), 1.0 / dot(iModel1.xyz, iModel1.xyz),
+                          1.0 / dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal * invScale2);
+    vColor = iColor;
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // Wrapped diffuse keeps the shadowed side readable on low-poly shapes.
+    float diffuse = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * 0.7);
+    // Distance per fragment: interpolating it across a large ground triangle would fog the near end.
+    float fog = uFog.z * clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iBlob;
+uniform mat4 uViewProj;
+out vec2 vCorner;
+void main() {
+    vCorner = aCorner;
+    vec3 world = vec3(iBlob.x + aCorner.x * iBlob.w, iBlob.y, iBlob.z + aCorner.y * iBlob.w);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+in vec2 vCorner;
+uniform float uOpacity;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = uOpacity * (1.0 - smoothstep(0.45, 1.0, r));
+    fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+// Frames a mesh may go undrawn before its GPU copy is freed.
+constexpr uint64_t kMeshKeepFrames = 600;
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    uint64_t lastUsed = 0;
+    ~GpuMesh() {
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+        glDeleteVertexArrays(1, &vao);
+    }
+};
+
+Renderer::Renderer(Window& window) : window_(window) {}
+
+Renderer::~Renderer() {
+    meshes_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (shadowQuad_) glDeleteBuffers(1, &shadowQuad_);
+    if (shadowInstances_) glDeleteBuffers(1, &shadowInstances_);
+    if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+}
+
+bool Renderer::Init(std::string& error) {
+    if (!meshShader_.Build(kMeshVertex, kMeshFragment, error)) return false;
+    if (!shadowShader_.Build(kShadowVertex, kShadowFragment, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &shadowVao_);
+    glBindVertexArray(shadowVao_);
+    glGenBuffers(1, &shadowQuad_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &shadowInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glVertexAttribDivisor(1, 1);
+    glBindVertexArray(0);
+
+    ui_ = std::make_unique<UiPainter>();
+    return ui_->Init(error);
+}
+
+void Renderer::Step(const Clock& /*clock*/) { Draw(); }
+
+Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
+    auto& slot = meshes_[mesh.Id()];
+    if (slot) return *slot;
+    slot = std::make_unique<GpuMesh>();
+    GpuMesh& g = *slot;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(Mesh::Vertex)), mesh.vertices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(Mesh::Vertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Mesh::Vertex, normal));
+    for (int s = 0; s < Mesh::kBlendShapes; ++s) {
+        glEnableVertexAttribArray(GLuint(2 + s));
+        glVertexAttribPointer(GLuint(2 + s), 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(offsetof(Mesh::Vertex, shape) + sizeof(glm::vec3) * size_t(s)));
+    }
+    glGenBuffers(1, &g.indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    g.indexCount = GLsizei(mesh.indices.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 4; a <= 9; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+void Renderer::Collect() {
+    // Batches are rebuilt every frame, so none outlives the mesh it names.
+    opaque_.clear();
+    transparent_.clear();
+    batchOf_.clear();
+    shadows_.clear();
+    World& world = EngineWorld();
+    for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
+        const auto& mesh = r->GetMesh();
+        if (!mesh || !r->ActiveAndEnabled()) continue;
+        Instance inst;
+        inst.model = r->GetTransform().WorldMatrix();
+        inst.color = r->GetColor();
+        inst.weights = glm::vec4(0.0f);
+        if (const SkinnedMesh* shapes = r->shapeSource.Get())
+            inst.weights = glm::vec4(shapes->GetBlendShapeWeight(0), shapes->GetBlendShapeWeight(1), 0, 0) / 100.0f;
+        const bool transparent = inst.color.a < 0.999f;
+        auto& list = transparent ? transparent_ : opaque_;
+        // Mesh ids and the list choice make the batch key; see batchOf_.
+        const uint32_t key = mesh->Id() * 2u + (transparent ? 1u : 0u);
+        auto it = batchOf_.find(key);
+        if (it == batchOf_.end()) {
+            it = batchOf_.emplace(key, list.size()).first;
+            list.push_back({mesh.get(), {}});
+            meshOwners_[mesh->Id()] = mesh;
+        }
+        list[it->second].instances.push_back(inst);
+    }
+    if (!settings_.blobShadows) return;
+    for (SkinnedMesh* s : world.FindAll<SkinnedMesh>()) {
+        if (!s->ActiveAndEnabled()) continue;
+        const Transform& root = s->GetTransform();
+        const SceneObject* hips = s->Object().FindChild("Hips");
+        const glm::vec3 at = hips ? hips->GetTransform().Position() : root.Position();
+        const float radius = settings_.blobShadowRadius * root.LossyScale().x;
+        shadows_.push_back({at.x, root.Position().y + 0.02f, at.z, radius});
+    }
+}
+
+void Renderer::SetLightUniforms(const glm::vec3& eye, const glm::vec4& sky) {
+    glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
+    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
+    if (const Light* light = Light::Main()) {
+        lightDir = glm::normalize(light->Direction());
+        lightColor = light->color * light->intensity;
+    }
+    const glm::vec3 fogColor = settings_.fog ? settings_.fogColor : glm::vec3(sky);
+    glUniform3fv(meshShader_.Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(meshShader_.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
+    glUniform3fv(meshShader_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(meshShader_.Uniform("uAmbientSky"), 1, glm::value_ptr(settings_.ambientSky));
+    glUniform3fv(meshShader_.Uniform("uAmbientGround"), 1, glm::value_ptr(settings_.ambientGround));
+    glUniform3fv(meshShader_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform3f(meshShader_.Uniform("uFog"), settings_.fogStart, settings_.fogEnd, settings_.fog ? 1.0f : 0.0f);
+}
+
+void Renderer::DrawBatches(bool transparent) {
+    auto& list = transparent ? transparent_ : opaque_;
+    const uint64_t frame = EngineClock().FrameCount();
+    for (const Batch& b : list) {
+        if (b.instances.empty()) continue;
+        GpuMesh& g = Upload(*b.mesh);
+        g.lastUsed = frame;
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        // Orphan the buffer each batch so the driver never waits on the last draw.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
+                     GL_STREAM_DRAW);
+        const GLsizei stride = sizeof(Instance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(glm::vec4) * c));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Instance, color));
+        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Instance, weights));
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
+        ++stats_.drawCalls;
+        stats_.instances += int(b.instances.size());
+        stats_.triangles += (long long)(g.indexCount / 3) * (long long)b.instances.size();
+    }
+}
+
+void Renderer::DrawShadows(const glm::mat4& viewProj) {
+    if (shadows_.empty()) return;
+    shadowShader_.Use();
+    glUniformMatrix4fv(shadowShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(shadowShader_.Uniform("uOpacity"), settings_.blobShadowOpacity);
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(shadows_.size() * sizeof(glm::vec4)), shadows_.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glDisable(GL_CULL_FACE);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(shadows_.size()));
+    ++stats_.drawCalls;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::Draw() {
+    stats_ = {};
+    const glm::ivec2 drawable = window_.DrawableSize();
+    const PixelRect vp = window_.Viewport();
+    // The bars around the letterboxed picture are black.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (vp.width <= 0 || vp.height <= 0) return;
+    const int glY = drawable.y - vp.y - vp.height;  // GL counts rows from the bottom
+    glViewport(vp.x, glY, vp.width, vp.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vp.x, glY, vp.width, vp.height);
+
+    const Camera* camera = Camera::Main();
+    const glm::vec4 sky = camera ? camera->clearColor : glm::vec4(settings_.fogColor, 1.0f);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glm::mat4 viewProj(1.0f);
+    if (camera) {
+        viewProj = camera->ProjectionMatrix(float(vp.width) / float(vp.height)) * camera->ViewMatrix();
+        const glm::vec3 eye = camera->GetTransform().Position();
+        Collect();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // see Mesh: outward faces wind clockwise on screen
+        meshShader_.Use();
+        glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+        SetLightUniforms(eye, sky);
+        DrawBatches(false);
+        DrawShadows(viewProj);
+        if (!transparent_.empty()) {
+            meshShader_.Use();
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawBatches(true);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glDisable(GL_CULL_FACE);
+    }
+    const UiDrawList& list = EngineUiDrawList();
+    stats_.drawCalls += ui_->Draw(list, camera, viewProj, {vp.width, vp.height});
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+
+    // Free GPU copies of meshes nobody drew for a while.
+    const uint64_t frame = EngineClock().FrameCount();
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame > it->second->lastUsed + kMeshKeepFrames) {
+            meshOwners_.erase(it->first);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Renderer* InstallRenderer(Context& ctx, Window& window, std::string& error) {
+    auto renderer = std::make_unique<Renderer>(window);
+    if (!renderer->Init(error)) return nullptr;
+    Renderer* raw = renderer.get();
+    ctx.Install(SystemSlot::Render, std::move(renderer));
+    return raw;
+}
+
+}  // namespace bb

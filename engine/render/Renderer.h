@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Systems.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/Window.h"
+
+namespace bb {
+
+class Context;
+class Mesh;
+class UiPainter;
+
+// Scene-wide look: fog, the ambient light and blob shadows under characters.
+struct RenderSettings {
+    bool fog = true;
+    glm::vec3 fogColor{0.62f, 0.80f, 0.95f};
+    float fogStart = 40.0f;  // distance from the camera where fog begins
+    float fogEnd = 140.0f;   // distance where it hides everything
+    glm::vec3 ambientSky{0.46f, 0.50f, 0.60f};     // ambient light from above
+    glm::vec3 ambientGround{0.32f, 0.28f, 0.26f};  // ambient light from below
+    bool blobShadows = true;
+    float blobShadowRadius = 0.42f;  // for a character of size 1
+    float blobShadowOpacity = 0.38f;
+};
+
+// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    long long triangles = 0;
+};
+
+// Draws the world from the main camera into the window's letterboxed
+// viewport, then the UI draw list over it. Every renderer that shares a mesh
+// is drawn in one instanced call, so the number of draw calls depends on the
+// number of distinct meshes, not on how many characters stand in the scene.
+// It reads transforms and never moves anything. The run loop swaps buffers,
+// so that a screenshot can read the finished frame first.
+class Renderer : public FrameSystem {
+public:
+    explicit Renderer(Window& window);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the shaders; false with a message in error.
+    bool Init(std::string& error);
+    void Step(const Clock& clock) override;
+    // Draws one frame now (Step does this in the Render slot).
+    void Draw();
+
+    RenderSettings& Settings() { return settings_; }
+    const RenderStats& Stats() const { return stats_; }
+    Window& GetWindow() { return window_; }
+
+private:
+    struct GpuMesh;
+    struct Instance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec4 weights;  // blend-shape weights 0..1 in x and y
+    };
+    struct Batch {
+        const Mesh* mesh;
+        std::vector<Instance> instances;
+    };
+
+    void Collect();
+    void DrawBatches(bool transparent);
+    void DrawShadows(const glm::mat4& viewProj);
+    GpuMesh& Upload(const Mesh& mesh);
+    void SetLightUniforms(const glm::vec3& eye, const glm::vec4& sky);
+
+    Window& window_;
+    RenderSettings settings_;
+    RenderStats stats_;
+    ShaderProgram meshShader_, shadowShader_;
+    std::unordered_map<uint32_t, std::unique_ptr<GpuMesh>> meshes_;
+    // Meshes stay alive while their GPU copies do.
+    std::unordered_map<uint32_t, std::shared_ptr<const Mesh>> meshOwners_;
+    std::unordered_map<uint32_t, size_t> batchOf_;  // mesh id to index in the batch lists
+    std::vector<Batch> opaque_, transparent_;
+    std::vector<glm::vec4> shadows_;  // x, y, z, radius
+    unsigned instanceBuffer_ = 0;
+    unsigned shadowVao_ = 0, shadowQuad_ = 0, shadowInstances_ = 0;
+    std::unique_ptr<UiPainter> ui_;
+};
+
+// Opens nothing: installs a renderer for an open window into the Render slot.
+// Returns the renderer, or null with a message in error.
+Renderer* InstallRenderer(Context& ctx, Window& window, std::string& error);
+
+}  // namespace bb

@@ -1,0 +1,24 @@
+#pragma once
+#include <array>
+
+#include "engine/core/Component.h"
+
+namespace bb {
+
+// The blend-shape weights of one character, 0..100 each. Shape 0 is the body
+// bulge; shape 1 the angry look (crowd characters). The character's part
+// renderers read these weights when they are drawn.
+class SkinnedMesh : public Component {
+public:
+    static constexpr int kShapeCount = 2;
+
+    // Sets one weight, clamped to 0..100; an index outside the shapes is ignored.
+    void SetBlendShapeWeight(int index, float weight);
+    // One weight; 0 for an index outside the shapes.
+    float GetBlendShapeWeight(int index) const;
+
+private:
+    std::array<float, kShapeCount> weights_{};
+};
+
+}  // namespace bb

@@ -1,0 +1,207 @@
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/input/WindowInput.h"
+
+namespace bb {
+
+namespace {
+
+Key KeyFromScancode(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return Key(int(Key::A) + (sc - SDL_SCANCODE_A));
+    switch (sc) {
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_RETURN: return Key::Return;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_F11: return Key::F11;
+        default: return Key::Count;
+    }
+}
+
+int ButtonIndex(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool Window::Open(const WindowDef& def, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
+    design_ = {std::max(1, def.width), std::max(1, def.height)};
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, design_.x,
+                               design_.y, flags);
+    if (!window_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_ || epoxy_gl_version() < 33) {
+        error = std::string("cannot make an OpenGL 3.3 core context: ") + (context_ ? "version too old" : SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    return true;
+}
+
+bool Window::Pump(WindowInput* input) {
+    UpdateInputGeometry(input);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Handle(event, input);
+    return !closeRequested_;
+}
+
+void Window::Handle(const SDL_Event& e, WindowInput* input) {
+    switch (e.type) {
+        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                focused_ = false;
+                if (input) input->ReleaseAll();
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                focused_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                minimized_ = true;
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+                minimized_ = false;
+            }
+            UpdateInputGeometry(input);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const Key key = KeyFromScancode(e.key.keysym.scancode);
+            if (key == Key::F11 && e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+            if (input && key != Key::Count) input->KeyEvent(key, e.type == SDL_KEYDOWN);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (onText) onText(e.text.text);
+            break;
+        // A touch makes a synthetic mouse event too; the finger events
+        // already carry it, so the copies (SDL_TOUCH_MOUSEID) are dropped.
+        case SDL_MOUSEMOTION:
+            if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+                input->MouseMoved(ToViewport({float(e.motion.x), float(e.motion.y)}),
+                                  ToViewport({float(e.motion.xrel), float(e.motion.yrel)}) - ToViewport({0, 0}));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (input && e.button.which != SDL_TOUCH_MOUSEID)
+                input->ButtonEvent(ButtonIndex(e.button.button), e.type == SDL_MOUSEBUTTONDOWN,
+                                   ToViewport({float(e.button.x), float(e.button.y)}));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!input || !window_) break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const glm::vec2 size{float(w), float(h)};
+            const glm::vec2 at = ToViewport(glm::vec2(e.tfinger.x, e.tfinger.y) * size);
+            const glm::vec2 moved = ToViewport(glm::vec2(e.tfinger.dx, e.tfinger.dy) * size) - ToViewport({0, 0});
+            if (e.type == SDL_FINGERDOWN) input->FingerDown(at);
+            else if (e.type == SDL_FINGERUP) input->FingerUp(at);
+            else input->FingerMoved(at, moved);
+            break;
+        }
+        default: break;
+    }
+}
+
+void Window::ToggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+glm::ivec2 Window::DrawableSize() const {
+    int w = design_.x, h = design_.y;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+PixelRect Window::Viewport() const { return Letterbox(DrawableSize(), design_); }
+
+void Window::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+PixelRect Window::Letterbox(glm::ivec2 drawable, glm::ivec2 design) {
+    PixelRect r;
+    if (drawable.x <= 0 || drawable.y <= 0 || design.x <= 0 || design.y <= 0) return r;
+    // Compare aspects in integers so that an exact fit never loses a pixel to rounding.
+    if (int64_t(drawable.x) * design.y > int64_t(drawable.y) * design.x) {
+        r.height = drawable.y;
+        r.width = int(std::lround(double(drawable.y) * design.x / design.y));
+    } else {
+        r.width = drawable.x;
+        r.height = int(std::lround(double(drawable.x) * design.y / design.x));
+    }
+    r.x = (drawable.x - r.width) / 2;
+    r.y = (drawable.y - r.height) / 2;
+    return r;
+}
+
+void Window::UpdateInputGeometry(WindowInput* input) const {
+    if (!input || !window_) return;
+    const PixelRect vp = Viewport();
+    input->SetScreenSize(vp.width, vp.height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const glm::ivec2 drawable = DrawableSize();
+    float pixelsPerPoint = w > 0 ? float(drawable.x) / float(w) : 1.0f;
+    // Window coordinates are points on some systems and pixels on others; the
+    // display's density tells the two apart where it is known.
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, &hdpi, &vdpi) == 0 && hdpi > 96.0f && hdpi < 400.0f &&
+        pixelsPerPoint < 1.5f)
+        pixelsPerPoint *= hdpi / 96.0f;
+    input->SetPixelsPerPoint(pixelsPerPoint);
+}
+
+glm::vec2 Window::ToViewport(glm::vec2 windowPoint) const {
+    if (!window_) return windowPoint;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const glm::ivec2 drawable = DrawableSize();
+    const glm::vec2 scale(w > 0 ? float(drawable.x) / float(w) : 1.0f, h > 0 ? float(drawable.y) / float(h) : 1.0f);
+    const PixelRect vp = Viewport();
+    return windowPoint * scale - glm::vec2(float(vp.x), float(vp.y));
+}
+
+}  // namespace bb

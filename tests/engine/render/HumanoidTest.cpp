@@ -1,0 +1,92 @@
+#include <string>
+
+#include "engine/render/Humanoid.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace bb::test {
+namespace {
+
+TEST(Humanoid, JointsFollowTheRigContract) {
+    SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
+    const char* paths[] = {
+        "Hips", "Hips/Spine", "Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head",
+        "Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.L/LowerArm.L",
+        "Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L", "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R",
+        "Hips/UpperLeg.L/LowerLeg.L/Foot.L", "Hips/UpperLeg.R/LowerLeg.R/Foot.R",
+    };
+    for (const char* p : paths) EXPECT_NE(body.FindChild(p), nullptr) << p;
+    // +x is the character's right.
+    EXPECT_LT(body.FindChild("Hips/Spine/Chest/UpperArm.L")->GetTransform().Position().x, 0.0f);
+    EXPECT_GT(body.FindChild("Hips/UpperLeg.R")->GetTransform().Position().x, 0.0f);
+    ASSERT_NE(body.GetComponent<SkinnedMesh>(), nullptr);
+}
+
+TEST(Humanoid, StandsAboutOnePointEightTallPerUnitOfSize) {
+    for (float size : {1.0f, 2.0f}) {
+        HumanoidDef def;
+        def.size = size;
+        SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, def);
+        body.GetTransform().SetLocalPosition({5, 0, 0});
+        const float head = body.FindChild("Hips/Spine/Chest/Neck/Head")->GetTransform().Position().y;
+        const float foot = body.FindChild("Hips/UpperLeg.L/LowerLeg.L/Foot.L")->GetTransform().Position().y;
+        // The head joint sits at the jaw; the skull adds about 0.22 above it.
+        EXPECT_NEAR(head + 0.22f * size, 1.8f * size, 0.08f * size) << size;
+        EXPECT_NEAR(foot, 0.06f * size, 0.02f * size) << size;
+    }
+}
+
+TEST(SkinnedMesh, WeightsStayWithinTheirRange) {
+    SkinnedMesh& s = EngineWorld().CreateObject("s").AddComponent<SkinnedMesh>();
+    const struct { int index; float set, read; } cases[] = {
+        {0, 47.5f, 47.5f}, {0, 140.0f, 100.0f}, {1, -5.0f, 0.0f}, {1, 100.0f, 100.0f},
+    };
+    for (const auto& c : cases) {
+        s.SetBlendShapeWeight(c.index, c.set);
+        EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(c.index), c.read) << c.index << " " << c.set;
+    }
+    s.SetBlendShapeWeight(2, 50.0f);  // no such shape: ignored
+    s.SetBlendShapeWeight(-1, 50.0f);
+    EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(2), 0.0f);
+    EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(1), 100.0f);
+}
+
+int CountColour(const Screenshot& shot, int channel) {
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) n += Dominant(shot.Pixel(x, y), channel) ? 1 : 0;
+    return n;
+}
+
+TEST_F(RenderTest, BodyBulgeWidensTheCharacter) {
+    MakeCamera({0, 1.2f, -3.0f});
+    HumanoidDef def;
+    def.shirt = {1, 0, 0, 1};
+    SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, def);
+    body.GetTransform().SetLocalEulerAngles({0, 180, 0});  // facing the camera
+    const int thin = CountColour(Shoot(), 0);
+    body.GetComponent<SkinnedMesh>()->SetBlendShapeWeight(0, 100.0f);
+    const int bulging = CountColour(Shoot(), 0);
+    EXPECT_GT(thin, 200);
+    EXPECT_GT(bulging, thin * 6 / 5) << thin << " -> " << bulging;
+}
+
+TEST_F(RenderTest, DrawCallsDoNotGrowWithTheCrowd) {
+    MakeCamera({0, 10, -10}, {30, 0, 0});
+    auto crowd = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
+            body.GetTransform().SetLocalPosition({float(i % 10) - 5.0f, 0, float(i / 10)});
+        }
+        Shoot();
+        return renderer_->Stats();
+    };
+    const RenderStats few = crowd(5);
+    const RenderStats many = crowd(95);
+    EXPECT_EQ(few.drawCalls, many.drawCalls);
+    EXPECT_EQ(many.instances, few.instances * 20);
+}
+
+}  // namespace
+}  // namespace bb::test

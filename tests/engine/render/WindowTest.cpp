@@ -1,0 +1,63 @@
+#include <SDL2/SDL.h>
+
+#include "engine/input/WindowInput.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace bb::test {
+namespace {
+
+TEST(Window, LetterboxKeepsTheDesignAspect) {
+    const struct { glm::ivec2 drawable; PixelRect expected; } cases[] = {
+        {{540, 960}, {0, 0, 540, 960}},      // exact fit
+        {{1080, 1920}, {0, 0, 1080, 1920}},  // same aspect, larger
+        {{1920, 1080}, {656, 0, 608, 1080}}, // landscape: bars left and right
+        {{540, 1200}, {0, 120, 540, 960}},   // tall: bars above and below
+        {{0, 960}, {0, 0, 0, 0}},            // minimised
+    };
+    for (const auto& c : cases) {
+        const PixelRect r = Window::Letterbox(c.drawable, {540, 960});
+        EXPECT_EQ(r.x, c.expected.x) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_EQ(r.y, c.expected.y) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_EQ(r.width, c.expected.width) << c.drawable.x << "x" << c.drawable.y;
+        EXPECT_EQ(r.height, c.expected.height) << c.drawable.x << "x" << c.drawable.y;
+    }
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+TEST_F(RenderTest, LosingFocusPausesAndLetsGoOfEverything) {
+    WindowInput input;
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_D;
+    window_->Handle(key, &input);
+    input.Step(EngineClock());
+    EXPECT_TRUE(input.KeyHeld(Key::D));
+
+    window_->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), &input);
+    EXPECT_TRUE(window_->Paused());
+    input.Step(EngineClock());
+    EXPECT_FALSE(input.KeyHeld(Key::D));
+
+    window_->Handle(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), &input);
+    EXPECT_FALSE(window_->Paused());
+}
+
+TEST_F(RenderTest, TouchMadeMouseEventsAreNotCountedTwice) {
+    WindowInput input;
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.which = SDL_TOUCH_MOUSEID;
+    motion.motion.xrel = 50;
+    window_->Handle(motion, &input);
+    input.Step(EngineClock());
+    EXPECT_FLOAT_EQ(input.Axis("Mouse X"), 0.0f);
+}
+
+}  // namespace
+}  // namespace bb::test
