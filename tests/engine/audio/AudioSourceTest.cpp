@@ -221,3 +221,17 @@ TEST(WavParse, RejectsWhatTheMixerCannotPlay) {
 }
 
 }  // namespace bb::test
+
+namespace bb::test {
+
+// The sound effects the game ships are in the content folder and load.
+TEST(AudioContent, EverySoundEffectLoads) {
+    for (const char* name : {"bump", "grow", "hit", "death", "coin", "punch", "win", "lose", "click"}) {
+        const auto clip = AudioClip::Load(std::string("audio/") + name + ".wav");
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_GT(clip->Length(), 0.02) << name;
+        EXPECT_LT(clip->Length(), 2.0) << name;
+    }
+}
+
+}  // namespace bb::test
