@@ -196,21 +196,22 @@ private:
         Blueprint::Node& nd = bp_.nodes_[i];
         nd.label = "object #" + std::to_string(i);
         if (!o.is_object()) Fail(nd.label, "expected an object entry");
-        CheckKeys(o, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
-                      "template", "overrides"},
-                  bp_.file_, nd.label);
-        if (o.contains("name")) {
-            if (!o["name"].is_string()) Fail(nd.label, "\"name\" must be a string");
+        if (o.contains("name") && o["name"].is_string()) {
             nd.name = o["name"].get<std::string>();
             nd.setName = true;
         }
         int64_t id = 0;
-        if (o.contains("id")) {
-            if (!ParseId(o["id"], id)) Fail(nd.label, "\"id\" must be an integer");
+        const bool hasId = o.contains("id") && ParseId(o["id"], id);
+        nd.label = "object '" + nd.name + "'" + (hasId ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
+        if (o.contains("name") && !o["name"].is_string()) Fail(nd.label, "\"name\" must be a string");
+        if (o.contains("id") && !hasId) Fail(nd.label, "\"id\" must be an integer");
+        CheckKeys(o, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
+                      "template", "overrides"},
+                  bp_.file_, nd.label);
+        if (hasId) {
             if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(nd.label, "id " + std::to_string(id) + " is used twice");
             bp_.nodeIds_[id] = int(i);
         }
-        nd.label = "object '" + nd.name + "'" + (o.contains("id") ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
         if (o.contains("template")) LoadInstance(nd, o["template"]);
         else if (o.contains("overrides")) Fail(nd.label, "\"overrides\" apply only to a template instance");
         if (!o.contains("components")) return;

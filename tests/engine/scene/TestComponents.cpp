@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentType.h"
 #include "engine/core/Context.h"
+#include "engine/scene/SceneManager.h"
 
 namespace bb::test {
 
@@ -43,6 +44,7 @@ const bool probe = TypeBuilder<Probe>("Probe")
                        .Op("Say", &Probe::Say)
                        .Op("Point", &Probe::Point)
                        .Done();
+const bool listener = TypeBuilder<SceneListener>("SceneListener").Done();
 const bool journal = TypeBuilder<Journal>("Journal").Field("value", &Journal::value).Done();
 
 struct JournalLines {
@@ -55,5 +57,13 @@ void Journal::OnCreate() { Lines().push_back(Object().Name() + ".Create"); }
 void Journal::OnEnable() { Lines().push_back(Object().Name() + ".Enable"); }
 void Journal::OnStart() { Lines().push_back(Object().Name() + ".Start"); }
 void Journal::OnDestroy() { Lines().push_back(Object().Name() + ".Destroy"); }
+
+void SceneListener::OnCreate() {
+    SceneManager::SceneLoaded().Unsubscribe(this, "Heard");
+    SceneManager::SceneLoaded().Subscribe(this, "Heard", [](Scene& s, LoadMode m) {
+        Journal::Lines().push_back("loaded " + s.name + " " + LoadModeName(m));
+    });
+}
+void SceneListener::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(this, "Heard"); }
 
 }  // namespace bb::test

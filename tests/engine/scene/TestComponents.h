@@ -67,4 +67,12 @@ public:
     void OnDestroy() override;
 };
 
+// Subscribes to the scene-loaded notification in its creation hook and
+// writes each notification into the journal: "loaded Name single".
+class SceneListener : public Component {
+public:
+    void OnCreate() override;
+    void OnDestroy() override;
+};
+
 }  // namespace bb::test
