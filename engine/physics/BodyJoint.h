@@ -1,0 +1,56 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+
+class RigidBody;
+struct JointProxy;
+
+// How a joint lets its body turn against the connected body.
+enum class JointKind {
+    ConeTwist,  // swings inside a cone around the axis and twists about it (shoulders, hips, neck)
+    Hinge,      // turns about the axis between two limits (elbows, knees)
+};
+
+// Joins the RigidBody on this object to a connected body at this object's
+// origin. The rest pose is taken when the joint is first enabled; the limits
+// are measured from it. The joint only acts while one of its two bodies is
+// physics-driven, so kinematic rigs cost nothing.
+class BodyJoint : public Component {
+public:
+    Handle<RigidBody> connectedBody;
+    JointKind kind = JointKind::ConeTwist;
+    // Twist axis (cone-twist) or hinge axis, in this object's local space.
+    glm::vec3 axis{0.0f, 1.0f, 0.0f};
+    // Cone-twist limits in degrees.
+    float swingLimit = 30.0f;
+    float twistLimit = 15.0f;
+    // Hinge limits in degrees, measured from the rest pose.
+    float lowLimit = -90.0f;
+    float highLimit = 0.0f;
+
+    BodyJoint() = default;
+    BodyJoint(const BodyJoint& other);
+    ~BodyJoint() override;
+
+    // Whether a constraint acts now (both bodies present, one physics-driven).
+    bool Acting() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class PhysicsWorld;
+    JointProxy* proxy_ = nullptr;
+    // The rest pose: where the pivot and axis frame sit in each object's local space.
+    bool hasRest_ = false;
+    glm::vec3 restPivotInConnected_{0.0f};
+    glm::quat restFrameInConnected_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat restFrameInOwn_{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+}  // namespace bb

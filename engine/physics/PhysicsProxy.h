@@ -1,0 +1,91 @@
+#pragma once
+// The physics world's records of registered components. Only the physics
+// module includes this; it keeps Bullet and Box2D out of the public headers.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
+#include <box2d/box2d.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace bb {
+
+class Collider;
+class RigidBody;
+class RigidBody2D;
+class BodyJoint;
+class SceneObject;
+struct BodyProxy;
+
+// A registered collider. Its Bullet object is its own, or the body's when the
+// collider gives a RigidBody its shape.
+struct ColliderProxy {
+    PhysicsWorld* world = nullptr;
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    uint32_t id = 0;  // order of enabling; sorts trigger events
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> own;  // null while the shape is a body's
+    BodyProxy* body = nullptr;               // the body this collider shapes
+    glm::vec3 scale{1.0f};                   // the world scale the shape was built for
+    uint64_t pushedStep = ~0ull;
+    bool awake = false;                      // narrow-phased during the coming step
+
+    btCollisionObject* Object() const;
+};
+
+// A registered rigid body.
+struct BodyProxy {
+    PhysicsWorld* world = nullptr;
+    RigidBody* rb = nullptr;
+    SceneObject* object = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    ColliderProxy* primary = nullptr;
+    std::vector<struct JointProxy*> joints;
+    // The pose last written back to the transform, to tell our own writes from moves by code.
+    glm::vec3 writtenPosition{0.0f};
+    glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool written = false;
+    int depth = 0;
+};
+
+// A registered joint, with its constraint while it acts.
+struct JointProxy {
+    PhysicsWorld* world = nullptr;
+    BodyJoint* joint = nullptr;
+    BodyProxy* own = nullptr;
+    BodyProxy* connected = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+// A registered 2D body.
+struct Body2DProxy {
+    PhysicsWorld* world = nullptr;
+    RigidBody2D* rb = nullptr;
+    SceneObject* object = nullptr;
+    b2Body* body = nullptr;
+    glm::vec2 writtenPosition{0.0f};
+    float writtenAngle = 0.0f;
+    bool written = false;
+};
+
+inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Module-internal entry points that the components call through their proxies.
+namespace physics_detail {
+void SetKinematic(BodyProxy& p, bool kinematic);
+void RefreshBody(BodyProxy& p);        // mass, gravity, damping, freezes
+void RefreshShape(ColliderProxy& p);   // size, centre or trigger flag changed
+void SetGroup(BodyProxy& p);
+void RefreshBody2D(Body2DProxy& p);
+}  // namespace physics_detail
+
+}  // namespace bb

@@ -1,0 +1,24 @@
+#include "engine/physics/SphereCollider.h"
+
+#include "engine/core/ComponentType.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<SphereCollider>("SphereCollider").Op("SetRadius", &SphereCollider::SetRadius).Done();
+}
+
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.radius = radius;
+    return s;
+}
+
+void SphereCollider::SetRadius(float r) {
+    if (r == radius) return;
+    radius = r;
+    ShapeChanged();
+}
+
+}  // namespace bb

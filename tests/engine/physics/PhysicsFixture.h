@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace bb::test {
+
+// Writes "frame object enter|exit other" for every trigger hook it hears.
+class TriggerLog : public Component {
+public:
+    explicit TriggerLog(std::vector<std::string>* lines = nullptr) : lines_(lines) {}
+    void OnTriggerEnter(Collider& other) override { Note("enter", other); }
+    void OnTriggerExit(Collider& other) override { Note("exit", other); }
+
+private:
+    void Note(const char* what, Collider& other) {
+        lines_->push_back(std::to_string(Ctx().clock.FrameCount()) + " " + Object().Name() + " " + what + " " +
+                          other.Object().Name());
+    }
+    std::vector<std::string>* lines_;
+};
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override { InstallPhysics(Ctx()); }
+    // Starts a case of a table on a fresh context with physics installed.
+    void Fresh() {
+        ResetContext();
+        InstallPhysics(Ctx());
+        events.clear();
+    }
+    PhysicsWorld& Physics() { return *EnginePhysics(); }
+    World& Objects() { return Ctx().world; }
+    std::vector<std::string> events;
+
+    void Frame(int n = 1) {
+        for (int i = 0; i < n; ++i) RunFrame(Ctx(), 1.0 / 60.0);
+    }
+    uint64_t FrameNo() const { return Ctx().clock.FrameCount(); }
+
+    SceneObject& Object(const std::string& name, glm::vec3 at, int layer = 0) {
+        SceneObject& o = Objects().CreateObject(name);
+        o.GetTransform().SetPosition(at);
+        o.SetLayer(layer);
+        o.AddComponent<TriggerLog>(&events);
+        return o;
+    }
+    BoxCollider& Box(SceneObject& o, glm::vec3 size, bool trigger) {
+        auto& b = o.AddComponent<BoxCollider>();
+        b.SetSize(size);
+        b.SetTrigger(trigger);
+        return b;
+    }
+    SphereCollider& Sphere(SceneObject& o, float radius, bool trigger) {
+        auto& s = o.AddComponent<SphereCollider>();
+        s.SetRadius(radius);
+        s.SetTrigger(trigger);
+        return s;
+    }
+    std::string Line(uint64_t frame, const std::string& who, const char* what, const std::string& other) const {
+        return std::to_string(frame) + " " + who + " " + what + " " + other;
+    }
+};
+
+}  // namespace bb::test

@@ -1,0 +1,185 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace bb {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class Triggers : public test::PhysicsTest {};
+
+// Semi-implicit Euler, as the solver integrates: the first step whose sphere
+// bottom lies below the top of the trigger is the enter frame.
+uint64_t PredictFrame(float y, float radius, float limit, bool below) {
+    float v = 0.0f;
+    const float dt = 1.0f / 60.0f;
+    for (uint64_t frame = 1; frame < 1000; ++frame) {
+        v += -9.81f * dt;
+        y += v * dt;
+        if (below ? (y - radius < limit) : (y + radius < limit)) return frame;
+    }
+    return 0;
+}
+
+TEST_F(Triggers, FallingBodyEntersAndExitsOnceEachInTheFramesItCrosses) {
+    SceneObject& gate = Object("gate", {0, 5, 0});
+    Box(gate, {4, 1, 4}, true);
+    SceneObject& ball = Object("ball", {0, 8, 0});
+    Sphere(ball, 0.5f, false);
+    ball.AddComponent<RigidBody>();
+
+    Frame(120);
+    const uint64_t enter = PredictFrame(8.0f, 0.5f, 5.5f, true);
+    const uint64_t exit = PredictFrame(8.0f, 0.5f, 4.5f, false);
+    ASSERT_GT(exit, enter);
+    EXPECT_EQ(events, (Lines{Line(enter, "gate", "enter", "ball"), Line(enter, "ball", "enter", "gate"),
+                             Line(exit, "gate", "exit", "ball"), Line(exit, "ball", "exit", "gate")}));
+    EXPECT_EQ(Physics().Stats().overlaps, 0u);
+}
+
+TEST_F(Triggers, ColliderMovedByTransformFiresWithoutBodyAndKnowsTheOther) {
+    SceneObject& player = Object("player", {-3, 0, 0}, 3);
+    Sphere(player, 0.5f, true);
+    SceneObject& npc = Object("npc", {0, 0, 0}, 7);
+    auto& npcBox = Box(npc, {1, 2, 1}, false);
+
+    struct Seen : Component {
+        Collider* other = nullptr;
+        int layer = -1;
+        void OnTriggerEnter(Collider& c) override { other = &c; layer = c.Object().Layer(); }
+    };
+    auto& seen = player.AddComponent<Seen>();
+    for (int i = 0; i < 6; ++i) {
+        player.GetTransform().SetPosition({-3.0f + i, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(seen.other, &npcBox);
+    EXPECT_EQ(seen.layer, 7);
+    // The player at x -1 touches the box face at -0.5; at -2 it does not.
+    EXPECT_EQ(events.front(), Line(3, "player", "enter", "npc"));
+    EXPECT_EQ(events[1], Line(3, "npc", "enter", "player"));
+    EXPECT_EQ(events[2], Line(6, "player", "exit", "npc"));
+}
+
+TEST_F(Triggers, LayerMatrixFiltersTriggerPairs) {
+    struct Case {
+        int a, b;
+        bool collide;
+    };
+    const Case cases[] = {{1, 2, true}, {1, 3, false}, {4, 4, false}, {5, 5, true}};
+    for (const Case& c : cases) {
+        Fresh();
+        PhysicsWorld& w = Physics();
+        w.SetLayerCollision(c.a, c.b, c.collide);
+        EXPECT_EQ(w.LayersCollide(c.b, c.a), c.collide);
+        SceneObject& t = Object("t", {0, 0, 0}, c.a);
+        Box(t, {1, 1, 1}, true);
+        SceneObject& o = Object("o", {5, 0, 0}, c.b);
+        Box(o, {1, 1, 1}, false);
+        Frame();
+        o.GetTransform().SetPosition({0.2f, 0, 0});
+        Frame();
+        EXPECT_EQ(events.size(), c.collide ? 2u : 0u) << "layers " << c.a << " and " << c.b;
+    }
+}
+
+TEST_F(Triggers, SwitchingOffInsideSendsNoExitAndSwitchingOnEntersAgain) {
+    enum class Off { DisableCollider, DeactivateObject };
+    for (Off way : {Off::DisableCollider, Off::DeactivateObject}) {
+        Fresh();
+        SceneObject& zone = Object("zone", {0, 0, 0});
+        Box(zone, {2, 2, 2}, true);
+        SceneObject& walker = Object("walker", {0, 0, 0});
+        auto& col = Sphere(walker, 0.5f, false);
+        Frame();
+        ASSERT_EQ(events.size(), 2u);
+        events.clear();
+
+        if (way == Off::DisableCollider) col.SetEnabled(false);
+        else walker.SetActive(false);
+        walker.GetTransform().SetPosition({10, 0, 0});
+        Frame(3);
+        walker.GetTransform().SetPosition({0.3f, 0, 0});
+        Frame(3);
+        EXPECT_TRUE(events.empty()) << "no exit and no enter while off";
+        EXPECT_EQ(Physics().Stats().overlaps, 0u);
+
+        if (way == Off::DisableCollider) col.SetEnabled(true);
+        else walker.SetActive(true);
+        Frame(2);
+        EXPECT_EQ(events, (Lines{Line(FrameNo() - 1, "zone", "enter", "walker"),
+                                 Line(FrameNo() - 1, "walker", "enter", "zone")}));
+    }
+}
+
+TEST_F(Triggers, DestroyedBodyInsideLeavesNoPairAndOthersCarryOn) {
+    SceneObject& zone = Object("zone", {0, 0, 0});
+    Box(zone, {4, 1, 4}, true);
+    SceneObject& crate = Object("crate", {0, 0, 0});
+    Box(crate, {0.5f, 0.5f, 0.5f}, false);
+    crate.AddComponent<RigidBody>().SetUseGravity(false);
+    Frame();
+    ASSERT_EQ(Physics().Stats().overlaps, 1u);
+    Objects().Destroy(crate);
+    Frame(3);
+    EXPECT_EQ(Physics().Stats().overlaps, 0u);
+    EXPECT_EQ(Physics().Stats().bodies, 0u);
+
+    SceneObject& next = Object("next", {0, 0.2f, 0});
+    Sphere(next, 0.3f, false);
+    Frame();
+    EXPECT_EQ(events, (Lines{Line(1, "zone", "enter", "crate"), Line(1, "crate", "enter", "zone"),
+                             Line(FrameNo(), "zone", "enter", "next"), Line(FrameNo(), "next", "enter", "zone")}));
+}
+
+// A hook that switches the other collider off ends that collider's delivery at once.
+TEST_F(Triggers, HookSwitchingTheOtherOffStopsItsDelivery) {
+    SceneObject& zone = Object("zone", {0, 0, 0});
+    Box(zone, {2, 2, 2}, true);
+    struct Closer : Component {
+        void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+    };
+    zone.AddComponent<Closer>();
+    auto& late = zone.AddComponent<test::TriggerLog>(&events);
+    (void)late;
+    SceneObject& visitor = Object("visitor", {0, 0, 0});
+    Sphere(visitor, 0.5f, false);
+    Frame(2);
+    // The zone's first log heard it before the closer ran; nothing after it did.
+    EXPECT_EQ(events, (Lines{Line(1, "zone", "enter", "visitor")}));
+}
+
+TEST_F(Triggers, GrowingRadiusOrScaleReachesNeighbours) {
+    SceneObject& sensor = Object("sensor", {0, 0, 0});
+    auto& s = Sphere(sensor, 0.5f, true);
+    SceneObject& far = Object("far", {2, 0, 0});
+    Box(far, {1, 1, 1}, false);
+    Frame();
+    EXPECT_TRUE(events.empty());
+    s.SetRadius(1.6f);
+    Frame();
+    EXPECT_EQ(events.size(), 2u);
+    s.SetRadius(0.5f);
+    Frame();
+    EXPECT_EQ(events.size(), 4u);
+    sensor.GetTransform().SetLocalScale(glm::vec3(3.2f));
+    Frame();
+    EXPECT_EQ(events.size(), 6u);
+    EXPECT_EQ(events.back(), Line(FrameNo(), "far", "enter", "sensor"));
+}
+
+TEST_F(Triggers, ChildColliderFollowsAMovingParent) {
+    SceneObject& root = Objects().CreateObject("root");
+    SceneObject& hand = Objects().CreateObject("hand", &root);
+    hand.GetTransform().SetLocalPosition({1, 0, 0});
+    hand.AddComponent<test::TriggerLog>(&events);
+    Sphere(hand, 0.25f, true);
+    SceneObject& post = Object("post", {6, 0, 0});
+    Box(post, {0.5f, 3, 0.5f}, false);
+    Frame();
+    root.GetTransform().SetPosition({5, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (Lines{Line(2, "hand", "enter", "post"), Line(2, "post", "enter", "hand")}));
+}
+
+}  // namespace
+}  // namespace bb
