@@ -11,15 +11,25 @@
 
 namespace bb {
 
+struct AudioSourceFields {
+    static bool Register() {
+        return TypeBuilder<AudioSource>("AudioSource")
+            .Field("clip", &AudioSource::clipPath, FieldHint::Asset)
+            .Field("volume", &AudioSource::volume_)
+            .Field("loop", &AudioSource::loop_)
+            .Field("playOnStart", &AudioSource::playOnStart)
+            .Op("Play", &AudioSource::Play)
+            .Op("PlayDelayed", &AudioSource::PlayDelayed)
+            .Op("Stop", &AudioSource::Stop)
+            .Op("Pause", &AudioSource::Pause)
+            .Op("UnPause", &AudioSource::UnPause)
+            .Op("SetVolume", &AudioSource::SetVolume)
+            .Done();
+    }
+};
+
 namespace {
-const bool registered = TypeBuilder<AudioSource>("AudioSource")
-                            .Op("Play", &AudioSource::Play)
-                            .Op("PlayDelayed", &AudioSource::PlayDelayed)
-                            .Op("Stop", &AudioSource::Stop)
-                            .Op("Pause", &AudioSource::Pause)
-                            .Op("UnPause", &AudioSource::UnPause)
-                            .Op("SetVolume", &AudioSource::SetVolume)
-                            .Done();
+const bool registered = AudioSourceFields::Register();
 // Frame times add up in binary fractions; a start or end this close counts as reached,
 // as for the routines' waits, so a 1 s clip at 50 frames per second ends on frame 50.
 constexpr double kTimeSlack = 1e-6;
@@ -27,7 +37,7 @@ constexpr double kTimeSlack = 1e-6;
 
 // A copy has the settings, not the sound: it starts stopped.
 AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), playOnStart(other.playOnStart), clip_(other.clip_), volume_(other.volume_),
+    : Component(other), playOnStart(other.playOnStart), clipPath(other.clipPath), clip_(other.clip_), volume_(other.volume_),
       loop_(other.loop_) {}
 
 AudioSource::~AudioSource() { AudioMixer::Get().Halt(token_); }
@@ -138,6 +148,11 @@ double AudioSource::Time() const {
     if (state_ == State::Playing) return Now() - origin_;
     if (state_ == State::Paused && pausedAt_ > 0.0) return pausedAt_;
     return 0.0;
+}
+
+void AudioSource::OnCreate() {
+    volume_ = std::clamp(volume_, 0.0f, 1.0f);
+    if (!clipPath.empty() && !clip_) clip_ = AudioClip::Load(clipPath);
 }
 
 void AudioSource::OnStart() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -30,6 +31,8 @@ public:
     void SetLoop(bool loop) { loop_ = loop; }
     // Plays the clip when the component starts.
     bool playOnStart = false;
+    // Content path of the clip ("audio/coin.wav"), loaded when the source is created.
+    std::string clipPath;
 
     // Plays the clip from its beginning, at once (anything playing is cut off).
     void Play();
@@ -45,11 +48,13 @@ public:
     // Seconds into the clip (0 when stopped or still waiting).
     double Time() const;
 
+    void OnCreate() override;
     void OnStart() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
+    friend struct AudioSourceFields;
     enum class State { Stopped, Scheduled, Playing, Paused };
     static double Now();
     // Moves the state on to what the clock says: a due start begins, an ended clip stops.

@@ -8,7 +8,11 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<Canvas>("Canvas").Done();
+const bool registered = TypeBuilder<Canvas>("Canvas")
+                            .Field("referenceResolution", &Canvas::referenceResolution)
+                            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+                            .Field("sortOrder", &Canvas::sortOrder)
+                            .Done();
 }
 
 glm::vec2 ScreenSize() { return {float(EngineInput().ScreenWidth()), float(EngineInput().ScreenHeight())}; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
@@ -15,7 +17,7 @@ public:
     // 0 matches the width, 1 the height; values between blend the two on a log scale.
     float matchWidthOrHeight = 0.5f;
     // Canvases draw in increasing order; the later one is on top for clicks too.
-    int sortOrder = 0;
+    int32_t sortOrder = 0;
 
     // Window pixels per canvas unit for a window of this size.
     float ScaleFor(glm::vec2 screen) const;

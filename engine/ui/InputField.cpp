@@ -7,11 +7,20 @@
 
 namespace bb {
 
+struct InputFieldFields {
+    static bool Register() {
+        return TypeBuilder<InputField>("InputField")
+            .Field("text", &InputField::text_)
+            .Field("textComponent", &InputField::textComponent)
+            .Field("interactable", &InputField::interactable)
+            .Field("characterLimit", &InputField::characterLimit)
+            .Op("SetText", &InputField::SetText)
+            .Done();
+    }
+};
+
 namespace {
-const bool registered = TypeBuilder<InputField>("InputField")
-                            .Op("SetText", &InputField::SetText)
-                            .Ref(&InputField::textComponent)
-                            .Done();
+const bool registered = InputFieldFields::Register();
 
 bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 

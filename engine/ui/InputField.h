@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ public:
     Handle<TextLabel> textComponent;
     bool interactable = true;
     // At most this many characters (code points); 0 for no limit.
-    int characterLimit = 0;
+    int32_t characterLimit = 0;
     UiEvent<std::string> onEndEdit;
 
     const std::string& Text() const { return text_; }
@@ -43,6 +44,7 @@ public:
     void OnDisable() override { Unfocus(); }
 
 private:
+    friend struct InputFieldFields;
     void Refresh();
 
     std::string text_;

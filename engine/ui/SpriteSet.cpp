@@ -1,7 +1,13 @@
 #include "engine/ui/SpriteSet.h"
 
+#include <stb/stb_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace bb {
 
@@ -54,6 +60,27 @@ std::shared_ptr<const SpriteSet> SpriteSet::Default() {
         return s;
     }();
     return set;
+}
+
+Sprite SpriteSet::Load(const std::string& path) {
+    if (path == "@coin") return CoinIcon();
+    // Pictures are immutable once loaded, so one copy per path serves every context.
+    static std::map<std::string, std::shared_ptr<const UiTexture>> cache;
+    const std::string file = !path.empty() && path.front() == '/' ? path : ContentRoot() + "/" + path;
+    if (auto it = cache.find(file); it != cache.end()) return Sprite{it->second};
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 4);
+    if (!pixels) {
+        EngineLog().Error("ui: cannot load picture " + file + " (" + stbi_failure_reason() + ")");
+        return {};
+    }
+    auto t = std::make_shared<UiTexture>();
+    t->width = w;
+    t->height = h;
+    t->pixels.assign(pixels, pixels + size_t(w) * size_t(h) * 4);
+    stbi_image_free(pixels);
+    cache[file] = t;
+    return Sprite{t};
 }
 
 }  // namespace bb

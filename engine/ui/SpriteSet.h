@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,6 +26,10 @@ struct SpriteSet {
     static std::shared_ptr<const SpriteSet> Default();
     // The coin icon, drawn in code (a gold disc with a rim and a highlight).
     static Sprite CoinIcon();
+    // A PNG picture by content path, loaded once per path; "@coin" is the coin
+    // icon. A file that cannot be read logs an error naming it and gives an
+    // empty sprite, which draws as a plain colour.
+    static Sprite Load(const std::string& path);
 };
 
 }  // namespace bb

@@ -9,7 +9,6 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<TextLabel>("TextLabel").Done();
 
 bool SameDef(const TextLayoutDef& a, const TextLayoutDef& b) {
     return a.pixelSize == b.pixelSize && a.box == b.box && a.align == b.align && a.valign == b.valign &&
@@ -17,16 +16,39 @@ bool SameDef(const TextLayoutDef& a, const TextLayoutDef& b) {
 }
 }  // namespace
 
-void TextLabel::SetText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
-    runs_ = ParseRichText(text_);
-    cacheValid_ = false;
-    warned_ = false;
+struct TextLabelFields {
+    static bool Register() {
+        return TypeBuilder<TextLabel>("TextLabel")
+            .Field("text", &TextLabel::text_)
+            .Field("fontSize", &TextLabel::fontSize)
+            .Field<glm::vec4>("color", &TextLabel::color, FieldHint::Color)
+            .Enum("align", &TextLabel::align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
+            .Enum("valign", &TextLabel::valign, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}})
+            .Field("lineSpacing", &TextLabel::lineSpacing)
+            .Field<bool>("raycastTarget", &TextLabel::raycastTarget)
+            .Op("SetText", &TextLabel::SetText)
+            .Done();
+    }
+};
+
+namespace {
+const bool registered = TextLabelFields::Register();
+}
+
+void TextLabel::SetText(std::string text) { text_ = std::move(text); }
+
+const std::vector<TextRun>& TextLabel::Runs() {
+    if (text_ != parsedText_) {
+        parsedText_ = text_;
+        runs_ = ParseRichText(text_);
+        cacheValid_ = false;
+        warned_ = false;
+    }
+    return runs_;
 }
 
 void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
-    if (runs_.empty()) return;
+    if (Runs().empty()) return;
     TextLayoutDef def;
     def.pixelSize = fontSize * paint.pixelsPerUnit;
     def.box = paint.max - paint.min;

@@ -31,11 +31,14 @@ public:
     void SetText(std::string text);
 
     // The runs of the current text, sprite tags split out.
-    const std::vector<TextRun>& Runs() const { return runs_; }
+    const std::vector<TextRun>& Runs();
     void Emit(const UiPaint& paint, UiDrawList& out) override;
 
 private:
+    friend struct TextLabelFields;
     std::string text_;
+    // Content may set the text directly, so the runs follow it lazily.
+    std::string parsedText_;
     std::vector<TextRun> runs_;
     // The layout of the last frame, reused while text, size and box stay put.
     TextLayout cached_;

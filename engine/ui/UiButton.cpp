@@ -7,11 +7,16 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<UiButton>("UiButton").Op("Click", &UiButton::Click).Done();
+const bool registered = TypeBuilder<UiButton>("UiButton")
+                            .Field("interactable", &UiButton::interactable)
+                            .Field("onClick", &UiButton::clickCalls)
+                            .Op("Click", &UiButton::Click)
+                            .Done();
 }
 
 void UiButton::Click() {
     EngineTrace().Write("ui", {{"op", "pressed"}, {"object", Object().Name()}});
+    clickCalls.Invoke();
     onClick.Invoke();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/scene/EventList.h"
 #include "engine/ui/UiEvent.h"
 
 namespace bb {
@@ -11,7 +12,10 @@ namespace bb {
 class UiButton : public Component {
 public:
     bool interactable = true;
+    // Listeners from code, and from content through UiEvent's authored list.
     UiEvent<> onClick;
+    // The calls content authored for a click ("onClick" in scene files); they run first.
+    EventList clickCalls;
 
     // Runs the click as if the user had made it (bots, tests, authored events).
     void Click();

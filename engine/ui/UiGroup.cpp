@@ -4,8 +4,19 @@
 
 namespace bb {
 
+struct UiGroupFields {
+    static bool Register() {
+        return TypeBuilder<UiGroup>("UiGroup")
+            .Field("alpha", &UiGroup::alpha_)
+            .Field("blocksClicks", &UiGroup::blocksClicks)
+            .Field("interactable", &UiGroup::interactable)
+            .Op("SetAlpha", &UiGroup::SetAlpha)
+            .Done();
+    }
+};
+
 namespace {
-const bool registered = TypeBuilder<UiGroup>("UiGroup").Op("SetAlpha", &UiGroup::SetAlpha).Done();
+const bool registered = UiGroupFields::Register();
 }
 
 }  // namespace bb

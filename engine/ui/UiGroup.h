@@ -17,7 +17,10 @@ public:
     // (they still catch clicks unless blocksClicks is off).
     bool interactable = true;
 
+    void OnCreate() override { SetAlpha(alpha_); }
+
 private:
+    friend struct UiGroupFields;
     float alpha_ = 1.0f;
 };
 

@@ -5,7 +5,16 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<UiImage>("UiImage").Done();
+const bool registered = TypeBuilder<UiImage>("UiImage")
+                            .Field<glm::vec4>("color", &UiImage::color, FieldHint::Color)
+                            .Field<bool>("raycastTarget", &UiImage::raycastTarget)
+                            .Field("sprite", &UiImage::spritePath, FieldHint::Asset)
+                            .Field("preserveAspect", &UiImage::preserveAspect)
+                            .Done();
+}
+
+void UiImage::OnCreate() {
+    if (!spritePath.empty() && !sprite.texture) sprite = SpriteSet::Load(spritePath);
 }
 
 void UiImage::Emit(const UiPaint& paint, UiDrawList& out) {

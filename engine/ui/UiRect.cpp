@@ -7,7 +7,13 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<UiRect>("UiRect").Done();
+const bool registered = TypeBuilder<UiRect>("UiRect")
+                            .Field("anchorMin", &UiRect::anchorMin)
+                            .Field("anchorMax", &UiRect::anchorMax)
+                            .Field("pivot", &UiRect::pivot)
+                            .Field("anchoredPosition", &UiRect::anchoredPosition)
+                            .Field("sizeDelta", &UiRect::sizeDelta)
+                            .Done();
 }
 
 void UiRect::Stretch() {

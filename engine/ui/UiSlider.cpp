@@ -7,13 +7,25 @@
 
 namespace bb {
 
+struct UiSliderFields {
+    static bool Register() {
+        // The fill reference is remapped on cloning as a field, so it needs no Ref of its own.
+        return TypeBuilder<UiSlider>("UiSlider")
+            .Field("minValue", &UiSlider::min_)
+            .Field("maxValue", &UiSlider::max_)
+            .Field("value", &UiSlider::value_)
+            .Field("wholeNumbers", &UiSlider::wholeNumbers)
+            .Field("interactable", &UiSlider::interactable)
+            .Field("fillRect", &UiSlider::fillRect)
+            .Op("SetValue", &UiSlider::SetValue)
+            .Op("SetMinValue", &UiSlider::SetMinValue)
+            .Op("SetMaxValue", &UiSlider::SetMaxValue)
+            .Done();
+    }
+};
+
 namespace {
-const bool registered = TypeBuilder<UiSlider>("UiSlider")
-                            .Op("SetValue", &UiSlider::SetValue)
-                            .Op("SetMinValue", &UiSlider::SetMinValue)
-                            .Op("SetMaxValue", &UiSlider::SetMaxValue)
-                            .Ref(&UiSlider::fillRect)
-                            .Done();
+const bool registered = UiSliderFields::Register();
 }
 
 float UiSlider::Clamped(float v) const {

@@ -34,7 +34,10 @@ public:
 
     void OnEnable() override { UpdateFill(); }
 
+    void OnCreate() override { Apply(value_, false); }
+
 private:
+    friend struct UiSliderFields;
     // Tests the low bound first: in a reversed range a value below the minimum
     // reads as the minimum and any other as the maximum.
     float Clamped(float v) const;

@@ -8,19 +8,36 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<WorldText>("WorldText").Done();
 // Glyphs are baked at this pixel height and scaled to world units.
 constexpr float kBakePixels = 64.0f;
 }  // namespace
 
-void WorldText::SetText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
-    runs_ = ParseRichText(text_);
-    cacheValid_ = false;
+struct WorldTextFields {
+    static bool Register() {
+        return TypeBuilder<WorldText>("WorldText")
+            .Field("text", &WorldText::text_)
+            .Field("fontSize", &WorldText::fontSize)
+            .Field("color", &WorldText::color, FieldHint::Color)
+            .Enum("align", &WorldText::align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
+            .Enum("valign", &WorldText::valign, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}})
+            .Op("SetText", &WorldText::SetText)
+            .Done();
+    }
+};
+
+namespace {
+const bool registered = WorldTextFields::Register();
 }
 
+void WorldText::SetText(std::string text) { text_ = std::move(text); }
+
 void WorldText::Emit(UiDrawList& out) {
+    // Content may set the text directly, so the runs follow it lazily.
+    if (text_ != parsedText_) {
+        parsedText_ = text_;
+        runs_ = ParseRichText(text_);
+        cacheValid_ = false;
+    }
     if (runs_.empty()) return;
     // The layout box is empty, so the alignment places the text about the anchor.
     if (!cacheValid_ || cachedAlign_ != align || cachedVAlign_ != valign) {

@@ -34,7 +34,9 @@ public:
     void Emit(UiDrawList& out);
 
 private:
+    friend struct WorldTextFields;
     std::string text_;
+    std::string parsedText_;
     std::vector<TextRun> runs_;
     TextLayout cached_;
     bool cacheValid_ = false;

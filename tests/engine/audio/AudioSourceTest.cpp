@@ -235,3 +235,30 @@ TEST(AudioContent, EverySoundEffectLoads) {
 }
 
 }  // namespace bb::test
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/Blueprint.h"
+
+namespace bb::test {
+
+TEST_F(AudioSources, AnAuthoredSourceLoadsItsClipAndPlaysOnStart) {
+    const nlohmann::json doc = {
+        {"objects",
+         {{{"id", 1},
+           {"name", "Music"},
+           {"components",
+            {{{"type", "AudioSource"},
+              {"fields", {{"clip", "audio/win.wav"}, {"loop", true}, {"volume", 3}, {"playOnStart", true}}}}}}}}}};
+    std::vector<std::string> templates;
+    SceneObject& o = Blueprint::Compile(doc, "music", templates).Instantiate();
+    AudioSource& s = *o.GetComponent<AudioSource>();
+    ASSERT_NE(s.Clip(), nullptr);
+    EXPECT_EQ(s.Clip(), AudioClip::Load("audio/win.wav")) << "shared with every other user of the path";
+    EXPECT_FLOAT_EQ(s.Volume(), 1.0f);
+    EXPECT_FALSE(s.IsPlaying());
+    Wait(5.0);
+    EXPECT_TRUE(s.IsPlaying()) << "started, and looping past the clip's length";
+}
+
+}  // namespace bb::test
