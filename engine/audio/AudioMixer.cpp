@@ -19,8 +19,9 @@ int MixVolume(float v) { return int(std::clamp(v, 0.0f, 1.0f) * float(MIX_MAX_VO
 }  // namespace
 
 AudioMixer& AudioMixer::Get() {
-    static AudioMixer mixer;
-    return mixer;
+    // Never destroyed: sources of a context torn down at exit still halt their channels through it.
+    static AudioMixer* const mixer = new AudioMixer();
+    return *mixer;
 }
 
 bool AudioMixer::Open() {

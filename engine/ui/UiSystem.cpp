@@ -52,8 +52,12 @@ void UiSystem::LayOut(UiDrawList& out) {
 
     // Canvases seen last frame are visited too, so that one switched off is reported hidden.
     std::vector<Handle<Canvas>> all = canvases_;
-    for (Canvas* c : EngineWorld().FindAll<Canvas>())
-        if (std::find(all.begin(), all.end(), Handle<Canvas>(c)) == all.end()) all.emplace_back(c);
+    for (Canvas* c : EngineWorld().FindAll<Canvas>()) {
+        // A canvas inside another is part of that one's tree, not a root of its own.
+        const SceneObject* up = c->Object().Parent();
+        while (up && !up->GetComponent<Canvas>()) up = up->Parent();
+        if (!up && std::find(all.begin(), all.end(), Handle<Canvas>(c)) == all.end()) all.emplace_back(c);
+    }
     std::erase_if(all, [](const Handle<Canvas>& h) { return h.Missing(); });
     std::stable_sort(all.begin(), all.end(),
                      [](const Handle<Canvas>& a, const Handle<Canvas>& b) { return a->sortOrder < b->sortOrder; });
