@@ -43,7 +43,10 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 
 void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
     auto& list = byTag_[oldTag];
-    list.erase(std::find(list.begin(), list.end(), &o));
+    // Search from the back: objects are usually tagged right after creation,
+    // when they sit at the end of the "Untagged" list.
+    auto it = std::find(list.rbegin(), list.rend(), &o);
+    list.erase(std::next(it).base());
     byTag_[o.tag_].push_back(&o);
 }
 
