@@ -7,16 +7,12 @@
 #include "app/Session.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/scene/ContentError.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::app {
-
-bool KnownBot(const std::string& name) {
-    (void)name;
-    return false;
-}
 
 int RunHeadless(const AppOptions& o) {
     std::string error;
@@ -27,7 +23,14 @@ int RunHeadless(const AppOptions& o) {
     }
     Context& ctx = Ctx();
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
+    try {
+        for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
+    } catch (const ContentError& e) {
+        // A scene loaded during the run was malformed; nothing of it was loaded.
+        std::fprintf(stderr, "bigbump: %s\n", e.what());
+        EndSession();
+        return kBadContent;
+    }
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     const auto* holder = game::GameStatesManager::instance();

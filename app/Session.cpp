@@ -8,6 +8,11 @@
 #include "engine/core/Trace.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/AssetCache.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/input/ScriptedInput.h"
@@ -21,6 +26,7 @@ int logSink = 0;
 
 // The services of the frame, each in its slot (see engine/core/FrameLoop.cpp).
 void InstallEngineServices(Context& ctx) {
+    InstallPhysics(ctx);
     InstallTweens(ctx);
     InstallAnimation(ctx);
     InstallUi(ctx);
@@ -56,14 +62,29 @@ int StartSession(const AppOptions& o, std::string& error) {
     input->SetPlatform(o.platform == "phone" ? Platform::Phone : Platform::Desktop);
     ctx.Install(SystemSlot::Input, std::move(input));
 
+    if (!o.contentDir.empty()) SetContentRoot(o.contentDir);
     InstallEngineServices(ctx);
     try {
         game::GameSettings::LoadDefaultOrThrow();
+        // A content folder without a build list plays the stand-in run.
+        if (AssetCache::Exists("build")) InstallScenes(ctx);
+        else ctx.Install(SystemSlot::Scenes, std::make_unique<SceneManager>(std::vector<std::string>{}));
+        SceneManager& scenes = SceneManager::Get();
+        if (!o.scene.empty() && !scenes.CanLoad(o.scene)) {
+            error = "no scene '" + o.scene + "' in the build list of " + ContentRoot() + "/build.json";
+            return kBadUsage;
+        }
+        const std::string first = !o.scene.empty() ? o.scene
+                                  : scenes.BuildList().empty() ? std::string() : scenes.BuildList().front();
+        if (first.empty()) BuildDemoScene();  // an empty build list plays the stand-in run
+        else scenes.LoadNow(first);
     } catch (const game::GameSettingsError& e) {
         error = e.what();
         return kBadContent;
+    } catch (const ContentError& e) {
+        error = e.what();
+        return kBadContent;
     }
-    BuildDemoScene();
     return kOk;
 }
 
