@@ -47,6 +47,8 @@ public:
     RigidBody* AttachedRigidBody() const;
     // Whether the physics world holds this collider (enabled, active, physics installed).
     bool Registered() const { return proxy_ != nullptr; }
+    // Applies edits made straight to the public fields of a registered collider.
+    void ApplyChanges() { ShapeChanged(); }
 
     void OnEnable() override;
     void OnDisable() override;

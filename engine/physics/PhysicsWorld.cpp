@@ -167,7 +167,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
     std::vector<std::unique_ptr<Body2DProxy>> bodies2D;
-    std::vector<ColliderProxy*> awake;
+    std::vector<uint32_t> awake;  // colliders woken for the coming step, by id
     std::vector<BodyProxy*> dynamicBodies;
     std::vector<Body2DProxy*> dynamicBodies2D;
     // Trigger pairs inside each other after the last step, (low id, high id), sorted.
@@ -282,7 +282,7 @@ void PhysicsWorld::Impl::Wake(ColliderProxy& p) {
     if (!p.own || p.awake) return;
     p.awake = true;
     p.own->forceActivationState(ACTIVE_TAG);
-    awake.push_back(&p);
+    awake.push_back(p.id);
 }
 
 void PhysicsWorld::Impl::AddObject(ColliderProxy& p) {
@@ -304,10 +304,8 @@ void PhysicsWorld::Impl::AddObject(ColliderProxy& p) {
 }
 
 void PhysicsWorld::Impl::RemoveObject(ColliderProxy& p) {
-    if (p.awake) {
-        awake.erase(std::find(awake.begin(), awake.end(), &p));
-        p.awake = false;
-    }
+    // The awake list is by id and skips what is gone, so removal stays O(1).
+    p.awake = false;
     if (p.own) world.removeCollisionObject(p.own.get());
 }
 
@@ -573,9 +571,11 @@ void PhysicsWorld::Impl::WriteBack() {
 }
 
 // Trigger contacts as the poses stand at the end of the step.
+// Refreshing the moved bodies' bounds finds their new pairs at once. The broad
+// phase's own pass stays once a step: a second one would retire everything
+// moved once a step into the fixed tree, and rebalance that tree every step.
 void PhysicsWorld::Impl::DetectTriggers() {
     world.updateAabbs();
-    world.computeOverlappingPairs();
     dispatcher.triggerPhase = true;
     dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), world.getDispatchInfo(), &dispatcher);
     dispatcher.triggerPhase = false;
@@ -685,9 +685,11 @@ void PhysicsWorld::FixedStep() {
     w.world2D.Step(float(w.def.fixedStep), 8, 3);
     w.WriteBack();
     w.DetectTriggers();
-    for (ColliderProxy* p : w.awake) {
-        p->awake = false;
-        p->own->forceActivationState(ISLAND_SLEEPING);
+    for (uint32_t id : w.awake) {
+        auto it = w.colliders.find(id);
+        if (it == w.colliders.end() || !it->second->awake) continue;
+        it->second->awake = false;
+        it->second->own->forceActivationState(ISLAND_SLEEPING);
     }
     w.awake.clear();
     ++w.steps;

@@ -128,14 +128,17 @@ bool RagdollRig::Build(const RagdollDef& def) {
             c.radius = b.radius;
             c.height = a[axis] + b.radius;
             c.axis = axis;
+            c.ApplyChanges();
         } else if (b.shape == RagdollBone::Shape::Sphere) {
             auto& c = j.AddComponent<SphereCollider>();
             c.center = b.center;
             c.radius = b.radius;
+            c.ApplyChanges();
         } else {
             auto& c = j.AddComponent<BoxCollider>();
             c.center = b.center;
             c.size = b.size;
+            c.ApplyChanges();
         }
         auto& body = j.AddComponent<RigidBody>();
         body.SetCollisionGroup(group);

@@ -1,0 +1,111 @@
+#include <cmath>
+
+#include "engine/physics/BodyJoint.h"
+#include "engine/physics/RagdollRig.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace bb {
+namespace {
+
+// The rig of the character contract, with a person's proportions.
+SceneObject& BuildSkeleton(World& world, glm::vec3 at) {
+    SceneObject& root = world.CreateObject("Character");
+    root.GetTransform().SetPosition(at);
+    auto joint = [&](SceneObject& parent, const std::string& name, glm::vec3 local) -> SceneObject& {
+        SceneObject& j = world.CreateObject(name, &parent);
+        j.GetTransform().SetLocalPosition(local);
+        return j;
+    };
+    SceneObject& hips = joint(root, "Hips", {0, 0.95f, 0});
+    SceneObject& spine = joint(hips, "Spine", {0, 0.08f, 0});
+    SceneObject& chest = joint(spine, "Chest", {0, 0.2f, 0});
+    SceneObject& neck = joint(chest, "Neck", {0, 0.3f, 0});
+    joint(neck, "Head", {0, 0.07f, 0});
+    for (int side : {-1, 1}) {
+        const std::string s = side < 0 ? ".L" : ".R";
+        SceneObject& upperArm = joint(chest, "UpperArm" + s, {side * 0.26f, 0.25f, 0});
+        upperArm.GetTransform().SetLocalEulerAngles({0, 0, side * 7.0f});
+        SceneObject& lowerArm = joint(upperArm, "LowerArm" + s, {0, -0.29f, 0});
+        joint(lowerArm, "Hand" + s, {0, -0.27f, 0});
+        SceneObject& upperLeg = joint(hips, "UpperLeg" + s, {side * 0.1f, -0.04f, 0});
+        SceneObject& lowerLeg = joint(upperLeg, "LowerLeg" + s, {0, -0.43f, 0});
+        joint(lowerLeg, "Foot" + s, {0, -0.42f, 0});
+    }
+    return root;
+}
+
+class Ragdolls : public test::PhysicsTest {};
+
+TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
+    SceneObject& ground = Object("ground", {0, -0.5f, 0});
+    Box(ground, {40, 1, 40}, false);
+    SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
+    auto& rig = character.AddComponent<RagdollRig>();
+    ASSERT_TRUE(rig.Build());
+    ASSERT_EQ(rig.Bodies().size(), 11u);
+    SceneObject& head = *character.FindChild("Hips/Spine/Chest/Neck/Head");
+    const glm::vec3 headStart = head.GetTransform().Position();
+    const glm::vec3 headLocal = head.GetTransform().LocalPosition();
+    Frame(10);
+    EXPECT_EQ(head.GetTransform().Position(), headStart) << "kinematic bones hold the animated pose";
+    EXPECT_EQ(Physics().Stats().joints, 0u) << "joints rest while the rig is kinematic";
+
+    rig.SetLimp(true);
+    rig.Bodies()[1]->AddImpulse({0, 0, -8});
+    EXPECT_EQ(Physics().Stats().joints, 10u);
+    Frame(360);
+    for (const Handle<RigidBody>& h : rig.Bodies()) {
+        const glm::vec3 p = h->Object().GetTransform().Position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << h->Object().Name();
+        EXPECT_GT(p.y, -0.05f) << h->Object().Name() << " stays above the ground";
+        EXPECT_LT(p.y, 0.6f) << h->Object().Name() << " lies down";
+        EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 3.0f) << h->Object().Name() << " stays near where it fell";
+        EXPECT_LT(glm::length(h->Velocity()), 0.1f) << h->Object().Name() << " has settled";
+    }
+    // The bones stay joined: no bone ends up far from the bone it hangs from.
+    SceneObject& upperArm = *character.FindChild("Hips/Spine/Chest/UpperArm.L");
+    SceneObject& lowerArm = *upperArm.FindChild("LowerArm.L");
+    EXPECT_NEAR(glm::distance(upperArm.GetTransform().Position(), lowerArm.GetTransform().Position()), 0.29f, 0.05f);
+    EXPECT_TRUE(events.empty());
+
+    rig.SetLimp(false);
+    EXPECT_EQ(head.GetTransform().LocalPosition(), headLocal);
+    Frame(5);
+    EXPECT_NEAR(glm::distance(head.GetTransform().Position(), headStart), 0.0f, 1e-4f) << "back in its own pose";
+    EXPECT_EQ(Physics().Stats().joints, 0u);
+    for (const Handle<RigidBody>& h : rig.Bodies()) EXPECT_TRUE(h->IsKinematic());
+}
+
+TEST_F(Ragdolls, KinematicBonesFollowTheAnimationIntoTriggers) {
+    SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
+    auto& rig = character.AddComponent<RagdollRig>();
+    ASSERT_TRUE(rig.Build());
+    // Where the right hand will be once the arm is raised forward.
+    SceneObject& arm = *character.FindChild("Hips/Spine/Chest/UpperArm.R");
+    SceneObject& hand = *arm.FindChild("LowerArm.R/Hand.R");
+    const glm::quat rest = arm.GetTransform().LocalRotation();
+    arm.GetTransform().SetLocalEulerAngles({-90, 0, 0});
+    const glm::vec3 reach = hand.GetTransform().Position();
+    arm.GetTransform().SetLocalRotation(rest);
+    SceneObject& sensor = Object("sensor", reach);
+    Sphere(sensor, 0.1f, true);
+    Frame(2);
+    EXPECT_TRUE(events.empty());
+    // A clip turns the joint by its local rotation only; the bones below follow.
+    arm.GetTransform().SetLocalEulerAngles({-90, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "LowerArm.R")}));
+}
+
+TEST_F(Ragdolls, MissingJointIsReportedAndNothingIsAdded) {
+    SceneObject& character = Objects().CreateObject("Character");
+    Objects().CreateObject("Hips", &character);
+    auto& rig = character.AddComponent<RagdollRig>();
+    LogCapture log;
+    EXPECT_FALSE(rig.Build());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'Character': no joint named 'Chest'"));
+    EXPECT_EQ(Physics().Stats().bodies, 0u);
+}
+
+}  // namespace
+}  // namespace bb
