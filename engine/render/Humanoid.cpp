@@ -37,7 +37,7 @@ std::shared_ptr<Mesh> Placed(std::shared_ptr<Mesh> mesh, const glm::vec3& offset
 
 std::shared_ptr<Mesh> MakeHair() {
     // The upper part of a sphere, tilted back so that the forehead shows.
-    auto sphere = Mesh::Sphere(0.145f, 12, 8);
+    auto sphere = Mesh::Sphere(0.145f, 8, 5);
     auto hair = std::make_shared<Mesh>();
     const glm::quat tilt = glm::angleAxis(glm::radians(-18.0f), glm::vec3(1, 0, 0));
     std::vector<int> remap(sphere->vertices.size(), -1);
@@ -57,18 +57,31 @@ std::shared_ptr<Mesh> MakeHair() {
     return hair;
 }
 
+// A flat rectangle facing +z, for the features drawn on the front of the head.
+std::shared_ptr<Mesh> Feature(float width, float height) {
+    auto quad = std::make_shared<Mesh>();
+    const glm::vec3 n(0, 0, 1);
+    const float w = width * 0.5f, h = height * 0.5f;
+    const uint32_t a = quad->Add({-w, -h, 0}, n), b = quad->Add({w, -h, 0}, n);
+    const uint32_t c = quad->Add({w, h, 0}, n), d = quad->Add({-w, h, 0}, n);
+    quad->Quad(a, b, c, d);
+    quad->FixWinding();
+    return quad;
+}
+
 std::shared_ptr<Mesh> MakeFace() {
+    // Flat features just in front of the head's surface; only the front is ever seen.
     auto face = std::make_shared<Mesh>();
     for (float side : {-1.0f, 1.0f}) {
-        face->Append(*Mesh::Box({0.035f, 0.05f, 0.03f}), {side * 0.048f, 0.105f, 0.118f});
+        face->Append(*Feature(0.036f, 0.05f), {side * 0.048f, 0.105f, 0.127f});
         // Brows: the angry shape pulls their inner ends down and lifts the outer ones.
-        auto brow = Mesh::Box({0.065f, 0.016f, 0.03f});
+        auto brow = Feature(0.066f, 0.018f);
         for (Mesh::Vertex& v : brow->vertices) v.shape[1].y = v.position.x * side > 0 ? 0.012f : -0.03f;
-        face->Append(*brow, {side * 0.05f, 0.16f, 0.115f});
+        face->Append(*brow, {side * 0.05f, 0.16f, 0.118f});
     }
-    auto mouth = Mesh::Box({0.06f, 0.014f, 0.03f});
+    auto mouth = Feature(0.06f, 0.015f);
     for (Mesh::Vertex& v : mouth->vertices) v.shape[1] = glm::vec3(-v.position.x * 0.3f, -0.004f, 0.0f);
-    face->Append(*mouth, {0.0f, 0.04f, 0.115f});
+    face->Append(*mouth, {0.0f, 0.04f, 0.122f});
     return face;
 }
 
@@ -77,17 +90,17 @@ const HumanoidMeshes& Meshes() {
     static const HumanoidMeshes meshes = [] {
         HumanoidMeshes m;
         m.pelvis = Placed(Mesh::Box({0.34f, 0.2f, 0.22f}), {0, -0.02f, 0}, 0.35f);
-        m.belly = Placed(Mesh::Cylinder(0.16f, 0.24f, 10), {0, 0.1f, 0}, 0.55f, 0.6f);
+        m.belly = Placed(Mesh::Cylinder(0.16f, 0.24f, 8, false), {0, 0.1f, 0}, 0.55f, 0.6f);
         m.chest = Placed(Mesh::Box({0.42f, 0.32f, 0.24f}), {0, 0.15f, 0}, 0.3f, 0.3f);
-        m.neck = Placed(Mesh::Cylinder(0.05f, 0.12f, 8), {0, 0.03f, 0}, 0.4f);
-        m.head = Placed(Mesh::Sphere(0.13f, 12, 8), {0, 0.1f, 0}, 0.08f);
+        m.neck = Placed(Mesh::Cylinder(0.05f, 0.12f, 6, false), {0, 0.03f, 0}, 0.4f);
+        m.head = Placed(Mesh::Sphere(0.13f, 8, 5), {0, 0.1f, 0}, 0.08f);
         m.hair = MakeHair();
         m.face = MakeFace();
-        m.upperArm = Placed(Mesh::Capsule(0.058f, 0.32f, 8), {0, -0.14f, 0}, 0.6f);
-        m.lowerArm = Placed(Mesh::Capsule(0.05f, 0.29f, 8), {0, -0.13f, 0}, 0.5f);
-        m.hand = Placed(Mesh::Sphere(0.055f, 8, 5), {0, -0.04f, 0}, 0.3f);
-        m.upperLeg = Placed(Mesh::Capsule(0.078f, 0.47f, 8), {0, -0.21f, 0}, 0.6f);
-        m.lowerLeg = Placed(Mesh::Capsule(0.064f, 0.45f, 8), {0, -0.2f, 0}, 0.45f);
+        m.upperArm = Placed(Mesh::Capsule(0.058f, 0.32f, 6, 1), {0, -0.14f, 0}, 0.6f);
+        m.lowerArm = Placed(Mesh::Capsule(0.05f, 0.29f, 6, 1), {0, -0.13f, 0}, 0.5f);
+        m.hand = Placed(Mesh::Box({0.08f, 0.1f, 0.06f}), {0, -0.04f, 0}, 0.3f);
+        m.upperLeg = Placed(Mesh::Capsule(0.078f, 0.47f, 6, 1), {0, -0.21f, 0}, 0.6f);
+        m.lowerLeg = Placed(Mesh::Capsule(0.064f, 0.45f, 6, 1), {0, -0.2f, 0}, 0.45f);
         m.foot = Placed(Mesh::Box({0.11f, 0.08f, 0.22f}), {0, -0.02f, 0.05f}, 0.2f);
         return m;
     }();

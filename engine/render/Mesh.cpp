@@ -31,21 +31,27 @@ std::shared_ptr<Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segmen
                       glm::normalize(dir * p.normal.x + glm::vec3(0, p.normal.y, 0)));
         }
     }
-    for (uint32_t r = 0; r + 1 < profile.size(); ++r)
+    for (uint32_t r = 0; r + 1 < profile.size(); ++r) {
+        // Duplicated rims (a hard edge) make a band of zero area: skip it.
+        if (profile[r].radius == profile[r + 1].radius && profile[r].y == profile[r + 1].y) continue;
         for (uint32_t s = 0; s < uint32_t(segments); ++s) {
             const uint32_t a = r * ring + s, b = a + 1, c = a + ring + 1, d = a + ring;
-            mesh->Quad(a, b, c, d);
+            // A band that closes at a pole needs one triangle per segment, not two.
+            if (profile[r].radius <= 0.0f) mesh->Triangle(a, c, d);
+            else if (profile[r + 1].radius <= 0.0f) mesh->Triangle(a, b, c);
+            else mesh->Quad(a, b, c, d);
         }
+    }
     mesh->FixWinding();
     return mesh;
 }
 
 // A hemisphere's profile from the equator toward a pole (up = +1 or -1).
-void Cap(std::vector<ProfilePoint>& out, float radius, float centreY, int rings, float up, bool skipEquator) {
-    for (int i = skipEquator ? 1 : 0; i <= rings; ++i) {
+void Cap(std::vector<ProfilePoint>& out, float radius, float centreY, int rings, float up) {
+    for (int i = 0; i <= rings; ++i) {
         const float t = glm::half_pi<float>() * float(i) / float(rings);
         const glm::vec2 n(std::cos(t), std::sin(t) * up);
-        out.push_back({radius * n.x, centreY + radius * n.y, n});
+        out.push_back({i == rings ? 0.0f : radius * n.x, centreY + radius * n.y, n});
     }
 }
 
@@ -119,23 +125,26 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     for (int i = 0; i <= rings; ++i) {
         const float t = -glm::half_pi<float>() + glm::pi<float>() * float(i) / float(rings);
         const glm::vec2 n(std::cos(t), std::sin(t));
-        profile.push_back({radius * n.x, radius * n.y, n});
+        // Exact zeros at the poles, so that their bands are built as fans.
+        const float r = (i == 0 || i == rings) ? 0.0f : radius * n.x;
+        profile.push_back({r, radius * n.y, n});
     }
     return Lathe(profile, segments);
 }
 
-std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments) {
+std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, int capRings) {
     const float half = std::max(0.0f, height * 0.5f - radius);
-    const int rings = std::max(2, segments / 2);
+    const int rings = std::max(1, capRings);
     std::vector<ProfilePoint> lower, profile;
-    Cap(lower, radius, -half, rings, -1.0f, false);
+    Cap(lower, radius, -half, rings, -1.0f);
     profile.assign(lower.rbegin(), lower.rend());
-    Cap(profile, radius, half, rings, 1.0f, false);
+    Cap(profile, radius, half, rings, 1.0f);
     return Lathe(profile, segments);
 }
 
-std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
+std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, bool caps) {
     const float h = height * 0.5f;
+    if (!caps) return Lathe({{radius, -h, {1, 0}}, {radius, h, {1, 0}}}, segments);
     // Duplicated rims keep the side smooth and the caps flat.
     const std::vector<ProfilePoint> profile = {
         {0.0f, -h, {0, -1}}, {radius, -h, {0, -1}}, {radius, -h, {1, 0}},

@@ -47,10 +47,10 @@ public:
     // A box with the given full extents.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 10, int rings = 7);
-    // A capsule along y, total height including the caps.
-    static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 8);
-    // A cylinder along y.
-    static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 10);
+    // A capsule along y, total height including the caps; capRings bands round each cap.
+    static std::shared_ptr<Mesh> Capsule(float radius, float height, int segments = 8, int capRings = 3);
+    // A cylinder along y; without caps it is an open tube (for parts whose ends are hidden).
+    static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 10, bool caps = true);
     // A flat square in the xz plane facing +y.
     static std::shared_ptr<Mesh> Plane(float width, float depth);
 

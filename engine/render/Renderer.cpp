@@ -1,6 +1,9 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include <epoxy/gl.h>
+#include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Context.h"
@@ -17,33 +20,34 @@ namespace bb {
 
 namespace {
 
+// Instance data is kept small because the software rasteriser fetches it
+// again for every vertex: the rows of the affine model matrix, then colour
+// and blend-shape weights as normalised bytes.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aShape0;
 layout(location = 3) in vec3 aShape1;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iWeights;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec2 iWeights;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec3 local = aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y;
-    vec4 world = model * vec4(local, 1.0);
-    // Rotation times scale has the inverse transpose rotation / scale:
-    // dividing by the squared column lengths keeps normals right under non-uniform scale.
-    vec3 invScale2 = vec3(1.0 / dot(iModel0.xyz, iModel0.xyz), 1.0 / dot(iModel1.xyz, iModel1.xyz),
-                          1.0 / dot(iModel2.xyz, iModel2.xyz));
-    vNormal = mat3(model) * (aNormal * invScale2);
+    vec4 local = vec4(aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y, 1.0);
+    vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    // For rotation times scale, dividing by the squared column lengths gives
+    // the inverse transpose, so normals stay right under non-uniform scale.
+    vec3 columns2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
+    vec3 n = aNormal / columns2;
+    vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
     vColor = iColor;
-    vWorld = world.xyz;
-    gl_Position = uViewProj * world;
+    vWorld = world;
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
@@ -173,7 +177,7 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
                  GL_STATIC_DRAW);
     g.indexCount = GLsizei(mesh.indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = 4; a <= 9; ++a) {
+    for (GLuint a = 4; a <= 8; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -192,12 +196,15 @@ void Renderer::Collect() {
         const auto& mesh = r->GetMesh();
         if (!mesh || !r->ActiveAndEnabled()) continue;
         Instance inst;
-        inst.model = r->GetTransform().WorldMatrix();
-        inst.color = r->GetColor();
-        inst.weights = glm::vec4(0.0f);
+        const glm::mat4 m = r->GetTransform().WorldMatrix();
+        for (int row = 0; row < 3; ++row) inst.rows[row] = glm::vec4(m[0][row], m[1][row], m[2][row], m[3][row]);
+        const glm::vec4 color = glm::clamp(r->GetColor(), 0.0f, 1.0f);
+        inst.color = glm::u8vec4(glm::round(color * 255.0f));
+        inst.weights = glm::u8vec4(0);
         if (const SkinnedMesh* shapes = r->shapeSource.Get())
-            inst.weights = glm::vec4(shapes->GetBlendShapeWeight(0), shapes->GetBlendShapeWeight(1), 0, 0) / 100.0f;
-        const bool transparent = inst.color.a < 0.999f;
+            inst.weights = glm::u8vec4(std::lround(shapes->GetBlendShapeWeight(0) * 2.55f),
+                                       std::lround(shapes->GetBlendShapeWeight(1) * 2.55f), 0, 0);
+        const bool transparent = color.a < 0.999f;
         auto& list = transparent ? transparent_ : opaque_;
         // Mesh ids and the list choice make the batch key; see batchOf_.
         const uint32_t key = mesh->Id() * 2u + (transparent ? 1u : 0u);
@@ -250,10 +257,10 @@ void Renderer::DrawBatches(bool transparent) {
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instances.size() * sizeof(Instance)), b.instances.data(),
                      GL_STREAM_DRAW);
         const GLsizei stride = sizeof(Instance);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(glm::vec4) * c));
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Instance, color));
-        glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Instance, weights));
+        for (GLuint row = 0; row < 3; ++row)
+            glVertexAttribPointer(4 + row, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(glm::vec4) * row));
+        glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Instance, color));
+        glVertexAttribPointer(8, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Instance, weights));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++stats_.drawCalls;
         stats_.instances += int(b.instances.size());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -64,9 +65,9 @@ public:
 private:
     struct GpuMesh;
     struct Instance {
-        glm::mat4 model;
-        glm::vec4 color;
-        glm::vec4 weights;  // blend-shape weights 0..1 in x and y
+        glm::vec4 rows[3];    // the affine world matrix, row by row
+        glm::u8vec4 color;    // 0..255 for 0..1
+        glm::u8vec4 weights;  // blend-shape weights, 0..255 for 0..100
     };
     struct Batch {
         const Mesh* mesh;

@@ -73,8 +73,10 @@ bool UiPainter::Init(std::string& error) {
 
 unsigned UiPainter::Bind(const UiTexture* texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4)
+        texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4) {
+        glBindTexture(GL_TEXTURE_2D, white_);
         return white_;
+    }
     GpuTexture& gpu = textures_[texture->id];
     gpu.lastUsed = frame_;
     if (!gpu.id) {

@@ -1,0 +1,154 @@
+#include "app/WindowedRun.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/HeadlessRunner.h"
+#include "app/Session.h"
+#include "app/ShowcaseScene.h"
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/input/WindowInput.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+
+namespace bb::app {
+
+namespace {
+
+// Longest frame the windowed loop lets the game see, so that a stall (a
+// dragged window, a breakpoint) does not throw everything across the lane.
+constexpr double kMaxFrameSeconds = 0.1;
+
+struct Run {
+    const AppOptions& options;
+    Window window;
+    Renderer* renderer = nullptr;
+    std::unique_ptr<Renderer> headlessRenderer;  // drawn by hand, outside the frame loop
+    WindowInput* input = nullptr;                // null when a script drives the game
+};
+
+bool TakeScreenshot(Run& run, std::string& error) {
+    const Screenshot shot = Screenshot::Capture(run.window);
+    if (!shot.WritePng(run.options.screenshotPath, error)) return false;
+    std::printf("bigbump: wrote %s (%dx%d) at frame %lld\n", run.options.screenshotPath.c_str(), shot.width,
+                shot.height, (long long)run.options.screenshotFrame);
+    return true;
+}
+
+// Installs the window's devices unless an input script already drives the game.
+void InstallDevices(Run& run) {
+    Context& ctx = Ctx();
+    if (!run.options.inputPath.empty()) return;
+    auto input = std::make_unique<WindowInput>();
+    input->SetPlatform(run.options.platform == "phone" ? Platform::Phone : Platform::Desktop);
+    run.input = input.get();
+    ctx.Install(SystemSlot::Input, std::move(input));
+}
+
+int PlayHeadless(Run& run) {
+    Context& ctx = Ctx();
+    const AppOptions& o = run.options;
+    const int64_t frames = std::max<int64_t>(o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshotFrame);
+    // Only the frame of the screenshot is drawn; the others cost what a headless frame costs.
+    for (int64_t i = 1; i <= frames; ++i) {
+        RunFrame(ctx, o.fixedDt);
+        if (i == o.screenshotFrame) {
+            run.renderer->Draw();
+            std::string error;
+            if (!TakeScreenshot(run, error)) {
+                std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+                return kBadUsage;
+            }
+        }
+    }
+    std::printf("bigbump headless: %lld frames, %.3f s of game time\n", (long long)frames, ctx.clock.Time());
+    return kOk;
+}
+
+int PlayWindowed(Run& run) {
+    Context& ctx = Ctx();
+    const AppOptions& o = run.options;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int64_t frame = 0;
+    while (run.window.Pump(run.input)) {
+        if (run.window.Paused()) {
+            // No frames advance while unfocused; game time stands still.
+            SDL_Delay(50);
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+        RunFrame(ctx, dt > 0.0 ? dt : 1e-4);
+        ++frame;
+        if (frame == o.screenshotFrame) {
+            std::string error;
+            if (!TakeScreenshot(run, error)) std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        }
+        run.window.Swap();
+        if (o.frames >= 0 && frame >= o.frames) break;
+    }
+    return kOk;
+}
+
+}  // namespace
+
+int RunWindowed(const AppOptions& o) {
+    // Headless pictures come from SDL's offscreen driver, which needs no X server.
+    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Run run{o, {}, nullptr, nullptr};
+    WindowDef def;
+    def.hidden = o.headless;
+    def.vsync = !o.headless;
+    std::string error;
+    if (!run.window.Open(def, error)) {
+        std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        if (o.headless) return kBadUsage;
+        std::fprintf(stderr, "bigbump: no window, playing headless instead\n");
+        AppOptions headless = o;
+        headless.headless = true;
+        if (headless.frames < 0) headless.frames = kDefaultHeadlessFrames;
+        return RunHeadless(headless);
+    }
+    if (int code = StartSession(o, error); code != kOk) {
+        std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        EndSession();
+        return code;
+    }
+    Context& ctx = Ctx();
+    InstallDevices(run);
+    if (!ctx.SystemAs<UiSystem>(SystemSlot::Ui)) InstallUi(ctx);
+    if (auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui)) run.window.onText = [ui](std::string_view t) { ui->TypeText(t); };
+    if (o.headless) {
+        run.headlessRenderer = std::make_unique<Renderer>(run.window);
+        run.renderer = run.headlessRenderer->Init(error) ? run.headlessRenderer.get() : nullptr;
+    } else {
+        run.renderer = InstallRenderer(ctx, run.window, error);
+    }
+    if (!run.renderer) {
+        std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        EndSession();
+        return kBadUsage;
+    }
+    // Until real levels bring their own cameras, the showcase gives the window something to show.
+    if (!Camera::Main()) BuildShowcaseScene();
+    const int code = o.headless ? PlayHeadless(run) : PlayWindowed(run);
+    // The renderer's GL objects must go while the window's context still exists.
+    ctx.Install(SystemSlot::Render, nullptr);
+    run.headlessRenderer.reset();
+    EndSession();
+    return code;
+}
+
+}  // namespace bb::app
