@@ -56,9 +56,11 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
     def.valign = valign;
     def.lineSpacing = lineSpacing;
     if (def.pixelSize <= 0.5f) return;
-    if (!cacheValid_ || !SameDef(def, cachedDef_)) {
-        Font* f = font ? font.get() : Font::Default().get();
-        const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
+    Font* f = font ? font.get() : Font::Default().get();
+    const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
+    if (!cacheValid_ || !SameDef(def, cachedDef_) || cachedFont_ != f || cachedSprites_ != set.get()) {
+        cachedFont_ = f;
+        cachedSprites_ = set.get();
         cached_ = LayOutText(f, runs_, set.get(), def);
         cachedDef_ = def;
         cacheValid_ = true;

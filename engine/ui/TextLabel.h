@@ -43,6 +43,8 @@ private:
     // The layout of the last frame, reused while text, size and box stay put.
     TextLayout cached_;
     TextLayoutDef cachedDef_;
+    const void* cachedFont_ = nullptr;
+    const void* cachedSprites_ = nullptr;
     bool cacheValid_ = false;
     bool warned_ = false;
 };
