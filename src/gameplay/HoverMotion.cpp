@@ -6,7 +6,10 @@
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<HoverMotion>("HoverMotion").Done();
+const bool registered = TypeBuilder<HoverMotion>("HoverMotion")
+                            .Field("targetY", &HoverMotion::targetY)
+                            .Field("time", &HoverMotion::time)
+                            .Done();
 }
 
 void HoverMotion::OnStart() {

@@ -6,7 +6,11 @@
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<ObstacleBackForth>("ObstacleBackForth").Done();
+const bool registered = TypeBuilder<ObstacleBackForth>("ObstacleBackForth")
+                            .Field("time", &ObstacleBackForth::time)
+                            .Field("dist", &ObstacleBackForth::dist)
+                            .Field("delay", &ObstacleBackForth::delay)
+                            .Done();
 }
 
 void ObstacleBackForth::OnStart() {

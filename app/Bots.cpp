@@ -1,0 +1,128 @@
+#include "app/Bots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <limits>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiButton.h"
+#include "src/gameplay/BumpableNPC.h"
+#include "src/gameplay/GameMechanicHandler.h"
+#include "src/gameplay/GameSettings.h"
+#include "src/gameplay/InputManager.h"
+#include "src/gameplay/Obstacle.h"
+#include "src/gameplay/PlayerController.h"
+#include "src/gameplay/SettingsSource.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::app {
+
+namespace {
+
+using game::GameMechanicHandler;
+
+// The common part of every bot: start the run from the home screen, then
+// steer toward the x its policy asks for, with the scheme the settings choose.
+class SteeringBot : public Input {
+protected:
+    // The lane x the player should head for this frame.
+    virtual float TargetX(const GameMechanicHandler& player, double time) = 0;
+
+    void Poll(uint64_t frame, InputFrame& out) override {
+        (void)frame;
+        GameMechanicHandler* player = EngineWorld().FindSingle<GameMechanicHandler>();
+        if (!player || !game::GameStatesManager::instance()) return;
+        const auto state = game::GameStatesManager::GetCurrentState();
+        if (state == game::GameStates::homeScreen &&
+            player->characterState() == GameMechanicHandler::CharacterState::Idling) {
+            // Press the start button as a person would; without one, do what it does.
+            for (UiButton* b : EngineWorld().FindAll<UiButton>())
+                if (b->Object().Name() == "Start Button" && b->ActiveAndEnabled()) return b->Click();
+            if (SceneObject* tagged = EngineWorld().FindWithTag("Player"))
+                if (auto* gm = tagged->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
+            return;
+        }
+        if (player->characterState() != GameMechanicHandler::CharacterState::Moving) return;
+        Steer(*player, TargetX(*player, EngineClock().Time()), out);
+    }
+
+private:
+    void Steer(const GameMechanicHandler& player, float target, InputFrame& out) {
+        const float error = target - player.GetTransform().Position().x;
+        const game::GameSettings* s = game::SettingsSource::Load();
+        const game::PlayerController* pc = EngineWorld().FindSingle<game::PlayerController>();
+        if (!s || !pc) return;
+        if (s->inputType == game::InputType::KEYBOARD) {
+            const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
+            if (error > step * 0.5f) out.keys.set(size_t(Key::D));
+            else if (error < -step * 0.5f) out.keys.set(size_t(Key::A));
+            return;
+        }
+        // A drag of v tenths of a point moves the player v * xSpeed * dt; aim to
+        // close the gap over a few frames, as a hand would.
+        const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
+        const float xs = std::max(pc->currentXSpeed(), 1e-4f);
+        float v = error / (4 * xs * dt);
+        v = std::clamp(v, -5.0f, 5.0f);
+        out.buttons[0] = true;
+        out.touching = true;
+        out.pointerDelta.x = v;
+    }
+};
+
+// Weaves across the lane: x = 6 sin(0.7 t).
+class SineBot : public SteeringBot {
+    float TargetX(const GameMechanicHandler&, double time) override { return float(6 * std::sin(0.7 * time)); }
+};
+
+// Heads for the nearest smaller crowd character ahead, and away from larger
+// ones and obstacles in the way.
+class GreedyBot : public SteeringBot {
+    float TargetX(const GameMechanicHandler& player, double) override {
+        const glm::vec3 p = player.GetTransform().Position();
+        const float size = player.playerCurrentSize();
+        float best = p.x, bestDist = std::numeric_limits<float>::max();
+        struct Danger { float x, z, r; };
+        std::vector<Danger> dangers;
+        for (game::BumpableNPC* npc : EngineWorld().FindAll<game::BumpableNPC>()) {
+            const glm::vec3 q = npc->GetTransform().Position();
+            const float dz = q.z - p.z;
+            if (dz < 0.5f || dz > 30 || npc->hitAlready()) continue;
+            if (npc->npcSize() > size) {
+                dangers.push_back({q.x, q.z, 1.4f});
+            } else if (const float d = dz + 2 * std::fabs(q.x - p.x); d < bestDist) {
+                bestDist = d;
+                best = q.x;
+            }
+        }
+        for (game::Obstacle* o : EngineWorld().FindAll<game::Obstacle>()) {
+            const glm::vec3 q = o->GetTransform().Position();
+            if (q.z - p.z > 0 && q.z - p.z < 14) dangers.push_back({q.x, q.z, 2.6f});
+        }
+        // Among lane positions, the one nearest the prey that no danger ahead blocks.
+        float pick = best, pickCost = std::numeric_limits<float>::max();
+        for (float x = -7.5f; x <= 7.5f; x += 0.5f) {
+            float cost = std::fabs(x - best) + 0.2f * std::fabs(x - p.x);
+            for (const Danger& d : dangers)
+                if (d.z - p.z < 12 && std::fabs(d.x - x) < d.r) cost += 100;
+            if (cost < pickCost) { pickCost = cost; pick = x; }
+        }
+        return pick;
+    }
+};
+
+}  // namespace
+
+bool KnownBot(const std::string& name) { return name == "sine" || name == "greedy"; }
+
+std::unique_ptr<Input> MakeBot(const std::string& name) {
+    if (name == "sine") return std::make_unique<SineBot>();
+    if (name == "greedy") return std::make_unique<GreedyBot>();
+    return nullptr;
+}
+
+}  // namespace bb::app

@@ -1,0 +1,117 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+
+namespace bb {
+class Animator;
+class RigidBody;
+class SkinnedMesh;
+class Transform;
+}  // namespace bb
+
+namespace bb::game {
+
+struct GameSettings;
+class GameMechanicHandler;
+class PlayerController;
+class PointsManager;
+
+// A standing crowd character with a size. Not larger than the player it is
+// Happy and can be knocked away; larger it is Angry, shows its danger marker
+// and kills the player on contact. A knocked character lies as a ragdoll,
+// then gets up and chases the player; it halts when the player dies or
+// passes the end line, and an obstacle kills it for good.
+class BumpableNPC : public Component {
+public:
+    enum class Mode : int32_t { Angry = 0, Happy = 1 };
+
+    static constexpr const char* idle1 = "idle1";
+    static constexpr const char* idle2 = "idle2";
+    static constexpr const char* idleLoss = "idleLoss";
+    static constexpr const char* chase = "chase";
+    static constexpr const char* angryIdle = "angryIdle";
+    static constexpr const char* RDIgnoreTag = "RagdollIgnore";
+
+    // References
+    Handle<SkinnedMesh> npcMesh;
+    Handle<SceneObject> dangerObject;
+    // Starting Animation
+    Handle<Animator> npcAnimator;
+    // Overrides
+    bool overrideMinRange = false;
+    bool overrideXRange = false;
+    float startSizeAddition = 0;  // 0..3
+    float minRangeOverride = 2;   // 2..5
+    float xRangeOverride = 0;
+    Handle<Component> FX;  // the effect invoker: "PlayerHit", "ObstacleHit"
+    bool lastPathNPC = false;
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    float npcSize() const { return currentSize; }
+    bool hitAlready() const { return hitAlready_; }
+    Mode currentMode() const { return currentMode_; }
+    bool chasing() const { return chasing_; }
+    bool facing() const { return facing_; }
+    bool dead() const { return dead_; }
+    float minimumRange() const { return minimumRange_; }
+    float chaseXRange() const { return chaseXRange_; }
+    const Handle<SceneObject>& aggressor() const { return aggressor_; }
+
+    void UpdateSize();
+    void RagdollOffScreenAndWait(float instigatorDir);
+    void SubscribeLoseEvent(GameMechanicHandler& gameMechanicHandler);
+    void SetAggressorChaser(Handle<SceneObject> chaser) { aggressor_ = chaser; }
+    void ProcessObstacleBump();
+
+    // Replaces the tuning record (tools and tests); redraws the chase spot.
+    void UseSettings(const GameSettings* settings);
+
+private:
+    void Init();
+    void AssignLocalVariables();
+    void RandomizeAnimation();
+    void SwitchRagdoll(bool activate, float ragdollForce, float directionX);
+    void HaltAndLaugh(Transform& player);
+    Routine WaitingTime(float t);
+    void BeginFollowPlayer();
+    void HandleDangerMarker();
+    void HandleMantainInPath();
+    void FaceAggressor();
+    void ChaseAggressor();
+    void DrawChaseSpot();
+    void Play(const char* state, float normalizedTime = 0);
+    void SetShape(int index, float weight);
+
+    float currentSize = 1;
+    const GameSettings* gameSettings = nullptr;
+    bool hitAlready_ = false;
+    std::array<const char*, 2> idleAnims{idle1, idle2};
+    std::vector<Handle<RigidBody>> ragdollsRb;
+    Handle<SceneObject> aggressor_;
+    bool chasing_ = false;
+    bool facing_ = false;
+    bool dead_ = false;
+    float minimumRange_ = 0;
+    float chaseXRange_ = 0;
+    RoutineHandle offScreenRoutine;
+    Handle<PlayerController> playerController;
+    Handle<GameMechanicHandler> gameMechanicHandler;
+    float stayValueTime = 3;
+    float stayValueTimeToChange = 0;
+    bool stayValueCounting = false;
+    float lastChaseMult = 1;
+    Handle<PointsManager> pointsManager;
+    Mode currentMode_ = Mode::Happy;
+    Mode lastMode = Mode::Happy;
+};
+
+}  // namespace bb::game

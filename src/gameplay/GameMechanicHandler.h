@@ -1,0 +1,90 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+class RigidBody;
+class SkinnedMesh;
+class VirtualCamera;
+class FollowFraming;
+class Transform;
+}  // namespace bb
+
+namespace bb::game {
+
+struct GameSettings;
+class BumpableNPC;
+class InputManager;
+class LevelStarter;
+class PlayerAnimator;
+class PlayerController;
+class PointsManager;
+
+// The player's central component, on the root tagged "Player": the character
+// state, the size and the finale's punch force; it switches the body between
+// animation and ragdoll, starts the run, resolves bumps and obstacle hits,
+// kills the player and tells the knocked crowd about it.
+class GameMechanicHandler : public Component {
+public:
+    enum class CharacterState : int32_t { Idling = 0, Moving = 1, Ragdolling = 2, Ending = 3, Dead = 4 };
+    static constexpr const char* finalSmallNPCTag = "FinalSmallNPC";
+
+    // Authored.
+    std::vector<Handle<SkinnedMesh>> playerMeshRenderers;
+    Handle<PlayerAnimator> playerAnimator;
+    Handle<PlayerController> playerController;
+    Handle<Component> fxSystem;  // Feedbacks: the player's effect invoker
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    CharacterState characterState() const { return characterState_; }
+    float playerCurrentSize() const { return playerCurrentSize_; }
+    float currentEndForce() const { return currentEndForce_; }
+    // The death notification: the knocked crowd turns toward the body part passed.
+    Event<Transform&>& onPlayerDie() { return onPlayerDie_; }
+    const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }
+
+    void BeginMoving();
+    void SetCharacterState(CharacterState newState);
+    void CenterForEnd();
+    void ProcessFinalPunch();
+
+    // The bump rules.
+    void ProcessNPCBump(BumpableNPC& bumpableNPC);
+    void ProcessObstacleBump();
+    bool BiggerThanPlayer(const BumpableNPC& bumpableNPC) const;
+
+    // Replaces the tuning record loaded at creation (tools and tests).
+    void UseSettings(const GameSettings* settings) { gameSettings = settings; }
+
+private:
+    void Init();
+    void AssignLocalVariables();
+    void UpdateCurrentMotion();
+    void SwitchRagdoll(bool activate, float ragdollForce);
+    void KillPlayer();
+    void ApplyScaleChange(float newScale, bool final);
+    FollowFraming* CameraFraming();
+    // Logs once per run that a collaborator is missing, so a broken scene says so and carries on.
+    void ReportMissing(unsigned bit, const char* what);
+
+    CharacterState characterState_ = CharacterState::Idling;
+    float playerCurrentSize_ = 1;
+    float currentEndForce_ = 40;
+    Handle<VirtualCamera> cVCam;
+    Handle<FollowFraming> cVComp;
+    const GameSettings* gameSettings = nullptr;
+    std::vector<Handle<RigidBody>> ragdollsRb;
+    Event<Transform&> onPlayerDie_;
+    Handle<LevelStarter> levelStarter;
+    Handle<PointsManager> pointsManager;
+    Handle<InputManager> inputManager;
+    unsigned reported_ = 0;
+};
+
+}  // namespace bb::game

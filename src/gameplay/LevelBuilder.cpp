@@ -1,0 +1,346 @@
+#include "src/gameplay/LevelBuilder.h"
+
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/BodyJoint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/FollowFraming.h"
+#include "engine/render/Humanoid.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "src/flow/LevelStarter.h"
+#include "src/gameplay/BumpableNPC.h"
+#include "src/gameplay/GameMechanicHandler.h"
+#include "src/gameplay/GameSettings.h"
+#include "src/gameplay/HoverMotion.h"
+#include "src/gameplay/InputManager.h"
+#include "src/gameplay/LaneEnd.h"
+#include "src/gameplay/MechanicCollisionCallback.h"
+#include "src/gameplay/NPCDetectionRadius.h"
+#include "src/gameplay/Obstacle.h"
+#include "src/gameplay/ObstacleBackForth.h"
+#include "src/gameplay/ObstacleCollisionCallback.h"
+#include "src/gameplay/PlayerAnimator.h"
+#include "src/gameplay/PlayerController.h"
+#include "src/gameplay/PointsManager.h"
+#include "src/gameplay/SetPlayerFollowerCamera.h"
+#include "src/gameplay/SettingsSource.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::game {
+
+namespace {
+
+// A ragdoll part on a joint of the rig: a kinematic body with a solid collider,
+// tied to the part above it when there is one.
+RigidBody& AddPart(SceneObject& joint, const glm::vec3& box, RigidBody* above) {
+    joint.SetLayer(PlayLayers::kRagdoll);
+    BoxCollider& c = joint.AddComponent<BoxCollider>();
+    c.size = box;
+    RigidBody& rb = joint.AddComponent<RigidBody>();
+    rb.isKinematic = true;
+    rb.mass = 1;
+    if (above) {
+        BodyJoint& j = joint.AddComponent<BodyJoint>();
+        j.connectedBody = above;
+        j.kind = JointKind::ConeTwist;
+    }
+    return rb;
+}
+
+// Hips, Chest and Head become the three bodies of a character's ragdoll.
+void AddRagdoll(SceneObject& body) {
+    SceneObject* hips = body.FindChild("Hips");
+    SceneObject* chest = body.FindChild("Hips/Spine/Chest");
+    SceneObject* head = body.FindChild("Hips/Spine/Chest/Neck/Head");
+    if (!hips || !chest || !head) return;
+    RigidBody& h = AddPart(*hips, {0.36f, 0.25f, 0.22f}, nullptr);
+    RigidBody& c = AddPart(*chest, {0.42f, 0.45f, 0.25f}, &h);
+    AddPart(*head, {0.26f, 0.28f, 0.26f}, &c);
+}
+
+Animator& AddAnimator(SceneObject& o, const char* controller) {
+    Animator& a = o.AddComponent<Animator>();
+    a.controllerPath = controller;
+    return a;
+}
+
+const glm::vec4 kShirts[] = {{0.85f, 0.30f, 0.30f, 1}, {0.30f, 0.65f, 0.35f, 1}, {0.95f, 0.75f, 0.20f, 1},
+                             {0.55f, 0.35f, 0.80f, 1}, {0.25f, 0.70f, 0.80f, 1}, {0.90f, 0.50f, 0.20f, 1}};
+
+// The settings of the benchmark level: the shipped tuning with a fixed speed.
+struct CrowdLevelSettings {
+    std::unique_ptr<GameSettings> record;
+};
+
+}  // namespace
+
+void LevelBuilder::ConfigureLayers() {
+    PhysicsWorld* physics = EnginePhysics();
+    if (!physics) return;
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) physics->SetLayerCollision(a, b, false);
+    using L = PlayLayers;
+    const int pairs[][2] = {
+        {L::kPlayer, L::kCrowd},     // the body trigger and the detection sphere meet the crowd
+        {L::kObstacle, L::kPlayer},  // obstacles hit the player
+        {L::kObstacle, L::kCrowd},   // and the crowd
+        {L::kRagdoll, L::kGround},   // fallen bodies land on the lane
+    };
+    for (const auto& p : pairs) physics->SetLayerCollision(p[0], p[1], true);
+}
+
+void LevelBuilder::BuildGameScene(World& w) {
+    ConfigureLayers();
+    SceneObject& canvas = w.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& pointsObj = w.CreateObject("Points", &canvas);
+    UiRect& pr = pointsObj.AddComponent<UiRect>();
+    pr.SetAnchors({0.5f, 1}, {0.5f, 1});
+    pr.pivot = {0.5f, 1};
+    pr.anchoredPosition = {0, -60};
+    pr.sizeDelta = {600, 120};
+    TextLabel& pointsLabel = pointsObj.AddComponent<TextLabel>();
+    pointsLabel.fontSize = 96;
+    pointsLabel.align = TextAlign::Center;
+
+    SceneObject& start = w.CreateObject("Start Button", &canvas);
+    UiRect& sr = start.AddComponent<UiRect>();
+    sr.anchoredPosition = {0, -500};
+    sr.sizeDelta = {560, 170};
+    start.AddComponent<UiImage>().SetColor({0.15f, 0.65f, 0.3f, 1});
+    UiButton& button = start.AddComponent<UiButton>();
+    SceneObject& startText = w.CreateObject("Label", &start);
+    startText.AddComponent<UiRect>().Stretch();
+    TextLabel& st = startText.AddComponent<TextLabel>();
+    st.SetText("START");
+    st.fontSize = 90;
+    st.align = TextAlign::Center;
+    st.raycastTarget = false;
+    // What the home screen's start button does: start the run of the player.
+    button.onClick.AddListener(&button, "StartLevel", [h = start.GetHandle()] {
+        if (SceneObject* p = EngineWorld().FindWithTag("Player"))
+            if (auto* gm = p->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
+        if (SceneObject* b = h.Get()) b->SetActive(false);
+    });
+
+    SceneObject& managers = w.CreateObject("Managers");
+    managers.AddComponent<GameStatesManager>();
+    w.BeginBuild();
+    PointsManager& pm = managers.AddComponent<PointsManager>();
+    pm.pointsText = &pointsLabel;
+    w.EndBuild({&managers});
+    managers.AddComponent<LevelStarter>();
+    SceneObject& input = w.CreateObject("InputManager");
+    input.SetTag("InputManager");
+    input.AddComponent<InputManager>();
+    w.CreateObject("ScreenFX").SetTag("ScreenFX");
+
+    SceneObject& main = w.CreateObject("Main Camera");
+    main.SetTag("MainCamera");
+    main.AddComponent<Camera>();
+    main.AddComponent<CameraBrain>();
+}
+
+SceneObject& LevelBuilder::BuildPlayer(World& w) {
+    w.BeginBuild();
+    SceneObject& root = w.CreateObject("Player");
+    root.SetTag("Player");
+    root.SetLayer(PlayLayers::kPlayer);
+    CapsuleCollider& bodyTrigger = root.AddComponent<CapsuleCollider>();
+    bodyTrigger.isTrigger = true;
+    bodyTrigger.radius = 0.45f;
+    bodyTrigger.center = {0, 0.9f, 0};
+
+    HumanoidDef look;
+    look.name = "PlayerModel";
+    look.shirt = {0.15f, 0.45f, 0.95f, 1};
+    SceneObject& model = BuildHumanoid(w, &root, look);
+    AddRagdoll(model);
+    Animator& anim = AddAnimator(model, "animation/player");
+
+    SceneObject& follower = w.CreateObject("CamFollower", &root);
+    follower.SetTag("CamFollower");
+    follower.GetTransform().SetLocalPosition({0, 1.2f, 0});
+
+    SceneObject& near = w.CreateObject("Detection", &root);
+    near.SetLayer(PlayLayers::kPlayer);
+    near.AddComponent<SphereCollider>().isTrigger = true;
+
+    PlayerAnimator& pa = root.AddComponent<PlayerAnimator>();
+    pa.playerAnimator = &anim;
+    PlayerController& pc = root.AddComponent<PlayerController>();
+    pc.playerTransform = &root;
+    pc.playerModelTransform = &model;
+    GameMechanicHandler& gm = root.AddComponent<GameMechanicHandler>();
+    gm.playerAnimator = &pa;
+    gm.playerController = &pc;
+    for (SkinnedMesh* m : model.GetComponentsInChildren<SkinnedMesh>()) gm.playerMeshRenderers.emplace_back(m);
+    pc.playerStateManager = &gm;
+    root.AddComponent<MechanicCollisionCallback>().playerStateManager = &gm;
+    near.AddComponent<NPCDetectionRadius>().playerAnimator = &pa;
+
+    SceneObject& vcam = w.CreateObject("Follow Camera");
+    vcam.AddComponent<VirtualCamera>();
+    vcam.AddComponent<FollowFraming>();
+    vcam.AddComponent<SetPlayerFollowerCamera>();
+    w.EndBuild({&root, &vcam});
+    return root;
+}
+
+SceneObject& LevelBuilder::BuildCrowdCharacter(World& w, const CrowdDef& def, int index) {
+    w.BeginBuild();
+    SceneObject& root = w.CreateObject("Crowd " + std::to_string(index));
+    root.SetLayer(PlayLayers::kCrowd);
+    root.GetTransform().SetPosition({def.x, 0, def.z});
+    root.GetTransform().SetRotation(glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    CapsuleCollider& trigger = root.AddComponent<CapsuleCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = 0.4f;
+    trigger.center = {0, 0.9f, 0};
+    root.AddComponent<RigidBody>().isKinematic = true;
+
+    HumanoidDef look;
+    look.name = "Body";
+    look.shirt = kShirts[size_t(index) % std::size(kShirts)];
+    SceneObject& body = BuildHumanoid(w, &root, look);
+    AddRagdoll(body);
+    Animator& anim = AddAnimator(body, "animation/crowd");
+
+    SceneObject& danger = w.CreateObject("Danger", &root);
+    danger.GetTransform().SetLocalPosition({0, 2.2f, 0});
+    danger.AddComponent<MeshRenderer>(Mesh::Box({0.25f, 0.25f, 0.25f}), glm::vec4(1, 0.1f, 0.1f, 1));
+
+    BumpableNPC& npc = root.AddComponent<BumpableNPC>();
+    npc.dangerObject = &danger;
+    npc.npcAnimator = &anim;
+    npc.startSizeAddition = def.sizeAddition;
+    npc.overrideXRange = def.overrideX;
+    npc.xRangeOverride = def.followOffset;
+    npc.lastPathNPC = def.lastPath;
+    w.EndBuild({&root});
+    return root;
+}
+
+SceneObject& LevelBuilder::BuildObstacle(World& w, ObstacleKind kind, float x, float z, int index) {
+    w.BeginBuild();
+    SceneObject& root = w.CreateObject("Obstacle " + std::to_string(index));
+    root.SetLayer(PlayLayers::kObstacle);
+    root.GetTransform().SetPosition({x, 0, z});
+    root.AddComponent<Obstacle>();
+    SceneObject& block = w.CreateObject("Block", &root);
+    block.SetLayer(PlayLayers::kObstacle);
+    const glm::vec3 size = kind == ObstacleKind::Swinging ? glm::vec3(1.2f, 1.6f, 0.6f) : glm::vec3(2.4f, 1.0f, 0.8f);
+    block.GetTransform().SetLocalPosition({0, kind == ObstacleKind::Hovering ? 0.9f : size.y * 0.5f, 0});
+    block.AddComponent<MeshRenderer>(Mesh::Box(size), glm::vec4(0.95f, 0.45f, 0.1f, 1));
+    BoxCollider& volume = block.AddComponent<BoxCollider>();
+    volume.size = size;
+    volume.isTrigger = true;
+    block.AddComponent<ObstacleCollisionCallback>();
+    if (kind == ObstacleKind::Swinging) {
+        ObstacleBackForth& bf = block.AddComponent<ObstacleBackForth>();
+        bf.dist = x > 0 ? -5.0f : 5.0f;
+        bf.time = 1.6f;
+        bf.delay = 0.2f * float(index % 4);
+    } else if (kind == ObstacleKind::Hovering) {
+        HoverMotion& hm = block.AddComponent<HoverMotion>();
+        hm.targetY = 2.6f;
+        hm.time = 0.9f;
+    }
+    w.EndBuild({&root});
+    return root;
+}
+
+SceneObject& LevelBuilder::BuildLane(World& w, float length) {
+    SceneObject& lane = w.CreateObject("Lane");
+    SceneObject& ground = w.CreateObject("Ground", &lane);
+    ground.GetTransform().SetLocalPosition({0, -0.05f, length * 0.5f - 10});
+    ground.AddComponent<MeshRenderer>(Mesh::Box({18, 0.1f, length + 30}), glm::vec4(0.55f, 0.8f, 0.55f, 1));
+    ground.AddComponent<BoxCollider>().size = {18, 0.1f, length + 30};
+    SceneObject& end = w.CreateObject("End Line", &lane);
+    end.SetTag("EndLevelPoint");
+    end.GetTransform().SetPosition({0, 0, length});
+    end.AddComponent<MeshRenderer>(Mesh::Box({16, 0.05f, 0.6f}), glm::vec4(1, 1, 1, 1));
+    end.AddComponent<LaneEnd>();
+    return lane;
+}
+
+void LevelBuilder::BuildFirstLevel(World& w) {
+    BuildGameScene(w);
+    constexpr float kLength = 230;
+    BuildLane(w, kLength);
+    BuildPlayer(w);
+    // Twenty rows of three. The centre lane opens with six small characters
+    // to feed on, then a larger one stands in the way every few rows; the
+    // side lanes mix food with characters a little too big for a steady eater.
+    Random rng(2024);
+    int index = 0;
+    for (int row = 0; row < 20; ++row) {
+        const float z = 14 + row * 10.0f;
+        const float grown = row * 0.25f;  // what a player that ate every row has grown by
+        for (int k = 0; k < 3; ++k) {
+            CrowdDef d;
+            d.x = k == 1 ? 0.0f : (k == 0 ? -5.0f : 5.0f) + rng.Range(-0.8f, 0.8f);
+            d.z = z + (k == 1 ? 0.0f : rng.Range(-2.0f, 2.0f));
+            bool big = false;
+            if (k == 1) big = row >= 6 && row % 4 == 2;
+            else big = row > 1 && (row + k) % 3 == 0;
+            d.sizeAddition = big ? std::min(3.0f, grown * 0.6f + 0.75f) : (k == 1 ? 0.0f : rng.Range(0.0f, grown * 0.3f));
+            BuildCrowdCharacter(w, d, index++);
+        }
+    }
+    // Obstacles keep off the centre line until the first larger character.
+    const struct { ObstacleKind kind; float x, z; } obstacles[] = {
+        {ObstacleKind::Static, -5, 40},   {ObstacleKind::Hovering, 5, 62},   {ObstacleKind::Swinging, 3, 95},
+        {ObstacleKind::Static, 4, 112},   {ObstacleKind::Swinging, -3, 135}, {ObstacleKind::Static, -5, 158},
+        {ObstacleKind::Hovering, 0, 178}, {ObstacleKind::Swinging, 0, 205},
+    };
+    for (const auto& o : obstacles) BuildObstacle(w, o.kind, o.x, o.z, index++);
+}
+
+void LevelBuilder::BuildCrowdLevel(World& w, int n) {
+    auto& level = Ctx().Statics<CrowdLevelSettings>();
+    if (const GameSettings* base = SettingsSource::Load()) {
+        level.record = std::make_unique<GameSettings>(*base);
+        level.record->forwardSpeed = 12;
+        level.record->forwardSpeedMax = 12;
+        SettingsSource::Override(level.record.get());
+    }
+    BuildGameScene(w);
+    const float length = 0.5f * float(n);
+    BuildLane(w, length);
+    BuildPlayer(w);
+    uint32_t s = 12345;
+    auto u = [&s] {
+        s = (s * 1103515245u + 12345u) & 0x7fffffffu;
+        return double(s) / 2147483648.0;
+    };
+    for (int i = 0; i < n; ++i) {
+        CrowdDef d;
+        d.x = float(-7 + 14 * u());
+        d.z = float(length * u());
+        d.sizeAddition = float(std::max(0.0, -0.5 + 2 * u()));
+        d.followOffset = float(-2 + 4 * u());
+        d.overrideX = true;
+        BuildCrowdCharacter(w, d, i);
+    }
+}
+
+}  // namespace bb::game

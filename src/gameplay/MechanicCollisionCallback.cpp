@@ -1,0 +1,40 @@
+#include "src/gameplay/MechanicCollisionCallback.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "src/gameplay/BumpableNPC.h"
+#include "src/gameplay/GameMechanicHandler.h"
+#include "src/gameplay/GameSettings.h"
+#include "src/gameplay/GrowthRules.h"
+#include "src/gameplay/SettingsSource.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<MechanicCollisionCallback>("MechanicCollisionCallback")
+                            .Field("playerStateManager", &MechanicCollisionCallback::playerStateManager)
+                            .Done();
+}
+
+void MechanicCollisionCallback::OnCreate() {
+    (void)registered;
+    gameSettings = SettingsSource::Load();
+}
+
+void MechanicCollisionCallback::OnTriggerEnter(Collider& other) {
+    GameMechanicHandler* player = playerStateManager.Get();
+    if (!player || !gameSettings) return;
+    if (player->characterState() == GameMechanicHandler::CharacterState::Dead) return;
+    SceneObject& obj = other.Object();
+    if (!LayerInMask(obj.Layer(), gameSettings->npcMask)) return;
+    if (BumpableNPC* npc = obj.GetComponentInChildren<BumpableNPC>()) {
+        player->ProcessNPCBump(*npc);
+    } else {
+        EngineLog().Warning("MechanicCollisionCallback: '" + obj.Name() +
+                            "' is on a crowd layer but has no BumpableNPC; the contact is ignored");
+    }
+}
+
+}  // namespace bb::game

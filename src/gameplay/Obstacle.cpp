@@ -1,0 +1,35 @@
+#include "src/gameplay/Obstacle.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/SceneObject.h"
+#include "src/gameplay/BumpableNPC.h"
+#include "src/gameplay/GameMechanicHandler.h"
+#include "src/gameplay/GameSettings.h"
+#include "src/gameplay/GrowthRules.h"
+#include "src/gameplay/SettingsSource.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<Obstacle>("Obstacle").Done();
+}
+
+void Obstacle::OnCreate() {
+    (void)registered;
+    gameSettings = SettingsSource::Load();
+}
+
+bool Obstacle::IsInLayerMask(const SceneObject& obj, int32_t maskValue) { return LayerInMask(obj.Layer(), maskValue); }
+
+void Obstacle::Collided(SceneObject& victim) {
+    if (!gameSettings) return;
+    // A layer in both masks counts as the player's.
+    if (IsInLayerMask(victim, gameSettings->playerMask)) {
+        if (auto* gm = victim.GetComponentInChildren<GameMechanicHandler>()) gm->ProcessObstacleBump();
+        return;
+    }
+    if (IsInLayerMask(victim, gameSettings->npcMask))
+        if (auto* npc = victim.GetComponentInChildren<BumpableNPC>()) npc->ProcessObstacleBump();
+}
+
+}  // namespace bb::game
