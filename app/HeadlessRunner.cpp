@@ -14,9 +14,6 @@
 
 namespace bb::app {
 
-// Until the bots land every name is unknown; app/Bots.cpp defines the real one.
-__attribute__((weak)) bool KnownBot(const std::string&) { return false; }
-
 int RunHeadless(const AppOptions& o) {
     std::string error;
     if (int code = StartSession(o, error); code != kOk) {
