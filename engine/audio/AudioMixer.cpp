@@ -86,6 +86,10 @@ void AudioMixer::SetVolume(uint64_t token, float volume) {
     if (const int ch = ChannelOf(token); ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }
 
+void AudioMixer::SetDevicePaused(bool paused) {
+    if (open_) SDL_PauseAudio(paused ? 1 : 0);
+}
+
 void InstallAudio(Context& ctx) {
     // Headless runs must never reach for a real sound card.
     if (ctx.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);

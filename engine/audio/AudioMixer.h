@@ -32,6 +32,9 @@ public:
     void Resume(uint64_t token);
     void SetVolume(uint64_t token, float volume);
     int ChannelCount() const { return int(owners_.size()); }
+    // Holds the whole device (while the window is out of focus and the frame
+    // loop waits), leaving every channel's own paused or playing state alone.
+    void SetDevicePaused(bool paused);
 
 private:
     int ChannelOf(uint64_t token) const;
