@@ -68,16 +68,14 @@ struct FieldType {
     // ObjectRef, TransformRef, ComponentRef: the handle's key.
     std::function<SlotTable::Key(const void*)> getKey;
     std::function<void(void*, SlotTable::Key)> setKey;
-    // ComponentRef: whether a component fits the handle, and the first fitting one of an object.
+    // ComponentRef: whether a component fits the handle (record holds the handle's class).
     std::function<bool(Component&)> accepts;
-    std::function<Component*(SceneObject&)> findOn;
-    std::string targetName;  // the component class, for messages
     // Array: the element type and the vector's size.
     std::shared_ptr<const FieldType> element;
     std::function<size_t(const void*)> size;
     std::function<void(void*, size_t)> resize;
     std::function<void*(void*, size_t)> at;
-    // Record: the record's type id (its fields are looked up lazily, see RecordFields).
+    // Record: the record's type id (its fields are looked up lazily, see TypeRegistry::RecordFields).
     TypeId record = 0;
     // Points every reference inside one value at the copies of a cloned tree.
     std::function<void(void*, const ReferenceMap&)> remap;

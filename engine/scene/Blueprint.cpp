@@ -388,7 +388,9 @@ Blueprint Blueprint::Compile(const json& doc, const std::string& file, std::vect
 
 std::shared_ptr<const Blueprint> Blueprint::Template(const std::string& path) {
     std::vector<std::string> templates{path};
-    return LoadTemplate(path, templates);
+    auto bp = LoadTemplate(path, templates);
+    if (bp->root_ < 0) throw ContentError(bp->file_ + ": a template must have exactly one top-level object");
+    return bp;
 }
 
 std::shared_ptr<const Blueprint> Blueprint::LoadTemplate(const std::string& path, std::vector<std::string>& templates) {
@@ -465,14 +467,14 @@ void Blueprint::Build(World& world, SceneObject* parent, std::vector<SceneObject
 }
 
 SceneObject& Blueprint::Instantiate(SceneObject* parent) const {
+    if (root_ < 0) throw ContentError(file_ + ": a template must have exactly one top-level object");
     World& world = parent ? parent->GetWorld() : EngineWorld();
     std::vector<SceneObject*> built;
     Built keys;
     world.BeginBuild();
     Build(world, parent, built, keys);
-    SceneObject& top = *static_cast<SceneObject*>(world.Slots().Resolve(keys.nodes[size_t(root_ >= 0 ? root_ : buildOrder_.front())]));
     world.EndBuild(built);
-    return top;
+    return *static_cast<SceneObject*>(world.Slots().Resolve(keys.nodes[size_t(root_)]));
 }
 
 SceneObject& InstantiateTemplate(const std::string& path, SceneObject* parent) {

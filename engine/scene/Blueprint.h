@@ -41,7 +41,7 @@ public:
 
     // Builds a copy under parent as one batch: its creation and enabling hooks
     // run once everything is built and remapped. Returns the single top-level
-    // object (the first one when there are several).
+    // object; a file with several throws ContentError.
     SceneObject& Instantiate(SceneObject* parent = nullptr) const;
 
     const std::string& File() const { return file_; }

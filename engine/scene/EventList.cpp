@@ -34,9 +34,14 @@ void EventList::Invoke() const {
                               call.component);
             continue;
         }
+        const ComponentType* type = TypeRegistry::Get().Find(component->Type());
+        const Operation* op = type ? type->FindOperation(call.operation) : nullptr;
+        if (!op) {
+            EngineLog().Error(Describe(call, i) + ": " + call.component + " has no operation '" + call.operation + "'");
+            continue;
+        }
         EngineLog().Debug(Describe(call, i) + " on '" + target->Name() + "'");
-        if (!InvokeOperation(*component, call.operation, call.arg))
-            EngineLog().Error(Describe(call, i) + ": the operation does not exist");
+        op->call(*component, call.arg);
     }
 }
 

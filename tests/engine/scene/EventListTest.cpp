@@ -29,9 +29,9 @@ TEST(EventListRun, CallsRunInOrderAndMissingTargetsAreSkipped) {
     EXPECT_EQ(p.text, "ab");
     EXPECT_EQ(p.other.Get(), &plain);
     // The gone target is not an error; the other two faults name their call.
-    EXPECT_EQ(log.Count(LogLevel::Error), 3);  // no component, and the core's and our line for the unknown operation
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "event call 2 (Probe.Ping): object 'Plain' has no component Probe"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "event call 3 (Probe.Jump)"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "event call 3 (Probe.Jump): Probe has no operation 'Jump'"));
 }
 
 TEST(EventListRun, AnObjectMarkedForDestructionIsAlreadySkipped) {
