@@ -11,7 +11,13 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<Camera>("Camera").Done();
+const bool registered = TypeBuilder<Camera>("Camera")
+                            .Field("fieldOfView", &Camera::fieldOfView)
+                            .Field("nearClip", &Camera::nearClip)
+                            .Field("farClip", &Camera::farClip)
+                            .Field("clearColor", &Camera::clearColor, FieldHint::Color)
+                            .Op("SetFieldOfView", &Camera::SetFieldOfView)
+                            .Done();
 }  // namespace
 
 Camera* Camera::Main() {

@@ -7,7 +7,10 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<Light>("Light").Done();
+const bool registered = TypeBuilder<Light>("Light")
+                            .Field("color", &Light::color)
+                            .Field("intensity", &Light::intensity)
+                            .Done();
 }  // namespace
 
 Light* Light::Main() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include <glm/vec4.hpp>
 
@@ -30,7 +31,18 @@ public:
     // character's skinned mesh; none means the shapes stay at rest.
     Handle<SkinnedMesh> shapeSource;
 
+    // Content names a unit primitive ("Box", "Sphere", "Capsule", "Cylinder",
+    // "Plane"); the object's scale sizes it. A mesh set in code wins.
+    std::string primitive;
+
+    // Makes the named primitive when no mesh is set; an unknown name is logged.
+    void OnCreate() override;
+
+    // The unit primitive of this name, shared by every renderer; null when unknown.
+    static std::shared_ptr<const Mesh> Primitive(const std::string& name);
+
 private:
+    friend struct MeshRendererFields;
     std::shared_ptr<const Mesh> mesh_;
     glm::vec4 color_{1.0f};
 };
