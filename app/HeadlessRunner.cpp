@@ -44,12 +44,4 @@ int RunHeadless(const AppOptions& o) {
     return kOk;
 }
 
-int RunWindowedOrHeadless(const AppOptions& o) {
-    // The window arrives with the renderer; until then every run is headless.
-    AppOptions headless = o;
-    headless.headless = true;
-    if (headless.frames < 0) headless.frames = kDefaultHeadlessFrames;
-    return RunHeadless(headless);
-}
-
 }  // namespace bb::app

@@ -9,7 +9,5 @@ namespace bb::app {
 bool KnownBot(const std::string& name);
 // Plays headless with a fixed frame time and prints a summary; returns the exit code.
 int RunHeadless(const AppOptions& options);
-// Opens the window when there is a display, else plays headless.
-int RunWindowedOrHeadless(const AppOptions& options);
 
 }  // namespace bb::app

@@ -6,6 +6,7 @@
 
 #include "app/AppOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowedRun.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     if (!o.screenshotPath.empty() && o.screenshotFrame < 1) return Usage("--at-frame must be 1 or more");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
-    if (!o.headless) return bb::app::RunWindowedOrHeadless(o);
+    // A window, or the offscreen driver for a headless screenshot.
+    if (!o.headless || !o.screenshotPath.empty()) return bb::app::RunWindowed(o);
     return bb::app::RunHeadless(o);
 }
