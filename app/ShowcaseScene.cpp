@@ -9,11 +9,14 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/FollowFraming.h"
 #include "engine/render/Humanoid.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
@@ -106,6 +109,7 @@ void BuildStage() {
     Camera& cam = camera.AddComponent<Camera>();
     cam.fieldOfView = 60.0f;
     cam.clearColor = {0.62f, 0.80f, 0.95f, 1.0f};
+    camera.AddComponent<CameraBrain>();
 
     SceneObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetLocalEulerAngles({50.0f, -30.0f, 0.0f});
@@ -162,6 +166,14 @@ void BuildRunner() {
     pose.running = true;
     pose.laneStart = 0.0f;
     pose.laneEnd = 60.0f;
+
+    // The follow camera frames the runner from the distance a size-1 player gets.
+    SceneObject& follow = EngineWorld().CreateObject("Follow Camera");
+    follow.GetTransform().SetLocalEulerAngles({26.0f, 0.0f, 0.0f});
+    follow.AddComponent<VirtualCamera>().SetFollow(&runner);
+    auto& framing = follow.AddComponent<FollowFraming>();
+    framing.cameraDistance = 35.0f / 3.0f;
+    framing.trackedObjectOffset = {0.0f, 1.0f, 3.0f};
 }
 
 SceneObject& UiBox(const char* name, SceneObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {

@@ -1,7 +1,11 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/core/FrameLoop.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/FollowFraming.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -89,6 +93,26 @@ TEST_F(RenderTest, TransformScaleAndClearColourShowInThePicture) {
     const glm::u8vec4 b = shot.Pixel(int(beyond.x), int(beyond.y));
     EXPECT_TRUE(Dominant(b, 1)) << int(b.r) << "," << int(b.g) << "," << int(b.b) << " at " << beyond.x << ","
                                 << beyond.y;
+}
+
+TEST_F(RenderTest, DrawsFromWhereTheCameraRigPutTheMainCamera) {
+    Camera& cam = MakeCamera({0, 0, -50});
+    cam.Object().AddComponent<CameraBrain>();
+    SceneObject& target = Box({6, 0, 30}, {1, 0, 0, 1});
+    SceneObject& rig = EngineWorld().CreateObject("Follow");
+    rig.GetTransform().SetLocalEulerAngles({20, 30, 0});
+    rig.AddComponent<VirtualCamera>().SetFollow(&target);
+    rig.AddComponent<FollowFraming>().cameraDistance = 8.0f;
+
+    RunFrame(Ctx(), 1.0 / 60.0);
+    const glm::vec3 eye = cam.GetTransform().Position();
+    EXPECT_NEAR(glm::distance(eye, target.GetTransform().Position()), 8.0f, 1e-3f);
+    // The followed target sits in the middle of the picture; the camera's old spot saw nothing there.
+    const Screenshot shot = Shoot();
+    EXPECT_TRUE(Dominant(shot.Pixel(shot.width / 2, shot.height / 2), 0));
+    const glm::vec3 p = cam.WorldToScreen(target.GetTransform().Position(), ViewportSize());
+    EXPECT_NEAR(p.x, shot.width / 2.0f, 1.0f);
+    EXPECT_NEAR(p.y, shot.height / 2.0f, 1.0f);
 }
 
 TEST_F(RenderTest, NoCameraDrawsNothingButDoesNotFail) {
