@@ -3,11 +3,20 @@
 #include "engine/core/ComponentType.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<BodyJoint>("BodyJoint").Ref(&BodyJoint::connectedBody).Done();
+const bool registered = TypeBuilder<BodyJoint>("BodyJoint")
+                            .Field("connectedBody", &BodyJoint::connectedBody)
+                            .Enum("kind", &BodyJoint::kind, {{"ConeTwist", 0}, {"Hinge", 1}})
+                            .Field("axis", &BodyJoint::axis)
+                            .Field("swingLimit", &BodyJoint::swingLimit)
+                            .Field("twistLimit", &BodyJoint::twistLimit)
+                            .Field("lowLimit", &BodyJoint::lowLimit)
+                            .Field("highLimit", &BodyJoint::highLimit)
+                            .Done();
 }
 
 // A copy keeps the limits and, inside a cloned tree, is remapped to the copied body;

@@ -29,7 +29,8 @@ public:
     // Cone-twist limits in degrees.
     float swingLimit = 30.0f;
     float twistLimit = 15.0f;
-    // Hinge limits in degrees, measured from the rest pose.
+    // Hinge limits in degrees: how far this body may turn about the axis
+    // (right-handed) from the rest pose, against the connected body.
     float lowLimit = -90.0f;
     float highLimit = 0.0f;
 

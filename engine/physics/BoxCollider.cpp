@@ -5,7 +5,11 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<BoxCollider>("BoxCollider").Done();
+const bool registered = TypeBuilder<BoxCollider>("BoxCollider")
+                            .Field<glm::vec3>("center", &BoxCollider::center)
+                            .Field<bool>("isTrigger", &BoxCollider::isTrigger)
+                            .Field("size", &BoxCollider::size)
+                            .Done();
 }
 
 ColliderShape BoxCollider::Shape() const {

@@ -5,7 +5,13 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<CapsuleCollider>("CapsuleCollider").Done();
+const bool registered = TypeBuilder<CapsuleCollider>("CapsuleCollider")
+                            .Field<glm::vec3>("center", &CapsuleCollider::center)
+                            .Field<bool>("isTrigger", &CapsuleCollider::isTrigger)
+                            .Field("radius", &CapsuleCollider::radius)
+                            .Field("height", &CapsuleCollider::height)
+                            .Field("axis", &CapsuleCollider::axis)
+                            .Done();
 }
 
 ColliderShape CapsuleCollider::Shape() const {

@@ -22,7 +22,8 @@ struct ColliderShape {
 
 // A volume on a scene object that the 3D physics world knows about. A solid
 // collider is something bodies rest on and bounce off; a trigger only reports
-// enter and exit to the components of both objects. A collider on an object
+// enter and exit to every component of both objects (disabled ones too, so a
+// component can switch itself on in response), each given the other collider. A collider on an object
 // without a RigidBody follows its transform (the player moves that way and
 // still fires triggers). Switching it off drops every contact silently: no
 // exit goes to anybody, and it enters afresh once switched back on.

@@ -444,7 +444,9 @@ void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
     const btTransform frameOther = bodyFrame(*j.connected, joint.restPivotInConnected_, joint.restFrameInConnected_);
     if (joint.kind == JointKind::Hinge) {
         auto hinge = std::make_unique<btHingeConstraint>(*j.connected->body, *j.own->body, frameOther, frameOwn);
-        hinge->setLimit(glm::radians(joint.lowLimit), glm::radians(joint.highLimit));
+        // Bullet measures the angle of the first body against the second, the
+        // reverse of ours (this body turned about the axis, right-handed).
+        hinge->setLimit(glm::radians(-joint.highLimit), glm::radians(-joint.lowLimit));
         j.constraint = std::move(hinge);
     } else {
         auto cone = std::make_unique<btConeTwistConstraint>(*j.connected->body, *j.own->body, frameOther, frameOwn);

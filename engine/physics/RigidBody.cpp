@@ -7,7 +7,15 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<RigidBody>("RigidBody").Op("SetKinematic", &RigidBody::SetKinematic).Done();
+const bool registered = TypeBuilder<RigidBody>("RigidBody")
+                            .Field("mass", &RigidBody::mass)
+                            .Field("isKinematic", &RigidBody::isKinematic)
+                            .Field("useGravity", &RigidBody::useGravity)
+                            .Field("drag", &RigidBody::drag)
+                            .Field("angularDrag", &RigidBody::angularDrag)
+                            .Field("restorePoseOnKinematic", &RigidBody::restorePoseOnKinematic)
+                            .Op("SetKinematic", &RigidBody::SetKinematic)
+                            .Done();
 }
 
 // A copy (a clone) starts unregistered and at rest.
@@ -33,8 +41,13 @@ void RigidBody::SetKinematic(bool kinematic) {
         isKinematic = kinematic;
         return;
     }
-    if (kinematic == isKinematic) return;
+    // The simulated body decides, so that a field edited straight away still switches.
+    if (kinematic == proxy_->body->isKinematicObject()) return;
     physics_detail::SetKinematic(*proxy_, kinematic);
+}
+
+void RigidBody::ApplyChanges() {
+    if (proxy_) physics_detail::RefreshBody(*proxy_);
 }
 
 void RigidBody::SetMass(float m) {

@@ -53,6 +53,8 @@ public:
     void SetCollisionGroup(int group);
     int CollisionGroup() const { return group_; }
     bool Registered() const { return proxy_ != nullptr; }
+    // Applies edits made straight to the public fields of a registered body; the velocity carries on.
+    void ApplyChanges();
 
     void OnEnable() override;
     void OnDisable() override;

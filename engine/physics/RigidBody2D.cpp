@@ -9,7 +9,13 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<RigidBody2D>("RigidBody2D").Done();
+const bool registered = TypeBuilder<RigidBody2D>("RigidBody2D")
+                            .Field("mass", &RigidBody2D::mass)
+                            .Field("gravityScale", &RigidBody2D::gravityScale)
+                            .Field("isKinematic", &RigidBody2D::isKinematic)
+                            .Field("drag", &RigidBody2D::drag)
+                            .Field("angularDrag", &RigidBody2D::angularDrag)
+                            .Done();
 }
 
 RigidBody2D::RigidBody2D(const RigidBody2D& o)

@@ -5,7 +5,12 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<SphereCollider>("SphereCollider").Op("SetRadius", &SphereCollider::SetRadius).Done();
+const bool registered = TypeBuilder<SphereCollider>("SphereCollider")
+                            .Field<glm::vec3>("center", &SphereCollider::center)
+                            .Field<bool>("isTrigger", &SphereCollider::isTrigger)
+                            .Field("radius", &SphereCollider::radius)
+                            .Op("SetRadius", &SphereCollider::SetRadius)
+                            .Done();
 }
 
 ColliderShape SphereCollider::Shape() const {

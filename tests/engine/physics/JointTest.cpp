@@ -1,0 +1,71 @@
+#include "engine/physics/BodyJoint.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace bb {
+namespace {
+
+class Joints : public test::PhysicsTest {
+protected:
+    // A shin hanging from a fixed knee, spun about +x; returns where its foot ends up.
+    glm::vec3 Swing(const BodyJoint& def, float spin) {
+        Fresh();
+        SceneObject& thigh = Objects().CreateObject("thigh");
+        thigh.GetTransform().SetPosition({0, 2, 0});
+        thigh.AddComponent<SphereCollider>().SetRadius(0.05f);
+        thigh.AddComponent<RigidBody>().SetKinematic(true);
+        SceneObject& shin = Objects().CreateObject("shin", &thigh);
+        auto& cap = shin.AddComponent<CapsuleCollider>();
+        cap.center = {0, -0.5f, 0};
+        cap.radius = 0.05f;
+        cap.height = 1.0f;
+        cap.ApplyChanges();
+        auto& rb = shin.AddComponent<RigidBody>();
+        rb.SetUseGravity(false);
+        shin.SetActive(false);  // the joint takes its rest pose when it first meets both bodies
+        auto& j = shin.AddComponent<BodyJoint>();
+        j.connectedBody = thigh.GetComponent<RigidBody>();
+        j.kind = def.kind;
+        j.axis = def.axis;
+        j.lowLimit = def.lowLimit;
+        j.highLimit = def.highLimit;
+        j.swingLimit = def.swingLimit;
+        j.twistLimit = def.twistLimit;
+        shin.SetActive(true);
+        rb.SetAngularVelocity({spin, 0, 0});
+        Frame(40);
+        return shin.GetTransform().TransformPoint({0, -1, 0}) - thigh.GetTransform().Position();
+    }
+};
+
+TEST_F(Joints, LimitsHoldTheBodyOnTheirSideOfTheRestPose) {
+    BodyJoint knee;
+    knee.kind = JointKind::Hinge;
+    knee.axis = {1, 0, 0};
+    knee.lowLimit = 0.0f;
+    knee.highLimit = 140.0f;
+    BodyJoint hip;
+    hip.kind = JointKind::ConeTwist;
+    hip.axis = {0, -1, 0};
+    hip.swingLimit = 20.0f;
+    struct Case {
+        const char* name;
+        const BodyJoint* joint;
+        float spin;
+        float minZ, maxZ;  // where the foot may end up along z
+    };
+    // A right-handed turn about +x swings a hanging foot backward (-z).
+    const Case cases[] = {
+        {"knee folds backward", &knee, 3.0f, -1.0f, -0.3f},
+        {"knee never folds forward", &knee, -3.0f, -0.1f, 0.1f},
+        {"cone stops at its swing", &hip, -6.0f, 0.2f, 0.45f},
+    };
+    for (const Case& c : cases) {
+        const glm::vec3 foot = Swing(*c.joint, c.spin);
+        EXPECT_GE(foot.z, c.minZ) << c.name;
+        EXPECT_LE(foot.z, c.maxZ) << c.name;
+        EXPECT_NEAR(glm::length(foot), 1.0f, 0.03f) << c.name << ": the joint keeps the shin on the knee";
+    }
+}
+
+}  // namespace
+}  // namespace bb
