@@ -34,44 +34,44 @@ layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec2 iWeights;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uEye;
+uniform vec3 uViewDir;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
 out vec4 vColor;
-out vec3 vWorld;
+out float vDepth;
 void main() {
     vec4 local = vec4(aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y, 1.0);
     vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
     // For rotation times scale, dividing by the squared column lengths gives
     // the inverse transpose, so normals stay right under non-uniform scale.
     vec3 columns2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
-    vec3 n = aNormal / columns2;
-    vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
-    vColor = iColor;
-    vWorld = world;
+    vec3 m = aNormal / columns2;
+    vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
+    // Lit per vertex: the faces are flat or low-poly, and the software
+    // rasteriser then has only a colour and a depth to carry to each pixel.
+    // Wrapped diffuse keeps the shadowed side readable.
+    float diffuse = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vColor = vec4(iColor.rgb * (ambient + uLightColor * diffuse * 0.7), iColor.a);
+    // Depth along the view axis is affine in world space, so it interpolates
+    // exactly even across a huge ground triangle (a distance would not).
+    vDepth = dot(world - uEye, uViewDir);
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-in vec3 vWorld;
-uniform vec3 uEye;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+in float vDepth;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Wrapped diffuse keeps the shadowed side readable on low-poly shapes.
-    float diffuse = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * 0.7);
-    // Distance per fragment: interpolating it across a large ground triangle would fog the near end.
-    float fog = uFog.z * clamp((length(vWorld - uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+    float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
 }
 )";
 
@@ -227,7 +227,7 @@ void Renderer::Collect() {
     }
 }
 
-void Renderer::SetLightUniforms(const glm::vec3& eye, const glm::vec4& sky) {
+void Renderer::SetLightUniforms(const glm::vec3& eye, const glm::vec3& viewDir, const glm::vec4& sky) {
     glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
     glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
     if (const Light* light = Light::Main()) {
@@ -236,6 +236,7 @@ void Renderer::SetLightUniforms(const glm::vec3& eye, const glm::vec4& sky) {
     }
     const glm::vec3 fogColor = settings_.fog ? settings_.fogColor : glm::vec3(sky);
     glUniform3fv(meshShader_.Uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(meshShader_.Uniform("uViewDir"), 1, glm::value_ptr(viewDir));
     glUniform3fv(meshShader_.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
     glUniform3fv(meshShader_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(meshShader_.Uniform("uAmbientSky"), 1, glm::value_ptr(settings_.ambientSky));
@@ -321,7 +322,7 @@ void Renderer::Draw() {
         glFrontFace(GL_CW);  // see Mesh: outward faces wind clockwise on screen
         meshShader_.Use();
         glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        SetLightUniforms(eye, sky);
+        SetLightUniforms(eye, camera->GetTransform().Forward(), sky);
         DrawBatches(false);
         DrawShadows(viewProj);
         if (!transparent_.empty()) {

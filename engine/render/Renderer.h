@@ -78,7 +78,7 @@ private:
     void DrawBatches(bool transparent);
     void DrawShadows(const glm::mat4& viewProj);
     GpuMesh& Upload(const Mesh& mesh);
-    void SetLightUniforms(const glm::vec3& eye, const glm::vec4& sky);
+    void SetLightUniforms(const glm::vec3& eye, const glm::vec3& viewDir, const glm::vec4& sky);
 
     Window& window_;
     RenderSettings settings_;
