@@ -209,6 +209,7 @@ struct PhysicsWorld::Impl {
     void AddObject(ColliderProxy& p);
     void RemoveObject(ColliderProxy& p);
     void Wake(ColliderProxy& p);
+    void WakeTouching(const btCollisionObject& o);
 
     // ---- bodies
     void AttachPrimary(BodyProxy& b, ColliderProxy* c);
@@ -306,7 +307,20 @@ void PhysicsWorld::Impl::AddObject(ColliderProxy& p) {
 void PhysicsWorld::Impl::RemoveObject(ColliderProxy& p) {
     // The awake list is by id and skips what is gone, so removal stays O(1).
     p.awake = false;
-    if (p.own) world.removeCollisionObject(p.own.get());
+    if (!p.own) return;
+    WakeTouching(*p.own);
+    world.removeCollisionObject(p.own.get());
+}
+
+// Bodies resting on something that goes away must fall, not sleep in the air.
+void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& o) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = m->getBody0() == &o ? m->getBody1() : (m->getBody1() == &o ? m->getBody0() : nullptr);
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
 }
 
 void PhysicsWorld::Impl::DropPairs(uint32_t id) {
@@ -325,7 +339,10 @@ void PhysicsWorld::Impl::ListDynamic(BodyProxy& b) {
 // Puts the body back into the Bullet world with its current shape, mass and mode.
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     btRigidBody& body = *b.body;
-    if (body.isInWorld()) world.removeRigidBody(&body);
+    if (body.isInWorld()) {
+        WakeTouching(body);
+        world.removeRigidBody(&body);
+    }
     RigidBody& rb = *b.rb;
     btCollisionShape* shape = b.primary ? b.primary->shape.get() : &emptyShape;
     body.setCollisionShape(shape);
@@ -811,7 +828,10 @@ void PhysicsWorld::Remove(RigidBody& rb) {
     Impl& w = *impl_;
     BodyProxy* b = rb.proxy_;
     for (JointProxy* j : std::vector<JointProxy*>(b->joints)) w.UnresolveJoint(*j);
-    if (b->body->isInWorld()) w.world.removeRigidBody(b->body.get());
+    if (b->body->isInWorld()) {
+        w.WakeTouching(*b->body);
+        w.world.removeRigidBody(b->body.get());
+    }
     std::erase(w.dynamicBodies, b);
     rb.proxy_ = nullptr;
     if (ColliderProxy* p = b->primary) {

@@ -84,6 +84,17 @@ TEST_F(Bodies, BodyComesToRestOnStaticGround) {
     EXPECT_TRUE(events.empty()) << "solid contacts are not trigger events";
 }
 
+TEST_F(Bodies, RestingBodyFallsWhenItsSupportIsSwitchedOff) {
+    SceneObject& shelf = Object("shelf", {0, -0.5f, 0});
+    auto& support = Box(shelf, {4, 1, 4}, false);
+    RigidBody& rb = Crate("crate", {0, 0.3f, 0}, 1.0f, true);
+    Frame(240);
+    ASSERT_TRUE(rb.IsSleeping()) << "at rest long enough to sleep";
+    support.SetEnabled(false);
+    Frame(30);
+    EXPECT_LT(rb.Object().GetTransform().Position().y, -0.5f);
+}
+
 TEST_F(Bodies, SolidsOnLayersThatDoNotMeetPassThrough) {
     Physics().SetLayerCollision(0, 9, false);
     SceneObject& floor = Object("floor", {0, -0.5f, 0}, 9);
