@@ -13,7 +13,8 @@ namespace bb {
 namespace fs = std::filesystem;
 
 std::string AssetCache::FileOf(const std::string& path) {
-    const std::string plain = ContentRoot() + "/" + path;
+    // An absolute path (tools, tests) is taken as it is.
+    const std::string plain = !path.empty() && path.front() == '/' ? path : ContentRoot() + "/" + path;
     std::error_code ec;
     if (fs::is_regular_file(plain, ec)) return plain;
     return plain + ".json";

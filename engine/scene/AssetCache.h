@@ -16,7 +16,7 @@ namespace bb {
 class AssetCache {
 public:
     // The file of a content path: the path itself when such a file exists
-    // (fonts, sounds), otherwise the path with ".json".
+    // (fonts, sounds), otherwise the path with ".json". Absolute paths stay as they are.
     static std::string FileOf(const std::string& path);
     // Whether a content path names an existing file.
     static bool Exists(const std::string& path);

@@ -134,8 +134,12 @@ Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     world.EndBuild(built);
     TraceScene("loaded", name, &mode);
     if (mode == LoadMode::Single) TraceScene("active", name, nullptr);
-    SceneLoaded().Notify(scene, mode);
-    return scene;
+    // Listeners get a copy: one of them may load another scene alone, which
+    // drops this record while the others are still being told.
+    Scene told = scene;
+    SceneLoaded().Notify(told, mode);
+    Scene* still = GetScene(told.id);
+    return still ? *still : *scenes_.back();
 }
 
 Scene* SceneManager::GetScene(int id) {

@@ -68,6 +68,7 @@ public:
     // when the load runs throws ContentError out of the frame.
     SceneLoad LoadAsync(const std::string& name, LoadMode mode = LoadMode::Single);
     // Loads at once (the app's first scene); throws ContentError, loading nothing.
+    // Returns the loaded scene (or, if a listener replaced it at once, the one loaded last).
     Scene& LoadNow(const std::string& name, LoadMode mode = LoadMode::Single);
 
     // A loaded scene by name (the latest loaded when several share it), or null.
