@@ -33,6 +33,21 @@ public:
     }
 };
 
+// Loads the game scene alone and a level on top from a routine, the way the
+// persistent loader does, then makes the game scene active.
+class PlayLoader : public Component {
+public:
+    std::vector<std::string> seen;
+    Routine LoadPlayScenes() {
+        SceneManager& scenes = SceneManager::Get();
+        co_await scenes.LoadAsync("Game");
+        seen.push_back("game " + std::to_string(EngineClock().FrameCount()));
+        co_await scenes.LoadAsync("Level_1", LoadMode::Additive);
+        seen.push_back("level " + std::to_string(EngineClock().FrameCount()));
+        scenes.SetActiveScene(*scenes.GetSceneByName("Game"));
+    }
+};
+
 class Scenes : public ContentFixture {
 protected:
     void SetUp() override {
@@ -132,6 +147,22 @@ TEST_F(Scenes, AsynchronousLoadCompletesOnALaterFrameAndResumesTheWaiter) {
     EXPECT_EQ(op(4), "active Game");
     EXPECT_FALSE(lines[4].contains("mode"));
     EXPECT_EQ(lines[0]["kind"], "scene");
+}
+
+TEST_F(Scenes, ASurvivingLoaderAwaitsAloneThenAddedLoads) {
+    SceneManager::Get().LoadNow("Listening");
+    SceneObject& host = EngineWorld().CreateObject("Loader");
+    host.SurviveLoads();
+    PlayLoader& loader = host.AddComponent<PlayLoader>();
+    Frame();  // frame 1
+    loader.StartRoutine(loader.LoadPlayScenes());
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(loader.seen, (std::vector<std::string>{"game 2", "level 3"}));
+    EXPECT_EQ(FindNamed("A"), nullptr);
+    EXPECT_NE(FindNamed("GameRoot"), nullptr);
+    EXPECT_NE(FindNamed("LevelRoot"), nullptr);
+    EXPECT_EQ(SceneManager::Get().ActiveScene()->name, "Game");
+    EXPECT_EQ(SceneManager::Get().LoadedScenes().size(), 2u);
 }
 
 TEST_F(Scenes, CanLoadNeedsTheBuildListAndTheFile) {
