@@ -7,7 +7,8 @@
 
 namespace bb {
 
-// A triangle mesh kept on the CPU; the renderer uploads it once, keyed by its id.
+// A triangle mesh kept on the CPU; the renderer uploads it once, keyed by its
+// id, so a mesh must not change once it has been drawn (make a new one instead).
 // Every vertex carries two blend-shape offsets (zero when the mesh has no
 // shapes), so that one shader and one instanced draw serve every mesh.
 // Winding: seen from outside, triangles run clockwise in this engine's

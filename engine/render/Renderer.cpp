@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <epoxy/gl.h>
@@ -185,7 +186,41 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
     return g;
 }
 
-void Renderer::Collect() {
+namespace {
+
+// Whether a sphere lies entirely outside one of the six planes of the view.
+bool OutsideView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        const float len = glm::length(glm::vec3(p));
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * len) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+const Renderer::Bounds& Renderer::BoundsOf(const Mesh& mesh) {
+    auto [it, fresh] = bounds_.try_emplace(mesh.Id());
+    if (!fresh) return it->second;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    Bounds& b = it->second;
+    b.centre = mesh.vertices.empty() ? glm::vec3(0.0f) : (lo + hi) * 0.5f;
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        // A shape at full weight may push a vertex out; count the farther of rest and full.
+        float reach = glm::distance(v.position, b.centre);
+        for (const glm::vec3& d : v.shape) reach = std::max(reach, glm::distance(v.position + d, b.centre));
+        b.radius = std::max(b.radius, reach);
+    }
+    return b;
+}
+
+void Renderer::Collect(const glm::mat4& viewProj) {
     // Batches are rebuilt every frame, so none outlives the mesh it names.
     opaque_.clear();
     transparent_.clear();
@@ -197,6 +232,13 @@ void Renderer::Collect() {
         if (!mesh || !r->ActiveAndEnabled()) continue;
         Instance inst;
         const glm::mat4 m = r->GetTransform().WorldMatrix();
+        const Bounds& bounds = BoundsOf(*mesh);
+        const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                                      glm::length(glm::vec3(m[2]))});
+        if (OutsideView(viewProj, glm::vec3(m * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) {
+            ++stats_.culled;
+            continue;
+        }
         for (int row = 0; row < 3; ++row) inst.rows[row] = glm::vec4(m[0][row], m[1][row], m[2][row], m[3][row]);
         const glm::vec4 color = glm::clamp(r->GetColor(), 0.0f, 1.0f);
         inst.color = glm::u8vec4(glm::round(color * 255.0f));
@@ -314,7 +356,7 @@ void Renderer::Draw() {
     if (camera) {
         viewProj = camera->ProjectionMatrix(float(vp.width) / float(vp.height)) * camera->ViewMatrix();
         const glm::vec3 eye = camera->GetTransform().Position();
-        Collect();
+        Collect(viewProj);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -346,6 +388,7 @@ void Renderer::Draw() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame > it->second->lastUsed + kMeshKeepFrames) {
             meshOwners_.erase(it->first);
+            bounds_.erase(it->first);
             it = meshes_.erase(it);
         } else {
             ++it;

@@ -36,6 +36,7 @@ struct RenderSettings {
 struct RenderStats {
     int drawCalls = 0;
     int instances = 0;
+    int culled = 0;  // renderers outside the view, not drawn
     long long triangles = 0;
 };
 
@@ -74,7 +75,12 @@ private:
         std::vector<Instance> instances;
     };
 
-    void Collect();
+    struct Bounds {
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    void Collect(const glm::mat4& viewProj);
+    const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(bool transparent);
     void DrawShadows(const glm::mat4& viewProj);
     GpuMesh& Upload(const Mesh& mesh);
@@ -88,6 +94,7 @@ private:
     // Meshes stay alive while their GPU copies do.
     std::unordered_map<uint32_t, std::shared_ptr<const Mesh>> meshOwners_;
     std::unordered_map<uint32_t, size_t> batchOf_;  // mesh id to index in the batch lists
+    std::unordered_map<uint32_t, Bounds> bounds_;   // by mesh id, blend shapes included
     std::vector<Batch> opaque_, transparent_;
     std::vector<glm::vec4> shadows_;  // x, y, z, radius
     unsigned instanceBuffer_ = 0;

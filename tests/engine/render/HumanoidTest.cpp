@@ -73,11 +73,11 @@ TEST_F(RenderTest, BodyBulgeWidensTheCharacter) {
 }
 
 TEST_F(RenderTest, DrawCallsDoNotGrowWithTheCrowd) {
-    MakeCamera({0, 10, -10}, {30, 0, 0});
+    MakeCamera({0, 12, -12}, {35, 0, 0});
     auto crowd = [&](int count) {
         for (int i = 0; i < count; ++i) {
             SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
-            body.GetTransform().SetLocalPosition({float(i % 10) - 5.0f, 0, float(i / 10)});
+            body.GetTransform().SetLocalPosition({(float(i % 10) - 4.5f) * 0.5f, 0, float(i / 10)});
         }
         Shoot();
         return renderer_->Stats();
@@ -85,6 +85,7 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheCrowd) {
     const RenderStats few = crowd(5);
     const RenderStats many = crowd(95);
     EXPECT_EQ(few.drawCalls, many.drawCalls);
+    EXPECT_EQ(many.culled, 0);
     EXPECT_EQ(many.instances, few.instances * 20);
 }
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -113,6 +114,20 @@ TEST_F(RenderTest, DrawsFromWhereTheCameraRigPutTheMainCamera) {
     const glm::vec3 p = cam.WorldToScreen(target.GetTransform().Position(), ViewportSize());
     EXPECT_NEAR(p.x, shot.width / 2.0f, 1.0f);
     EXPECT_NEAR(p.y, shot.height / 2.0f, 1.0f);
+}
+
+TEST_F(RenderTest, OnlyWhatTheCameraCanSeeIsDrawn) {
+    Camera& cam = MakeCamera();
+    Box({0, 0, 10}, {1, 0, 0, 1});   // in front
+    Box({0, 0, -10}, {1, 0, 0, 1});  // behind
+    Box({0, 0, 2000}, {1, 0, 0, 1}); // beyond the far plane
+    // Its centre is off the left edge, but its right side shows.
+    const float halfWidth = 10.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f) * ViewportSize().x / ViewportSize().y;
+    SceneObject& edge = Box({-halfWidth - 0.4f, 0, 10}, {0, 0, 1, 1});
+    const Screenshot shot = Shoot();
+    EXPECT_EQ(renderer_->Stats().instances, 2);
+    EXPECT_EQ(renderer_->Stats().culled, 2);
+    EXPECT_TRUE(Dominant(shot.Pixel(1, int(cam.WorldToScreen(edge.GetTransform().Position(), ViewportSize()).y)), 2));
 }
 
 TEST_F(RenderTest, NoCameraDrawsNothingButDoesNotFail) {
