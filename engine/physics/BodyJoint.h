@@ -50,8 +50,7 @@ private:
     // The rest pose: where the pivot and axis frame sit in each object's local space.
     bool hasRest_ = false;
     glm::vec3 restPivotInConnected_{0.0f};
-    glm::quat restFrameInConnected_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::quat restFrameInOwn_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::quat restTurnInConnected_{1.0f, 0.0f, 0.0f, 0.0f};  // this object's rotation in the connected one's space
 };
 
 }  // namespace bb

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace bb {
@@ -35,6 +36,10 @@ struct ColliderProxy {
     glm::vec3 scale{1.0f};                   // the world scale the shape was built for
     uint64_t pushedStep = ~0ull;
     bool awake = false;                      // narrow-phased during the coming step
+    // What the shape was built from, to notice fields edited straight after adding.
+    ColliderShape builtShape;
+    glm::vec3 builtCenter{0.0f};
+    bool builtTrigger = false;
 
     btCollisionObject* Object() const;
 };

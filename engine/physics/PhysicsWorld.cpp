@@ -168,6 +168,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<JointProxy>> joints;
     std::vector<std::unique_ptr<Body2DProxy>> bodies2D;
     std::vector<uint32_t> awake;  // colliders woken for the coming step, by id
+    // Registered since the last step; their fields are read again before it,
+    // so that code setting fields right after AddComponent is not lost.
+    std::vector<Handle<Collider>> freshColliders;
+    std::vector<Handle<RigidBody>> freshBodies;
+    std::vector<Handle<BodyJoint>> freshJoints;
     std::vector<BodyProxy*> dynamicBodies;
     std::vector<Body2DProxy*> dynamicBodies2D;
     // Trigger pairs inside each other after the last step, (low id, high id), sorted.
@@ -205,6 +210,12 @@ struct PhysicsWorld::Impl {
 
     // ---- shapes and poses
     std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) const;
+    void BuildShape(ColliderProxy& p) const {
+        p.shape = MakeShape(*p.collider, p.scale);
+        p.builtShape = p.collider->Shape();
+        p.builtCenter = p.collider->center;
+        p.builtTrigger = p.collider->IsTrigger();
+    }
     static btTransform ColliderPose(const Collider& c, SceneObject& o);
     void AddObject(ColliderProxy& p);
     void RemoveObject(ColliderProxy& p);
@@ -223,6 +234,7 @@ struct PhysicsWorld::Impl {
     void RefreshJoint(JointProxy& j);
 
     // ---- stepping
+    void ApplyFresh();
     void SyncMoved();
     void Push(SceneObject& o);
     void PushCollider(ColliderProxy& p);
@@ -245,6 +257,10 @@ void PhysicsWorld::Impl::ReplaceIslandManager() {
 btCollisionObject* ColliderProxy::Object() const { return own ? own.get() : body->body.get(); }
 
 // ---- shapes and poses ------------------------------------------------------------
+
+static bool SameShape(const ColliderShape& a, const ColliderShape& b) {
+    return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height && a.axis == b.axis;
+}
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& c, const glm::vec3& scaleIn) const {
     const glm::vec3 s = glm::abs(scaleIn);
@@ -424,11 +440,8 @@ void PhysicsWorld::Impl::ResolveJoint(JointProxy& j) {
         // The rest pose is the pose the joint first meets both bodies in.
         const Transform& mine = joint.Object().GetTransform();
         const Transform& theirs = other->Object().GetTransform();
-        const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(0, 1, 0);
-        const glm::vec3 base = joint.kind == JointKind::Hinge ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
-        joint.restFrameInOwn_ = glm::quat(base, axis);
         joint.restPivotInConnected_ = theirs.InverseTransformPoint(mine.Position());
-        joint.restFrameInConnected_ = glm::inverse(theirs.Rotation()) * mine.Rotation() * joint.restFrameInOwn_;
+        joint.restTurnInConnected_ = glm::inverse(theirs.Rotation()) * mine.Rotation();
         joint.hasRest_ = true;
     }
 }
@@ -457,8 +470,12 @@ void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
         const glm::vec3 center = b.primary ? b.primary->collider->center : glm::vec3(0.0f);
         return btTransform(ToBt(localFrame), ToBt((localPivot - center) * scale));
     };
-    const btTransform frameOwn = bodyFrame(*j.own, glm::vec3(0.0f), joint.restFrameInOwn_);
-    const btTransform frameOther = bodyFrame(*j.connected, joint.restPivotInConnected_, joint.restFrameInConnected_);
+    // Bullet turns cone-twists about the frames' x axis and hinges about their z axis.
+    const glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(0, 1, 0);
+    const glm::vec3 base = joint.kind == JointKind::Hinge ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    const glm::quat inOwn(base, axis);
+    const btTransform frameOwn = bodyFrame(*j.own, glm::vec3(0.0f), inOwn);
+    const btTransform frameOther = bodyFrame(*j.connected, joint.restPivotInConnected_, joint.restTurnInConnected_ * inOwn);
     if (joint.kind == JointKind::Hinge) {
         auto hinge = std::make_unique<btHingeConstraint>(*j.connected->body, *j.own->body, frameOther, frameOwn);
         // Bullet measures the angle of the first body against the second, the
@@ -485,7 +502,7 @@ void PhysicsWorld::Impl::PushCollider(ColliderProxy& p) {
     const glm::vec3 scale = t.LossyScale();
     if (scale != p.scale) {
         p.scale = scale;
-        p.shape = MakeShape(*p.collider, scale);
+        BuildShape(p);
         if (p.body) {
             RebuildBody(*p.body);
             for (JointProxy* j : p.body->joints) RefreshJoint(*j);
@@ -546,6 +563,32 @@ void PhysicsWorld::Impl::Push(SceneObject& root) {
         }
         for (SceneObject* ch : o->Children()) stack.push_back(ch);
     }
+}
+
+void PhysicsWorld::Impl::ApplyFresh() {
+    for (const Handle<Collider>& h : freshColliders) {
+        Collider* c = h.Get();
+        if (!c || !c->proxy_) continue;
+        const ColliderProxy& p = *c->proxy_;
+        if (!SameShape(p.builtShape, c->Shape()) || p.builtCenter != c->center || p.builtTrigger != c->IsTrigger())
+            physics_detail::RefreshShape(*c->proxy_);
+    }
+    freshColliders.clear();
+    for (const Handle<RigidBody>& h : freshBodies) {
+        RigidBody* rb = h.Get();
+        if (!rb || !rb->proxy_) continue;
+        BodyProxy& b = *rb->proxy_;
+        if (rb->isKinematic != b.body->isKinematicObject()) SetKinematic(b, rb->isKinematic);
+        else RebuildBody(b);
+    }
+    freshBodies.clear();
+    for (const Handle<BodyJoint>& h : freshJoints) {
+        BodyJoint* j = h.Get();
+        if (!j || !j->proxy_) continue;
+        ResolveJoint(*j->proxy_);
+        RefreshJoint(*j->proxy_);
+    }
+    freshJoints.clear();
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
@@ -699,6 +742,7 @@ void PhysicsWorld::Step(const Clock& clock) {
 
 void PhysicsWorld::FixedStep() {
     Impl& w = *impl_;
+    w.ApplyFresh();
     w.SyncMoved();
     w.world.stepSimulation(btScalar(w.def.fixedStep), 0);
     w.world2D.Step(float(w.def.fixedStep), 8, 3);
@@ -768,9 +812,10 @@ void PhysicsWorld::Add(Collider& c) {
     p.object = &c.Object();
     p.id = w.nextId++;
     p.scale = p.object->GetTransform().LossyScale();
-    p.shape = w.MakeShape(c, p.scale);
+    w.BuildShape(p);
     c.proxy_ = &p;
     w.colliders.emplace(p.id, std::move(owned));
+    w.freshColliders.emplace_back(&c);
     RigidBody* rb = p.object->GetComponent<RigidBody>();
     if (rb && rb->proxy_ && !rb->proxy_->primary) {
         w.AttachPrimary(*rb->proxy_, &p);
@@ -812,6 +857,7 @@ void PhysicsWorld::Add(RigidBody& rb) {
     b.body = std::make_unique<btRigidBody>(info);
     rb.proxy_ = &b;
     w.bodies.push_back(std::move(owned));
+    w.freshBodies.emplace_back(&rb);
     ColliderProxy* first = nullptr;
     for (Collider* c : b.object->GetComponents<Collider>())
         if (c->proxy_ && !c->proxy_->body) { first = c->proxy_; break; }
@@ -851,6 +897,7 @@ void PhysicsWorld::Add(BodyJoint& j) {
     owned->joint = &j;
     j.proxy_ = owned.get();
     w.joints.push_back(std::move(owned));
+    w.freshJoints.emplace_back(&j);
     w.ResolveJoint(*j.proxy_);
     w.RefreshJoint(*j.proxy_);
 }
@@ -911,7 +958,7 @@ void RefreshBody(BodyProxy& p) {
 void RefreshShape(ColliderProxy& p) {
     PhysicsWorld::Impl& w = ImplOf(*p.world);
     p.scale = p.object->GetTransform().LossyScale();
-    p.shape = w.MakeShape(*p.collider, p.scale);
+    w.BuildShape(p);
     if (p.body) {
         RefreshBody(*p.body);
         for (JointProxy* j : p.body->joints) w.RefreshJoint(*j);

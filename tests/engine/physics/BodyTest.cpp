@@ -1,5 +1,6 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include "engine/physics/BodyJoint.h"
 #include "engine/physics/RigidBody2D.h"
 
 namespace bb {
@@ -93,6 +94,33 @@ TEST_F(Bodies, RestingBodyFallsWhenItsSupportIsSwitchedOff) {
     support.SetEnabled(false);
     Frame(30);
     EXPECT_LT(rb.Object().GetTransform().Position().y, -0.5f);
+}
+
+// Code that builds a rig fills the public fields after AddComponent has
+// registered the component; the next step reads them again.
+TEST_F(Bodies, FieldsSetRightAfterAddingTakeEffect) {
+    SceneObject& zone = Object("zone", {0, 0, 0});
+    zone.AddComponent<BoxCollider>().size = {6, 1, 1};
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    SceneObject& anchor = Object("anchor", {2.5f, 0, 0});
+    anchor.AddComponent<SphereCollider>().radius = 0.2f;
+    anchor.AddComponent<RigidBody>().isKinematic = true;
+    SceneObject& bob = Objects().CreateObject("bob", &anchor);
+    bob.GetTransform().SetLocalPosition({0, -1, 0});
+    bob.AddComponent<SphereCollider>().radius = 0.2f;
+    auto& rb = bob.AddComponent<RigidBody>();
+    rb.useGravity = false;
+    auto& joint = bob.AddComponent<BodyJoint>();
+    joint.connectedBody = anchor.GetComponent<RigidBody>();
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{Line(1, "zone", "enter", "anchor"), Line(1, "anchor", "enter", "zone")}))
+        << "the 6-unit trigger reaches the anchor at 2.5";
+    EXPECT_TRUE(anchor.GetComponent<RigidBody>()->IsKinematic());
+    EXPECT_EQ(anchor.GetTransform().Position(), glm::vec3(2.5f, 0, 0));
+    EXPECT_TRUE(joint.Acting());
+    rb.AddImpulse({0, 0, 3});
+    Frame(30);
+    EXPECT_NEAR(glm::distance(bob.GetTransform().Position(), anchor.GetTransform().Position()), 1.0f, 0.02f);
 }
 
 TEST_F(Bodies, SolidsOnLayersThatDoNotMeetPassThrough) {
