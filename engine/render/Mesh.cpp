@@ -22,9 +22,10 @@ struct ProfilePoint {
 // Revolves a profile, bottom to top, into a closed surface of revolution.
 std::shared_ptr<Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segments) {
     auto mesh = std::make_shared<Mesh>();
-    const uint32_t ring = uint32_t(segments + 1);
+    // Without texture coordinates the seam needs no duplicate column: indices wrap round.
+    const uint32_t ring = uint32_t(segments);
     for (const ProfilePoint& p : profile) {
-        for (int s = 0; s <= segments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             const float a = glm::two_pi<float>() * float(s) / float(segments);
             const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
             mesh->Add(dir * p.radius + glm::vec3(0, p.y, 0),
@@ -35,7 +36,8 @@ std::shared_ptr<Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segmen
         // Duplicated rims (a hard edge) make a band of zero area: skip it.
         if (profile[r].radius == profile[r + 1].radius && profile[r].y == profile[r + 1].y) continue;
         for (uint32_t s = 0; s < uint32_t(segments); ++s) {
-            const uint32_t a = r * ring + s, b = a + 1, c = a + ring + 1, d = a + ring;
+            const uint32_t next = (s + 1) % ring;
+            const uint32_t a = r * ring + s, b = r * ring + next, c = (r + 1) * ring + next, d = (r + 1) * ring + s;
             // A band that closes at a pole needs one triangle per segment, not two.
             if (profile[r].radius <= 0.0f) mesh->Triangle(a, c, d);
             else if (profile[r + 1].radius <= 0.0f) mesh->Triangle(a, b, c);

@@ -188,16 +188,21 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
 
 namespace {
 
-// Whether a sphere lies entirely outside one of the six planes of the view.
-bool OutsideView(const glm::mat4& viewProj, const glm::vec3& centre, float radius) {
-    const glm::mat4 m = glm::transpose(viewProj);
-    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-    for (const glm::vec4& p : planes) {
-        const float len = glm::length(glm::vec3(p));
-        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * len) return true;
+// The six planes of the view, normalised, pointing inwards.
+struct ViewPlanes {
+    glm::vec4 planes[6];
+    explicit ViewPlanes(const glm::mat4& viewProj) {
+        const glm::mat4 m = glm::transpose(viewProj);
+        const glm::vec4 raw[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+        for (int i = 0; i < 6; ++i) planes[i] = raw[i] / glm::length(glm::vec3(raw[i]));
     }
-    return false;
-}
+    // Whether a sphere lies entirely outside one of the planes.
+    bool Outside(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -227,6 +232,7 @@ void Renderer::Collect(const glm::mat4& viewProj) {
     batchOf_.clear();
     shadows_.clear();
     World& world = EngineWorld();
+    const ViewPlanes view(viewProj);
     for (MeshRenderer* r : world.FindAll<MeshRenderer>()) {
         const auto& mesh = r->GetMesh();
         if (!mesh || !r->ActiveAndEnabled()) continue;
@@ -235,7 +241,7 @@ void Renderer::Collect(const glm::mat4& viewProj) {
         const Bounds& bounds = BoundsOf(*mesh);
         const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
                                       glm::length(glm::vec3(m[2]))});
-        if (OutsideView(viewProj, glm::vec3(m * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) {
+        if (view.Outside(glm::vec3(m * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) {
             ++stats_.culled;
             continue;
         }
