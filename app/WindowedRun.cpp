@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/HeadlessRunner.h"
@@ -35,6 +36,24 @@ struct Run {
     std::unique_ptr<Renderer> headlessRenderer;  // drawn by hand, outside the frame loop
     WindowInput* input = nullptr;                // null when a script drives the game
 };
+
+// Whether windows can be seen here. Without a display SDL quietly falls back
+// to its offscreen driver, which would play an invisible game in real time.
+bool DisplayAvailable() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return visible;
+}
+
+int PlayHeadlessInstead(const AppOptions& o) {
+    std::fprintf(stderr, "bigbump: no display, playing headless instead\n");
+    AppOptions headless = o;
+    headless.headless = true;
+    if (headless.frames < 0) headless.frames = kDefaultHeadlessFrames;
+    return headless.screenshotPath.empty() ? RunHeadless(headless) : RunWindowed(headless);
+}
 
 bool TakeScreenshot(Run& run, std::string& error) {
     const Screenshot shot = Screenshot::Capture(run.window);
@@ -107,6 +126,7 @@ int PlayWindowed(Run& run) {
 int RunWindowed(const AppOptions& o) {
     // Headless pictures come from SDL's offscreen driver, which needs no X server.
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else if (!DisplayAvailable()) return PlayHeadlessInstead(o);
     Run run{o, {}, nullptr, nullptr};
     WindowDef def;
     def.hidden = o.headless;
@@ -114,12 +134,7 @@ int RunWindowed(const AppOptions& o) {
     std::string error;
     if (!run.window.Open(def, error)) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
-        if (o.headless) return kBadUsage;
-        std::fprintf(stderr, "bigbump: no window, playing headless instead\n");
-        AppOptions headless = o;
-        headless.headless = true;
-        if (headless.frames < 0) headless.frames = kDefaultHeadlessFrames;
-        return RunHeadless(headless);
+        return o.headless ? kBadUsage : PlayHeadlessInstead(o);
     }
     if (int code = StartSession(o, error); code != kOk) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
