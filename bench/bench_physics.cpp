@@ -2,6 +2,8 @@
 // single moving body; a kinematic crowd of ragdoll rigs; a limp ragdoll.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -114,6 +116,31 @@ void BM_StepKinematicRagdollCrowd(benchmark::State& state) {
     ResetContext();
 }
 BENCHMARK(BM_StepKinematicRagdollCrowd)->Unit(benchmark::kMicrosecond);
+
+// One fixed step with 100 running characters: every step turns their four
+// limbs, as the animation does, and the kinematic bodies follow.
+void BM_StepAnimatedRagdollCrowd(benchmark::State& state) {
+    ResetContext();
+    PhysicsWorld& physics = InstallPhysics(Ctx());
+    std::vector<SceneObject*> limbs;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& c = Skeleton(Ctx().world, {i * 2.0f, 0, 0});
+        c.AddComponent<RagdollRig>().Build();
+        for (const char* path : {"Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.R", "Hips/UpperLeg.L",
+                                 "Hips/UpperLeg.R"})
+            limbs.push_back(c.FindChild(path));
+    }
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 1.0f / 60.0f;
+        for (size_t i = 0; i < limbs.size(); ++i)
+            limbs[i]->GetTransform().SetLocalEulerAngles({40.0f * std::sin(8.0f * t + float(i)), 0, 0});
+        physics.FixedStep();
+    }
+    state.counters["bodies"] = double(physics.Stats().bodies);
+    ResetContext();
+}
+BENCHMARK(BM_StepAnimatedRagdollCrowd)->Unit(benchmark::kMicrosecond);
 
 // One fixed step with ten limp ragdolls tumbling on the ground.
 void BM_StepTenLimpRagdolls(benchmark::State& state) {

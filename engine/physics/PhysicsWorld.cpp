@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -34,10 +35,11 @@ public:
         m_islandManager = m;
     }
 
+    // Kinematic bodies only move when pushed, and get their bounds then.
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* b = m_nonStaticRigidBodies[i];
-            if (b->isActive()) updateSingleAabb(b);
+            if (b->isActive() && !b->isKinematicObject()) updateSingleAabb(b);
         }
     }
 
@@ -236,8 +238,17 @@ struct PhysicsWorld::Impl {
     // ---- stepping
     void ApplyFresh();
     void SyncMoved();
+    struct WorldPose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    enum class Kind : uint8_t { Unknown, None, Collider, Body, Body2D };
+    std::vector<Kind> kinds;                        // by component type id
+    std::unordered_set<const SceneObject*> visited;  // this step's pushes
+    Kind KindOf(Component& c);
     void Push(SceneObject& o);
-    void PushCollider(ColliderProxy& p);
+    void PushCollider(ColliderProxy& p, const WorldPose& at);
     void PushBody2D(Body2DProxy& p);
     void WriteBack();
     void DetectTriggers();
@@ -495,13 +506,11 @@ void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
 
 // ---- stepping --------------------------------------------------------------------
 
-void PhysicsWorld::Impl::PushCollider(ColliderProxy& p) {
+void PhysicsWorld::Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     if (p.pushedStep == steps) return;
     p.pushedStep = steps;
-    Transform& t = p.object->GetTransform();
-    const glm::vec3 scale = t.LossyScale();
-    if (scale != p.scale) {
-        p.scale = scale;
+    if (at.scale != p.scale) {
+        p.scale = at.scale;
         BuildShape(p);
         if (p.body) {
             RebuildBody(*p.body);
@@ -512,7 +521,7 @@ void PhysicsWorld::Impl::PushCollider(ColliderProxy& p) {
         }
         return;
     }
-    const btTransform pose = ColliderPose(*p.collider, *p.object);
+    const btTransform pose(ToBt(at.rotation), ToBt(at.position + at.rotation * (p.collider->center * at.scale)));
     if (p.own) {
         p.own->setWorldTransform(pose);
         world.updateSingleAabb(p.own.get());
@@ -522,6 +531,7 @@ void PhysicsWorld::Impl::PushCollider(ColliderProxy& p) {
     BodyProxy& b = *p.body;
     if (!b.rb->IsKinematic()) {
         // Our own write-back is not a move; anything else teleports the body.
+        const Transform& t = p.object->GetTransform();
         if (b.written && t.Position() == b.writtenPosition && t.Rotation() == b.writtenRotation) return;
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
@@ -542,26 +552,60 @@ void PhysicsWorld::Impl::PushBody2D(Body2DProxy& p) {
     p.body->SetAwake(true);
 }
 
+PhysicsWorld::Impl::Kind PhysicsWorld::Impl::KindOf(Component& c) {
+    const TypeId t = c.Type();
+    if (t >= kinds.size()) kinds.resize(t + 1, Kind::Unknown);
+    Kind& k = kinds[t];
+    if (k == Kind::Unknown) {
+        k = dynamic_cast<Collider*>(&c)      ? Kind::Collider
+            : dynamic_cast<RigidBody*>(&c)   ? Kind::Body
+            : dynamic_cast<RigidBody2D*>(&c) ? Kind::Body2D
+                                             : Kind::None;
+    }
+    return k;
+}
+
+// Walks a moved object's subtree, handing each physics component its world
+// pose, composed from the parent's on the way down rather than recomputed
+// from the root for every object.
 void PhysicsWorld::Impl::Push(SceneObject& root) {
-    std::vector<SceneObject*> stack{&root};
+    if (!visited.insert(&root).second || !root.ActiveInHierarchy()) return;
+    const Transform& rt = root.GetTransform();
+    std::vector<std::pair<SceneObject*, WorldPose>> stack{{&root, {rt.Position(), rt.Rotation(), rt.LossyScale()}}};
     while (!stack.empty()) {
-        SceneObject* o = stack.back();
+        auto [o, at] = stack.back();
         stack.pop_back();
-        if (!o->ActiveInHierarchy()) continue;
         for (const auto& c : o->Components()) {
-            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->proxy_) PushCollider(*col->proxy_);
-            else if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->proxy_ && !rb->proxy_->primary) {
-                BodyProxy& b = *rb->proxy_;
-                const Transform& t = o->GetTransform();
-                if (!rb->IsKinematic() && b.written && t.Position() == b.writtenPosition && t.Rotation() == b.writtenRotation)
-                    continue;
-                b.body->setWorldTransform(btTransform(ToBt(t.Rotation()), ToBt(t.Position())));
-                b.body->activate(true);
-            } else if (auto* rb2 = dynamic_cast<RigidBody2D*>(c.get()); rb2 && rb2->proxy_) {
-                PushBody2D(*rb2->proxy_);
+            switch (KindOf(*c)) {
+                case Kind::Collider:
+                    if (auto* col = static_cast<Collider*>(c.get()); col->proxy_) PushCollider(*col->proxy_, at);
+                    break;
+                case Kind::Body: {
+                    auto* rb = static_cast<RigidBody*>(c.get());
+                    if (!rb->proxy_ || rb->proxy_->primary) break;  // shaped bodies move with their collider
+                    BodyProxy& b = *rb->proxy_;
+                    const Transform& t = o->GetTransform();
+                    if (!rb->IsKinematic() && b.written && t.Position() == b.writtenPosition &&
+                        t.Rotation() == b.writtenRotation)
+                        break;
+                    b.body->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(at.position)));
+                    b.body->activate(true);
+                    break;
+                }
+                case Kind::Body2D:
+                    if (auto* rb2 = static_cast<RigidBody2D*>(c.get()); rb2->proxy_) PushBody2D(*rb2->proxy_);
+                    break;
+                default:
+                    break;
             }
         }
-        for (SceneObject* ch : o->Children()) stack.push_back(ch);
+        for (SceneObject* ch : o->Children()) {
+            if (!ch->ActiveInHierarchy() || !visited.insert(ch).second) continue;
+            const Transform& t = ch->GetTransform();
+            stack.push_back({ch,
+                             {at.position + at.rotation * (at.scale * t.LocalPosition()), at.rotation * t.LocalRotation(),
+                              at.scale * t.LocalScale()}});
+        }
     }
 }
 
@@ -592,6 +636,7 @@ void PhysicsWorld::Impl::ApplyFresh() {
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
+    visited.clear();
     for (const Handle<SceneObject>& h : Ctx().world.TakeMoved())
         if (SceneObject* o = h.Get()) Push(*o);
 }
