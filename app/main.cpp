@@ -1,5 +1,6 @@
 // bigbump: command line and modes.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     if (o.frames < -1 || (o.frames == -1 && cli.count("--frames"))) return Usage("--frames must be 0 or more");
     if (!(o.fixedDt > 0.0 && o.fixedDt <= 1.0)) return Usage("--fixed-dt must be in (0, 1] seconds");
     if (!o.screenshotPath.empty() && o.screenshotFrame < 1) return Usage("--at-frame must be 1 or more");
+    if (!o.contentDir.empty() && !std::filesystem::is_directory(o.contentDir))
+        return Usage("--content: no folder '" + o.contentDir + "'");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.

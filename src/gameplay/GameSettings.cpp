@@ -9,6 +9,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/AssetCache.h"
 #include "engine/scene/ContentRoot.h"
 
 namespace bb::game {
@@ -117,14 +118,11 @@ InputType ReadInputType(const json& v, const std::string& source, const std::str
     Fail(source, field, "expected \"KEYBOARD\" or \"SCREENDRAG\"");
 }
 
-struct SettingsCache {
-    std::string root;
-    bool tried = false;
-    std::unique_ptr<GameSettings> record;
-    std::string error;
+// Remembers which content folder's missing or invalid settings were already
+// reported, so that every component asking does not log it again.
+struct SettingsReport {
+    std::string reportedRoot;
 };
-
-std::string AssetFile() { return ContentRoot() + "/" + GameSettings::kAssetPath + ".json"; }
 
 }  // namespace
 
@@ -168,28 +166,20 @@ GameSettings GameSettings::FromFile(const std::string& path) {
 }
 
 const GameSettings& GameSettings::LoadDefaultOrThrow() {
-    SettingsCache& cache = Ctx().Statics<SettingsCache>();
-    const std::string root = ContentRoot();
-    if (!cache.tried || cache.root != root) {
-        cache = SettingsCache{root, true, nullptr, ""};
-        try {
-            cache.record = std::make_unique<GameSettings>(FromFile(AssetFile()));
-        } catch (const GameSettingsError& e) {
-            cache.error = e.what();
-            throw;
-        }
-    }
-    if (!cache.record) throw GameSettingsError(cache.error);
-    return *cache.record;
+    if (!AssetCache::Exists(kAssetPath))
+        throw GameSettingsError(AssetCache::FileOf(kAssetPath) + ": the settings asset is missing");
+    // One shared record per content folder; a failed load is retried on the next ask.
+    return *Assets().Json<GameSettings>(kAssetPath,
+                                        [](const json& doc, const std::string& file) { return FromJson(doc, file); });
 }
 
 const GameSettings* GameSettings::Default() {
-    SettingsCache& cache = Ctx().Statics<SettingsCache>();
-    const bool fresh = !cache.tried || cache.root != ContentRoot();
     try {
         return &LoadDefaultOrThrow();
-    } catch (const GameSettingsError& e) {
-        if (fresh) EngineLog().Error(e.what());
+    } catch (const ContentError& e) {
+        SettingsReport& report = Ctx().Statics<SettingsReport>();
+        if (report.reportedRoot != ContentRoot()) EngineLog().Error(e.what());
+        report.reportedRoot = ContentRoot();
         return nullptr;
     }
 }

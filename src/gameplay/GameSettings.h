@@ -1,12 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/scene/ContentError.h"
 
 namespace bb::game {
 
@@ -14,9 +15,9 @@ namespace bb::game {
 enum class InputType : int32_t { KEYBOARD = 0, SCREENDRAG = 1 };
 
 // A settings file that does not hold a valid record; the message names the file and the field.
-class GameSettingsError : public std::runtime_error {
+class GameSettingsError : public ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using ContentError::ContentError;
 };
 
 // The one tuning record of the game, loaded from the asset "GameSOs/Game
