@@ -738,7 +738,8 @@ void PhysicsWorld::Impl::DeliverTriggers() {
         for (const auto& [ha, hb] : list) {
             Collider* a = ha.Get();
             Collider* b = hb.Get();
-            if (!a || !b) continue;
+            // An object marked for destruction hears nothing more, even from a later step of this frame.
+            if (!a || !b || a->Object().Destroying() || b->Object().Destroying()) continue;
             Notify(*a, *b, hook);
             Notify(*b, *a, hook);
         }
