@@ -1,5 +1,7 @@
 #include "engine/input/WindowInput.h"
 
+#include <algorithm>
+
 namespace bb {
 
 void WindowInput::KeyEvent(Key key, bool down) {
@@ -20,21 +22,28 @@ void WindowInput::MouseMoved(glm::vec2 position, glm::vec2 deltaPixels) {
     movedPixels_ += deltaPixels;
 }
 
-void WindowInput::FingerDown(glm::vec2 position) {
-    ++fingers_;
+void WindowInput::FingerDown(int64_t finger, glm::vec2 position) {
+    fingers_.push_back(finger);
     held_.touching = true;
     latched_.touching = true;
-    ButtonEvent(0, true, position);
+    if (pointerFinger_ < 0) {
+        pointerFinger_ = finger;
+        ButtonEvent(0, true, position);
+    }
 }
 
-void WindowInput::FingerMoved(glm::vec2 position, glm::vec2 deltaPixels) {
+void WindowInput::FingerMoved(int64_t finger, glm::vec2 position, glm::vec2 deltaPixels) {
+    if (pointerFinger_ < 0 && std::find(fingers_.begin(), fingers_.end(), finger) != fingers_.end())
+        pointerFinger_ = finger;
+    if (finger != pointerFinger_) return;
     held_.pointer = position;
     movedPixels_ += deltaPixels;
 }
 
-void WindowInput::FingerUp(glm::vec2 position) {
-    if (fingers_ > 0) --fingers_;
-    if (fingers_ > 0) return;  // another finger still holds the pointer
+void WindowInput::FingerUp(int64_t finger, glm::vec2 position) {
+    std::erase(fingers_, finger);
+    if (finger == pointerFinger_) pointerFinger_ = -1;
+    if (!fingers_.empty()) return;  // another finger still holds the touch
     held_.touching = false;
     ButtonEvent(0, false, position);
 }
@@ -45,7 +54,8 @@ void WindowInput::ReleaseAll() {
     held_.pointer = pointer;
     latched_ = InputFrame{};
     movedPixels_ = glm::vec2(0.0f);
-    fingers_ = 0;
+    fingers_.clear();
+    pointerFinger_ = -1;
 }
 
 void WindowInput::Poll(uint64_t /*frame*/, InputFrame& out) {

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/input/Input.h"
@@ -16,8 +19,9 @@ namespace bb {
 // - "Mouse X"/"Mouse Y" are the movement since the last frame in tenths of
 //   points (a DPI-independent pixel): 10 points of travel read 1.0; +y is up;
 // - a finger on the screen is the pointer: it holds the primary button while
-//   down and its movement is the pointer movement. Mouse events that the
-//   system makes up from touches must not be fed in as well.
+//   down and its movement is the pointer movement; a second finger does not
+//   add its movement. Mouse events that the system makes up from touches must
+//   not be fed in as well.
 class WindowInput : public Input {
 public:
     // Pointer positions are in pixels of the game's viewport (origin top-left);
@@ -29,10 +33,12 @@ public:
     void ButtonEvent(int button, bool down, glm::vec2 position);
     // The mouse moved to position, by delta pixels.
     void MouseMoved(glm::vec2 position, glm::vec2 deltaPixels);
-    // A finger went down, moved or went up at position (moved by delta pixels).
-    void FingerDown(glm::vec2 position);
-    void FingerMoved(glm::vec2 position, glm::vec2 deltaPixels);
-    void FingerUp(glm::vec2 position);
+    // A finger went down, moved or went up at position (moved by delta
+    // pixels). The first finger down is the pointer; others only keep the
+    // touch going, until the pointer finger lifts and the next one that moves takes over.
+    void FingerDown(int64_t finger, glm::vec2 position);
+    void FingerMoved(int64_t finger, glm::vec2 position, glm::vec2 deltaPixels);
+    void FingerUp(int64_t finger, glm::vec2 position);
     // Lets go of everything held (the window lost focus).
     void ReleaseAll();
 
@@ -44,7 +50,8 @@ private:
     InputFrame latched_;                   // what went down since the last frame
     glm::vec2 movedPixels_{0.0f};          // +y down, as the window reports it
     float pixelsPerPoint_ = 1.0f;
-    int fingers_ = 0;
+    std::vector<int64_t> fingers_;  // down now, in the order they went down
+    int64_t pointerFinger_ = -1;    // the finger that moves the pointer; -1 none
 };
 
 }  // namespace bb

@@ -133,9 +133,10 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
             const glm::vec2 size{float(w), float(h)};
             const glm::vec2 at = ToViewport(glm::vec2(e.tfinger.x, e.tfinger.y) * size);
             const glm::vec2 moved = ToViewport(glm::vec2(e.tfinger.dx, e.tfinger.dy) * size) - ToViewport({0, 0});
-            if (e.type == SDL_FINGERDOWN) input->FingerDown(at);
-            else if (e.type == SDL_FINGERUP) input->FingerUp(at);
-            else input->FingerMoved(at, moved);
+            const int64_t finger = int64_t(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input->FingerDown(finger, at);
+            else if (e.type == SDL_FINGERUP) input->FingerUp(finger, at);
+            else input->FingerMoved(finger, at, moved);
             break;
         }
         default: break;

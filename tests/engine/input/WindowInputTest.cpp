@@ -62,8 +62,8 @@ TEST(WindowInput, MouseAxesAreMovementInTenthsOfPointsWithYUp) {
 TEST(WindowInput, AMovingFingerIsThePointer) {
     WindowInput in;
     in.SetPlatform(Platform::Phone);
-    in.FingerDown({50, 60});
-    in.FingerMoved({58, 60}, {8, 0});
+    in.FingerDown(1, {50, 60});
+    in.FingerMoved(1, {58, 60}, {8, 0});
     NextFrame(in);
     EXPECT_TRUE(in.Touching());
     EXPECT_TRUE(in.MouseButtonHeld(0));
@@ -73,12 +73,25 @@ TEST(WindowInput, AMovingFingerIsThePointer) {
     EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 0.0f);
     EXPECT_TRUE(in.Touching());
 
-    // A second finger lifting does not end the first one's touch.
-    in.FingerDown({200, 200});
-    in.FingerUp({200, 200});
+    // A second finger neither adds its movement nor ends the touch when it lifts.
+    in.FingerDown(2, {200, 200});
+    in.FingerMoved(2, {230, 200}, {30, 0});
+    in.FingerMoved(1, {60, 60}, {2, 0});
+    NextFrame(in);
+    EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 0.2f);
+    EXPECT_EQ(in.PointerPosition(), glm::vec2(60, 60));
+    in.FingerUp(2, {230, 200});
     NextFrame(in);
     EXPECT_TRUE(in.Touching());
-    in.FingerUp({58, 60});
+
+    // When the pointer finger lifts first, the one left takes over once it moves.
+    in.FingerDown(3, {300, 300});
+    in.FingerUp(1, {60, 60});
+    in.FingerMoved(3, {310, 300}, {10, 0});
+    NextFrame(in);
+    EXPECT_TRUE(in.Touching());
+    EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 1.0f);
+    in.FingerUp(3, {310, 300});
     NextFrame(in);
     EXPECT_FALSE(in.Touching());
     EXPECT_FALSE(in.MouseButtonHeld(0));
@@ -87,7 +100,7 @@ TEST(WindowInput, AMovingFingerIsThePointer) {
 TEST(WindowInput, ReleaseAllLetsGoButKeepsThePointer) {
     WindowInput in;
     in.KeyEvent(Key::D, true);
-    in.FingerDown({30, 40});
+    in.FingerDown(1, {30, 40});
     in.MouseMoved({30, 40}, {100, 0});
     in.ReleaseAll();
     NextFrame(in);
