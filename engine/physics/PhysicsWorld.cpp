@@ -821,8 +821,13 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
         w.layerMask[b] &= ~(1u << a);
     }
     if (before == w.layerMask[a]) return;
-    // Pairs the broad phase turned away before may meet now: let it look again.
-    for (auto& [id, p] : w.colliders) {
+    // Pairs the broad phase turned away before may meet now: let it look again,
+    // in enabling order, so that the new pairs come in the same order every run.
+    std::vector<uint32_t> ids;
+    for (const auto& entry : w.colliders) ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    for (uint32_t id : ids) {
+        ColliderProxy* p = w.colliders.at(id).get();
         btCollisionObject* o = p->Object();
         if (o->getBroadphaseHandle()) w.world.refreshBroadphaseProxy(o);
         w.Wake(*p);
