@@ -111,6 +111,9 @@ int PlayWindowed(Run& run) {
         last = now;
         RunFrame(ctx, dt > 0.0 ? dt : 1e-4);
         ++frame;
+        // Text events flow only while an input field has the focus (and phones show their keyboard).
+        if (const auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui); ui && ui->WantsText() != bool(SDL_IsTextInputActive()))
+            ui->WantsText() ? SDL_StartTextInput() : SDL_StopTextInput();
         if (frame == o.screenshotFrame) {
             std::string error;
             if (!TakeScreenshot(run, error)) std::fprintf(stderr, "bigbump: %s\n", error.c_str());

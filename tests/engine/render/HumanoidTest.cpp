@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/render/Humanoid.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
 #include "tests/engine/render/RenderFixture.h"
@@ -70,6 +71,20 @@ TEST_F(RenderTest, BodyBulgeWidensTheCharacter) {
     const int bulging = CountColour(Shoot(), 0);
     EXPECT_GT(thin, 200);
     EXPECT_GT(bulging, thin * 6 / 5) << thin << " -> " << bulging;
+}
+
+TEST_F(RenderTest, ACharacterCastsABlobShadowOnTheGround) {
+    Camera& cam = MakeCamera({0, 6, -4}, {50, 0, 0});
+    SceneObject& ground = EngineWorld().CreateObject("Ground");
+    ground.AddComponent<MeshRenderer>(Mesh::Plane(40, 40), glm::vec4(1.0f));
+    SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
+    body.GetTransform().SetLocalPosition({0, 0, 2});
+    renderer_->Settings().blobShadows = true;
+    const Screenshot shot = Shoot();
+    // Just beside a foot, and far from the character.
+    const glm::vec3 near = cam.WorldToScreen({0.2f, 0, 1.85f}, ViewportSize());
+    const glm::vec3 far = cam.WorldToScreen({1.5f, 0, 3.0f}, ViewportSize());
+    EXPECT_LT(int(shot.Pixel(int(near.x), int(near.y)).r) + 30, int(shot.Pixel(int(far.x), int(far.y)).r));
 }
 
 TEST_F(RenderTest, DrawCallsDoNotGrowWithTheCrowd) {
