@@ -101,8 +101,11 @@ int PlayWindowed(Run& run) {
     int64_t frame = 0;
     while (run.window.Pump(run.input)) {
         if (run.window.Paused()) {
-            // No frames advance while unfocused; game time stands still.
+            // No frames advance while unfocused; game time stands still. The
+            // still picture is redrawn now and then, so an uncovered window is not left blank.
             SDL_Delay(50);
+            run.renderer->Draw();
+            run.window.Swap();
             last = Clock::now();
             continue;
         }
