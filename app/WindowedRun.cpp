@@ -99,6 +99,8 @@ int PlayWindowed(Run& run) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int64_t frame = 0;
+    // A screenshot asked for beyond --frames still gets its frame.
+    const int64_t last = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
     while (run.window.Pump(run.input)) {
         if (run.window.Paused()) {
             // No frames advance while unfocused; game time stands still. The
@@ -122,8 +124,11 @@ int PlayWindowed(Run& run) {
             if (!TakeScreenshot(run, error)) std::fprintf(stderr, "bigbump: %s\n", error.c_str());
         }
         run.window.Swap();
-        if (o.frames >= 0 && frame >= o.frames) break;
+        if (last >= 0 && frame >= last) break;
     }
+    if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
+        std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
+                     (long long)o.screenshotFrame);
     return kOk;
 }
 
