@@ -100,7 +100,7 @@ int PlayWindowed(Run& run) {
     auto last = Clock::now();
     int64_t frame = 0;
     // A screenshot asked for beyond --frames still gets its frame.
-    const int64_t last = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
+    const int64_t lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
     while (run.window.Pump(run.input)) {
         if (run.window.Paused()) {
             // No frames advance while unfocused; game time stands still. The
@@ -124,7 +124,7 @@ int PlayWindowed(Run& run) {
             if (!TakeScreenshot(run, error)) std::fprintf(stderr, "bigbump: %s\n", error.c_str());
         }
         run.window.Swap();
-        if (last >= 0 && frame >= last) break;
+        if (lastFrame >= 0 && frame >= lastFrame) break;
     }
     if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
         std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
