@@ -55,6 +55,34 @@ TEST_F(RenderTest, ScreenQuadsCoverTheSceneInListOrder) {
     EXPECT_TRUE(Dominant(again.Pixel(20, 850), 1));
 }
 
+TEST_F(RenderTest, WorldLabelsFaceTheCameraAndHideBehindThings) {
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 25, 0});
+    const glm::vec3 open = cam.GetTransform().TransformPoint({-1.5f, 0, 10});
+    const glm::vec3 hidden = cam.GetTransform().TransformPoint({1.5f, 0, 10});
+    SceneObject& wall = EngineWorld().CreateObject("Wall");
+    wall.GetTransform().SetPosition(cam.GetTransform().TransformPoint({1.5f, 0, 6}));
+    wall.AddComponent<MeshRenderer>(Mesh::Box(glm::vec3(1.0f)), glm::vec4(0, 1, 0, 1));
+
+    UiDrawList& list = EngineUiDrawList();
+    for (const glm::vec3& at : {open, hidden}) {
+        UiWorldQuad q;
+        q.anchor = at;
+        q.offsetMin = {-0.5f, -0.5f};
+        q.offsetMax = {0.5f, 0.5f};
+        q.color = {1, 0, 0, 1};
+        list.worldQuads.push_back(q);
+    }
+    const Screenshot shot = Shoot();
+    const glm::vec3 a = cam.WorldToScreen(open, ViewportSize());
+    const glm::vec3 b = cam.WorldToScreen(hidden, ViewportSize());
+    EXPECT_TRUE(Dominant(shot.Pixel(int(a.x), int(a.y)), 0));
+    EXPECT_TRUE(Dominant(shot.Pixel(int(b.x), int(b.y)), 1)) << "the wall in front hides the label";
+    // The label's corner offsets follow the camera's turned axes: 0.4 to the
+    // camera's right of the open label is still on it.
+    const glm::vec3 side = cam.WorldToScreen(open + cam.GetTransform().Right() * 0.4f, ViewportSize());
+    EXPECT_TRUE(Dominant(shot.Pixel(int(side.x), int(side.y)), 0));
+}
+
 TEST_F(RenderTest, QuadsLaidOutForAnotherSizeStretchOntoTheViewport) {
     MakeCamera();
     UiDrawList& list = EngineUiDrawList();
