@@ -62,7 +62,7 @@ private:
             else if (error < -step * 0.5f) out.keys.set(size_t(Key::A));
             return;
         }
-        // A drag of v tenths of a point moves the player v * xSpeed * dt; aim to
+        // A drag of v axis units moves the player v * xSpeed * dt; aim to
         // close the gap over a few frames, as a hand would.
         const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
         const float xs = std::max(pc->currentXSpeed(), 1e-4f);

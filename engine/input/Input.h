@@ -29,8 +29,9 @@ struct InputFrame {
     std::bitset<size_t(Key::Count)> keys;  // held
     std::array<bool, 3> buttons{};         // mouse buttons held: 0 primary, 1 secondary, 2 middle
     glm::vec2 pointer{0.0f};               // pointer position in window pixels, origin top-left
-    // Pointer (or moving finger) movement during the frame, in tenths of a
-    // point (a DPI-independent pixel), +x right and +y up.
+    // Pointer (or moving finger) movement during the frame, +x right and +y
+    // up, in units of ten points (a point is a DPI-independent pixel): a
+    // typical drag reads 0.1 to 5 per frame.
     glm::vec2 pointerDelta{0.0f};
     bool touching = false;                 // a finger is on the screen
 };

@@ -138,8 +138,8 @@ void ScriptedInput::Poll(uint64_t frame, InputFrame& out) {
     for (const ActiveDrag& d : drags_)
         if (frame < d.until) delta += d.delta;
     std::erase_if(drags_, [frame](const ActiveDrag& d) { return frame + 1 >= d.until; });
-    // Tenths of a point to window pixels; the pointer's y grows downwards.
-    held_.pointer += glm::vec2(delta.x, -delta.y) * 0.1f;
+    // Axis units (ten points each) to window pixels; the pointer's y grows downwards.
+    held_.pointer += glm::vec2(delta.x, -delta.y) * 10.0f;
     out = held_;
     out.pointerDelta = delta;
 }

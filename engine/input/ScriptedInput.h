@@ -25,7 +25,7 @@ public:
 //     {"frame": 200, "touch": true}                   a finger on the screen (phones)
 //   ]}
 //
-// A drag moves the pointer too, by the movement in tenths of a point.
+// A drag moves the pointer too, ten pixels per axis unit.
 class ScriptedInput : public Input {
 public:
     struct Event {

@@ -37,7 +37,7 @@ TEST(ScriptedInputTimeline, DrivesKeysButtonsClicksAndDragsByFrame) {
     }
     EXPECT_EQ(seen[4].my, -1.0f);
     EXPECT_EQ(in.Axis("Mouse Z"), 0.0f);
-    EXPECT_FLOAT_EQ(in.PointerPosition().x, 100.5f);  // moved by the drag, in pixels
+    EXPECT_FLOAT_EQ(in.PointerPosition().x, 150.0f);  // moved by the drag: 2 frames of 2.5 units of 10 px
 }
 
 TEST(ScriptedInputTimeline, MalformedScriptsNameTheEventAndField) {
