@@ -2,20 +2,17 @@
 
 #include <memory>
 
-#include "engine/animation/Animator.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/BodyJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/FollowFraming.h"
-#include "engine/render/Humanoid.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
@@ -27,6 +24,8 @@
 #include "engine/ui/UiRect.h"
 #include "src/flow/LevelStarter.h"
 #include "src/gameplay/BumpableNPC.h"
+#include "src/gameplay/CharacterBody.h"
+#include "src/gameplay/CrowdActivator.h"
 #include "src/gameplay/GameMechanicHandler.h"
 #include "src/gameplay/GameSettings.h"
 #include "src/gameplay/HoverMotion.h"
@@ -47,40 +46,6 @@
 namespace bb::game {
 
 namespace {
-
-// A ragdoll part on a joint of the rig: a kinematic body with a solid collider,
-// tied to the part above it when there is one.
-RigidBody& AddPart(SceneObject& joint, const glm::vec3& box, RigidBody* above) {
-    joint.SetLayer(PlayLayers::kRagdoll);
-    BoxCollider& c = joint.AddComponent<BoxCollider>();
-    c.size = box;
-    RigidBody& rb = joint.AddComponent<RigidBody>();
-    rb.isKinematic = true;
-    rb.mass = 1;
-    if (above) {
-        BodyJoint& j = joint.AddComponent<BodyJoint>();
-        j.connectedBody = above;
-        j.kind = JointKind::ConeTwist;
-    }
-    return rb;
-}
-
-// Hips, Chest and Head become the three bodies of a character's ragdoll.
-void AddRagdoll(SceneObject& body) {
-    SceneObject* hips = body.FindChild("Hips");
-    SceneObject* chest = body.FindChild("Hips/Spine/Chest");
-    SceneObject* head = body.FindChild("Hips/Spine/Chest/Neck/Head");
-    if (!hips || !chest || !head) return;
-    RigidBody& h = AddPart(*hips, {0.36f, 0.25f, 0.22f}, nullptr);
-    RigidBody& c = AddPart(*chest, {0.42f, 0.45f, 0.25f}, &h);
-    AddPart(*head, {0.26f, 0.28f, 0.26f}, &c);
-}
-
-Animator& AddAnimator(SceneObject& o, const char* controller) {
-    Animator& a = o.AddComponent<Animator>();
-    a.controllerPath = controller;
-    return a;
-}
 
 const glm::vec4 kShirts[] = {{0.85f, 0.30f, 0.30f, 1}, {0.30f, 0.65f, 0.35f, 1}, {0.95f, 0.75f, 0.20f, 1},
                              {0.55f, 0.35f, 0.80f, 1}, {0.25f, 0.70f, 0.80f, 1}, {0.90f, 0.50f, 0.20f, 1}};
@@ -148,6 +113,7 @@ void LevelBuilder::BuildGameScene(World& w) {
     pm.pointsText = &pointsLabel;
     w.EndBuild({&managers});
     managers.AddComponent<LevelStarter>();
+    managers.AddComponent<CrowdActivator>();
     SceneObject& input = w.CreateObject("InputManager");
     input.SetTag("InputManager");
     input.AddComponent<InputManager>();
@@ -169,12 +135,10 @@ SceneObject& LevelBuilder::BuildPlayer(World& w) {
     bodyTrigger.radius = 0.45f;
     bodyTrigger.center = {0, 0.9f, 0};
 
-    HumanoidDef look;
-    look.name = "PlayerModel";
-    look.shirt = {0.15f, 0.45f, 0.95f, 1};
-    SceneObject& model = BuildHumanoid(w, &root, look);
-    AddRagdoll(model);
-    Animator& anim = AddAnimator(model, "animation/player");
+    CharacterBody& body = root.AddComponent<CharacterBody>();
+    body.shirt = {0.15f, 0.45f, 0.95f, 1};
+    body.controller = "animation/player";
+    body.ragdollLayer = PlayLayers::kRagdoll;
 
     SceneObject& follower = w.CreateObject("CamFollower", &root);
     follower.SetTag("CamFollower");
@@ -185,14 +149,11 @@ SceneObject& LevelBuilder::BuildPlayer(World& w) {
     near.AddComponent<SphereCollider>().isTrigger = true;
 
     PlayerAnimator& pa = root.AddComponent<PlayerAnimator>();
-    pa.playerAnimator = &anim;
     PlayerController& pc = root.AddComponent<PlayerController>();
     pc.playerTransform = &root;
-    pc.playerModelTransform = &model;
     GameMechanicHandler& gm = root.AddComponent<GameMechanicHandler>();
     gm.playerAnimator = &pa;
     gm.playerController = &pc;
-    for (SkinnedMesh* m : model.GetComponentsInChildren<SkinnedMesh>()) gm.playerMeshRenderers.emplace_back(m);
     pc.playerStateManager = &gm;
     root.AddComponent<MechanicCollisionCallback>().playerStateManager = &gm;
     near.AddComponent<NPCDetectionRadius>().playerAnimator = &pa;
@@ -217,12 +178,10 @@ SceneObject& LevelBuilder::BuildCrowdCharacter(World& w, const CrowdDef& def, in
     trigger.center = {0, 0.9f, 0};
     root.AddComponent<RigidBody>().isKinematic = true;
 
-    HumanoidDef look;
-    look.name = "Body";
-    look.shirt = kShirts[size_t(index) % std::size(kShirts)];
-    SceneObject& body = BuildHumanoid(w, &root, look);
-    AddRagdoll(body);
-    Animator& anim = AddAnimator(body, "animation/crowd");
+    CharacterBody& body = root.AddComponent<CharacterBody>();
+    body.shirt = kShirts[size_t(index) % std::size(kShirts)];
+    body.controller = "animation/crowd";
+    body.ragdollLayer = PlayLayers::kRagdoll;
 
     SceneObject& danger = w.CreateObject("Danger", &root);
     danger.GetTransform().SetLocalPosition({0, 2.2f, 0});
@@ -230,7 +189,6 @@ SceneObject& LevelBuilder::BuildCrowdCharacter(World& w, const CrowdDef& def, in
 
     BumpableNPC& npc = root.AddComponent<BumpableNPC>();
     npc.dangerObject = &danger;
-    npc.npcAnimator = &anim;
     npc.startSizeAddition = def.sizeAddition;
     npc.overrideXRange = def.overrideX;
     npc.xRangeOverride = def.followOffset;
