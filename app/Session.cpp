@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Bots.h"
 #include "app/DemoRunner.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -51,10 +52,11 @@ int StartSession(const AppOptions& o, std::string& error) {
     CopyLogIntoTrace();
     OpenPrefs(o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir);
 
-    std::unique_ptr<ScriptedInput> input;
+    std::unique_ptr<Input> input;
     try {
-        input = std::make_unique<ScriptedInput>(o.inputPath.empty() ? ScriptedInput()
-                                                                    : ScriptedInput::FromFile(o.inputPath));
+        if (!o.bot.empty()) input = MakeBot(o.bot);
+        else if (!o.inputPath.empty()) input = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(o.inputPath));
+        else input = std::make_unique<ScriptedInput>();
     } catch (const InputScriptError& e) {
         error = e.what();
         return kBadContent;

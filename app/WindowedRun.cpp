@@ -66,7 +66,7 @@ bool TakeScreenshot(Run& run, std::string& error) {
 // Installs the window's devices unless an input script already drives the game.
 void InstallDevices(Run& run) {
     Context& ctx = Ctx();
-    if (!run.options.inputPath.empty()) return;
+    if (!run.options.inputPath.empty() || !run.options.bot.empty()) return;  // a script or a bot plays
     auto input = std::make_unique<WindowInput>();
     input->SetPlatform(run.options.platform == "phone" ? Platform::Phone : Platform::Desktop);
     run.input = input.get();

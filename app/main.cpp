@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     if (!o.screenshotPath.empty() && o.screenshotFrame < 1) return Usage("--at-frame must be 1 or more");
     if (!o.contentDir.empty() && !std::filesystem::is_directory(o.contentDir))
         return Usage("--content: no folder '" + o.contentDir + "'");
+    if (!o.bot.empty() && !o.inputPath.empty()) return Usage("--bot and --input cannot both drive the game");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.
