@@ -23,6 +23,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "src/flow/LevelStarter.h"
+#include "src/flow/StartRunButton.h"
 #include "src/gameplay/BumpableNPC.h"
 #include "src/gameplay/CharacterBody.h"
 #include "src/gameplay/CrowdActivator.h"
@@ -31,6 +32,7 @@
 #include "src/gameplay/HoverMotion.h"
 #include "src/gameplay/InputManager.h"
 #include "src/gameplay/LaneEnd.h"
+#include "src/gameplay/LevelTuning.h"
 #include "src/gameplay/MechanicCollisionCallback.h"
 #include "src/gameplay/NPCDetectionRadius.h"
 #include "src/gameplay/Obstacle.h"
@@ -49,11 +51,6 @@ namespace {
 
 const glm::vec4 kShirts[] = {{0.85f, 0.30f, 0.30f, 1}, {0.30f, 0.65f, 0.35f, 1}, {0.95f, 0.75f, 0.20f, 1},
                              {0.55f, 0.35f, 0.80f, 1}, {0.25f, 0.70f, 0.80f, 1}, {0.90f, 0.50f, 0.20f, 1}};
-
-// The settings of the benchmark level: the shipped tuning with a fixed speed.
-struct CrowdLevelSettings {
-    std::unique_ptr<GameSettings> record;
-};
 
 }  // namespace
 
@@ -99,11 +96,9 @@ void LevelBuilder::BuildGameScene(World& w) {
     st.fontSize = 90;
     st.align = TextAlign::Center;
     st.raycastTarget = false;
-    // What the home screen's start button does: start the run of the player.
-    button.onClick.AddListener(&button, "StartLevel", [h = start.GetHandle()] {
-        if (SceneObject* p = EngineWorld().FindWithTag("Player"))
-            if (auto* gm = p->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
-        if (SceneObject* b = h.Get()) b->SetActive(false);
+    StartRunButton& starter = start.AddComponent<StartRunButton>();
+    button.onClick.AddListener(&starter, "StartLevel", [h = Handle<StartRunButton>(&starter)] {
+        if (StartRunButton* s = h.Get()) s->StartLevel();
     });
 
     SceneObject& managers = w.CreateObject("Managers");
@@ -240,16 +235,14 @@ SceneObject& LevelBuilder::BuildLane(World& w, float length) {
     return lane;
 }
 
-void LevelBuilder::BuildFirstLevel(World& w) {
-    BuildGameScene(w);
-    constexpr float kLength = 230;
-    BuildLane(w, kLength);
-    BuildPlayer(w);
+namespace {
+LevelLayout FirstLayout() {
+    LevelLayout l;
+    l.length = 230;
     // Twenty rows of three. The centre lane opens with six small characters
     // to feed on, then a larger one stands in the way every few rows; the
     // side lanes mix food with characters a little too big for a steady eater.
     Random rng(2024);
-    int index = 0;
     for (int row = 0; row < 20; ++row) {
         const float z = 14 + row * 10.0f;
         const float grown = row * 0.25f;  // what a player that ate every row has grown by
@@ -257,34 +250,28 @@ void LevelBuilder::BuildFirstLevel(World& w) {
             CrowdDef d;
             d.x = k == 1 ? 0.0f : (k == 0 ? -5.0f : 5.0f) + rng.Range(-0.8f, 0.8f);
             d.z = z + (k == 1 ? 0.0f : rng.Range(-2.0f, 2.0f));
-            bool big = false;
-            if (k == 1) big = row >= 6 && row % 4 == 2;
-            else big = row > 1 && (row + k) % 3 == 0;
+            const bool big = k == 1 ? row >= 6 && row % 4 == 2 : row > 1 && (row + k) % 3 == 0;
             d.sizeAddition = big ? std::min(3.0f, grown * 0.6f + 0.75f) : (k == 1 ? 0.0f : rng.Range(0.0f, grown * 0.3f));
-            BuildCrowdCharacter(w, d, index++);
+            l.crowd.push_back(d);
         }
     }
     // Obstacles keep off the centre line until the first larger character.
-    const struct { ObstacleKind kind; float x, z; } obstacles[] = {
+    l.obstacles = {
         {ObstacleKind::Static, -5, 40},   {ObstacleKind::Hovering, 5, 62},   {ObstacleKind::Swinging, 3, 95},
         {ObstacleKind::Static, 4, 112},   {ObstacleKind::Swinging, -3, 135}, {ObstacleKind::Static, -5, 158},
         {ObstacleKind::Hovering, 0, 178}, {ObstacleKind::Swinging, 0, 205},
     };
-    for (const auto& o : obstacles) BuildObstacle(w, o.kind, o.x, o.z, index++);
+    return l;
 }
 
-void LevelBuilder::BuildCrowdLevel(World& w, int n) {
-    auto& level = Ctx().Statics<CrowdLevelSettings>();
-    if (const GameSettings* base = SettingsSource::Load()) {
-        level.record = std::make_unique<GameSettings>(*base);
-        level.record->forwardSpeed = 12;
-        level.record->forwardSpeedMax = 12;
-        SettingsSource::Override(level.record.get());
-    }
-    BuildGameScene(w);
-    const float length = 0.5f * float(n);
-    BuildLane(w, length);
-    BuildPlayer(w);
+}  // namespace
+
+LevelLayout LevelBuilder::FirstLevelLayout() { return FirstLayout(); }
+
+LevelLayout LevelBuilder::CrowdLevelLayout(int n) {
+    LevelLayout l;
+    l.length = 0.5f * float(n);
+    l.forwardSpeed = l.forwardSpeedMax = 12;
     uint32_t s = 12345;
     auto u = [&s] {
         s = (s * 1103515245u + 12345u) & 0x7fffffffu;
@@ -293,12 +280,31 @@ void LevelBuilder::BuildCrowdLevel(World& w, int n) {
     for (int i = 0; i < n; ++i) {
         CrowdDef d;
         d.x = float(-7 + 14 * u());
-        d.z = float(length * u());
+        d.z = float(l.length * u());
         d.sizeAddition = float(std::max(0.0, -0.5 + 2 * u()));
         d.followOffset = float(-2 + 4 * u());
         d.overrideX = true;
-        BuildCrowdCharacter(w, d, i);
+        l.crowd.push_back(d);
     }
+    return l;
+}
+
+void LevelBuilder::BuildLevel(World& w, const LevelLayout& layout) {
+    if (layout.forwardSpeed > 0 || layout.forwardSpeedMax > 0) {
+        // Before anything that loads the settings.
+        w.BeginBuild();
+        SceneObject& tuning = w.CreateObject("Level Tuning");
+        LevelTuning& t = tuning.AddComponent<LevelTuning>();
+        t.forwardSpeed = layout.forwardSpeed;
+        t.forwardSpeedMax = layout.forwardSpeedMax;
+        w.EndBuild({&tuning});
+    }
+    BuildGameScene(w);
+    BuildLane(w, layout.length);
+    BuildPlayer(w);
+    int index = 0;
+    for (const CrowdDef& d : layout.crowd) BuildCrowdCharacter(w, d, index++);
+    for (const ObstacleDef& o : layout.obstacles) BuildObstacle(w, o.kind, o.x, o.z, index++);
 }
 
 }  // namespace bb::game

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bb {
 class SceneObject;
@@ -22,12 +23,26 @@ struct PlayLayers {
 struct CrowdDef {
     float x = 0, z = 0;
     float sizeAddition = 0;
-    float followOffset = 0;  // lateral chase offset; NaN-free, used when overrideX is set
+    float followOffset = 0;  // lateral chase offset, used when overrideX is set
     bool overrideX = false;
     bool lastPath = false;
 };
 
 enum class ObstacleKind { Static, Swinging, Hovering };
+
+// One obstacle of a level.
+struct ObstacleDef {
+    ObstacleKind kind = ObstacleKind::Static;
+    float x = 0, z = 0;
+};
+
+// Where everything of a level stands; shared by the code builder and the level generator.
+struct LevelLayout {
+    float length = 0;  // the end line's z
+    float forwardSpeed = 0, forwardSpeedMax = 0;  // both 0: the shipped tuning
+    std::vector<CrowdDef> crowd;
+    std::vector<ObstacleDef> obstacles;
+};
 
 // Builds the play scenes in code, from the code equivalents of the player,
 // crowd and obstacle templates: used until the content files carry them.
@@ -46,11 +61,15 @@ struct LevelBuilder {
     // A lane of this length with ground and an end line.
     static SceneObject& BuildLane(World& world, float length);
 
-    // The first playable level: a lane, about 60 crowd characters and 8 obstacles.
-    static void BuildFirstLevel(World& world);
+    // The first playable level: a lane, 60 crowd characters and 8 obstacles.
+    static LevelLayout FirstLevelLayout();
     // The crowd benchmark level: n characters on a lane of 0.5 n, drawn with the
-    // 31-bit generator from seed 12345 (x, z, size addition, follow offset).
-    static void BuildCrowdLevel(World& world, int n);
+    // 31-bit generator from seed 12345 (x, z, size addition, follow offset), at speed 12.
+    static LevelLayout CrowdLevelLayout(int n);
+    // Both scenes of a level: the game scene, then the lane, player and its contents.
+    static void BuildLevel(World& world, const LevelLayout& layout);
+    static void BuildFirstLevel(World& world) { BuildLevel(world, FirstLevelLayout()); }
+    static void BuildCrowdLevel(World& world, int n) { BuildLevel(world, CrowdLevelLayout(n)); }
 };
 
 }  // namespace bb::game

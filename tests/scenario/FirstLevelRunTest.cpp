@@ -18,10 +18,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
+#include "src/flow/StartRunButton.h"
 #include "src/gameplay/BumpableNPC.h"
 #include "src/gameplay/GameMechanicHandler.h"
 #include "src/gameplay/LevelBuilder.h"
@@ -49,7 +51,10 @@ glm::vec2 ScreenCentre(const UiRect& rect) {
     return {c.x, float(EngineInput().ScreenHeight()) - c.y};
 }
 
-Played PlayFirstLevel(const std::vector<Ev>& steering) {
+// Where the level comes from: built in code, or loaded from its scene file.
+enum class Source { Code, Content };
+
+Played PlayFirstLevel(const std::vector<Ev>& steering, Source source = Source::Code) {
     // One file per process: ctest runs the cases side by side.
     const std::string tracePath =
         ::testing::TempDir() + "first_level_trace_" + std::to_string(::getpid()) + ".jsonl";
@@ -63,12 +68,20 @@ Played PlayFirstLevel(const std::vector<Ev>& steering) {
     InstallTweens(ctx);
     InstallAnimation(ctx);
     InstallUi(ctx);
-    LevelBuilder::BuildFirstLevel(ctx.world);
+    if (source == Source::Code) {
+        LevelBuilder::BuildFirstLevel(ctx.world);
+    } else {
+        auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"Level_1"});
+        SceneManager& manager = *scenes;
+        ctx.Install(SystemSlot::Scenes, std::move(scenes));
+        manager.LoadNow("Level_1");
+    }
     RunFrame(ctx, 1.0 / 60.0);
     // Click the start button where the player would see it.
-    SceneObject* start = ctx.world.FindWithTag("Untagged");
-    for (SceneObject* root : ctx.world.Roots())
-        if (SceneObject* s = root->FindChild("Start Button")) start = s;
+    const auto buttons = ctx.world.FindAll<StartRunButton>();
+    EXPECT_EQ(buttons.size(), 1u);
+    if (buttons.empty()) return {};
+    SceneObject* start = &buttons.front()->Object();
     Ev click;
     click.frame = 10;
     click.type = Ev::Type::Click;
@@ -133,6 +146,18 @@ TEST(FirstLevel, CentreLaneKnocksSixAndDiesToTheLargerOne) {
     for (const std::string& l : run.logLines) ADD_FAILURE() << "unexpected log line: " << l;
     EXPECT_EQ(run.knocked,
               (std::vector<std::string>{"Crowd 1", "Crowd 4", "Crowd 7", "Crowd 10", "Crowd 13", "Crowd 16"}));
+}
+
+// The shipped scene file plays exactly as the level built in code.
+TEST(FirstLevel, SceneFilePlaysLikeTheCodeBuiltLevel) {
+    const Played fromCode = PlayFirstLevel(Weaving());
+    ResetContext();
+    const Played fromFile = PlayFirstLevel(Weaving(), Source::Content);
+    for (const std::string& l : fromFile.logLines) ADD_FAILURE() << "unexpected log line: " << l;
+    EXPECT_FALSE(fromFile.states.empty());
+    EXPECT_EQ(fromFile.knocked, fromCode.knocked);
+    EXPECT_EQ(fromFile.endFrame, fromCode.endFrame);
+    EXPECT_EQ(fromFile.deaths, 1);
 }
 
 TEST(FirstLevel, SameScriptSameRun) {

@@ -1,0 +1,27 @@
+#include "src/flow/StartRunButton.h"
+
+#include "engine/core/ComponentType.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "src/gameplay/GameMechanicHandler.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<StartRunButton>("StartRunButton").Op("StartLevel", &StartRunButton::StartLevel).Done();
+}
+
+void StartRunButton::StartLevel() {
+    (void)registered;
+    SceneObject* player = EngineWorld().FindWithTag("Player");
+    GameMechanicHandler* gm = player ? player->GetComponent<GameMechanicHandler>() : nullptr;
+    if (!gm) {
+        EngineLog().Error("StartRunButton: no object tagged \"Player\" with a GameMechanicHandler; the run cannot start");
+        return;
+    }
+    gm->BeginMoving();
+    Object().SetActive(false);
+}
+
+}  // namespace bb::game

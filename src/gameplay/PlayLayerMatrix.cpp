@@ -1,0 +1,17 @@
+#include "src/gameplay/PlayLayerMatrix.h"
+
+#include "engine/core/ComponentType.h"
+#include "src/gameplay/LevelBuilder.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<PlayLayerMatrix>("PlayLayerMatrix").Done();
+}
+
+void PlayLayerMatrix::OnCreate() {
+    (void)registered;
+    LevelBuilder::ConfigureLayers();
+}
+
+}  // namespace bb::game
