@@ -154,8 +154,11 @@ SceneObject& LevelBuilder::BuildPlayer(World& w) {
     near.AddComponent<NPCDetectionRadius>().playerAnimator = &pa;
 
     SceneObject& vcam = w.CreateObject("Follow Camera");
+    vcam.GetTransform().SetLocalEulerAngles({kCameraPitch, 0, 0});
     vcam.AddComponent<VirtualCamera>();
-    vcam.AddComponent<FollowFraming>();
+    FollowFraming& framing = vcam.AddComponent<FollowFraming>();
+    framing.trackedObjectOffset = {0, 1, 0};
+    framing.damping = 0.08f;
     vcam.AddComponent<SetPlayerFollowerCamera>();
     w.EndBuild({&root, &vcam});
     return root;

@@ -49,6 +49,9 @@ struct LevelLayout {
 struct LevelBuilder {
     LevelBuilder() = delete;
 
+    // Degrees the follow camera looks down at the player.
+    static constexpr float kCameraPitch = 32.0f;
+
     // Which layers meet in the physics world: only the pairs the play needs,
     // so a standing crowd's triggers cost nothing among themselves.
     static void ConfigureLayers();

@@ -22,6 +22,7 @@ using nlohmann::json;
 using bb::game::LevelLayout;
 using bb::game::ObstacleKind;
 
+constexpr float kCameraPitch = bb::game::LevelBuilder::kCameraPitch;
 const char* const kShirts[] = {"#D94D4D", "#4DA659", "#F2BF33", "#8C59CC", "#40B3CC", "#E6802F"};
 
 json Vec(float x, float y, float z) { return json::array({x, y, z}); }
@@ -36,9 +37,11 @@ json LevelScene(const LevelLayout& l) {
                                                                     {"forwardSpeedMax", l.forwardSpeedMax}}}}})}});
     objects.push_back({{"id", id++}, {"template", "templates/Game Scene"}});
     objects.push_back({{"id", id++}, {"template", "templates/Player"}});
-    objects.push_back({{"id", id++}, {"name", "Follow Camera"},
+    // Pitched down, so the camera looks at the player from above the chasing crowd.
+    objects.push_back({{"id", id++}, {"name", "Follow Camera"}, {"rotation", Vec(kCameraPitch, 0, 0)},
                        {"components", json::array({{{"type", "VirtualCamera"}},
-                                                   {{"type", "FollowFraming"}},
+                                                   {{"type", "FollowFraming"},
+                                                    {"fields", {{"trackedObjectOffset", Vec(0, 1, 0)}, {"damping", 0.08f}}}},
                                                    {{"type", "SetPlayerFollowerCamera"}}})}});
     const int lane = id++;
     objects.push_back({{"id", lane}, {"name", "Lane"}});
