@@ -10,6 +10,7 @@
 #include "engine/scene/ContentError.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
+#include "src/gameplay/RunStats.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::app {
@@ -37,6 +38,7 @@ int RunHeadless(const AppOptions& o) {
     std::printf("bigbump headless: %lld frames, %.3f s of game time, %.3f ms per frame\n", (long long)o.frames,
                 ctx.clock.Time(), o.frames > 0 ? wallMs / double(o.frames) : 0.0);
     std::printf("state: %s\n", holder ? game::GameStateName(holder->currentState) : "none");
+    std::printf("%s\n", game::RunStats::Get().Summary().c_str());
     std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);

@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "app/Bots.h"
-#include "app/DemoRunner.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/AssetCache.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
@@ -68,18 +66,17 @@ int StartSession(const AppOptions& o, std::string& error) {
     InstallEngineServices(ctx);
     try {
         game::GameSettings::LoadDefaultOrThrow();
-        // A content folder without a build list plays the stand-in run.
-        if (AssetCache::Exists("build")) InstallScenes(ctx);
-        else ctx.Install(SystemSlot::Scenes, std::make_unique<SceneManager>(std::vector<std::string>{}));
+        InstallScenes(ctx);
         SceneManager& scenes = SceneManager::Get();
         if (!o.scene.empty() && !scenes.CanLoad(o.scene)) {
             error = "no scene '" + o.scene + "' in the build list of " + ContentRoot() + "/build.json";
             return kBadUsage;
         }
-        const std::string first = !o.scene.empty() ? o.scene
-                                  : scenes.BuildList().empty() ? std::string() : scenes.BuildList().front();
-        if (first.empty()) BuildDemoScene();  // an empty build list plays the stand-in run
-        else scenes.LoadNow(first);
+        if (o.scene.empty() && scenes.BuildList().empty()) {
+            error = ContentRoot() + "/build.json: field 'scenes': the build list is empty";
+            return kBadContent;
+        }
+        scenes.LoadNow(!o.scene.empty() ? o.scene : scenes.BuildList().front());
     } catch (const game::GameSettingsError& e) {
         error = e.what();
         return kBadContent;

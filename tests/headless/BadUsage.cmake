@@ -2,6 +2,8 @@
 # names the problem, never crash.
 # Variables: BIN, WORK.
 file(MAKE_DIRECTORY ${WORK})
+file(WRITE "${WORK}/nobuild/GameSOs/Game Settings.json" "{}")
+file(WRITE "${WORK}/badsettings/GameSOs/Game Settings.json" "{\"forwardSpeed\": \"fast\"}")
 file(WRITE ${WORK}/bad-input.json "{\"events\": [{\"frame\": 1, \"key\": \"Q1\", \"down\": true}]}")
 set(cases
   "2|--frames,-5|--frames must be 0 or more"
@@ -11,7 +13,11 @@ set(cases
   "2|--bot,nobody|unknown bot 'nobody'"
   "2|--no-such-option|no-such-option"
   "3|--input,${WORK}/bad-input.json|event 0: unknown key \"Q1\""
-  "3|--input,${WORK}/missing.json|missing.json: cannot be read")
+  "3|--input,${WORK}/missing.json|missing.json: cannot be read"
+  "2|--scene,Nowhere|no scene 'Nowhere' in the build list"
+  "2|--content,${WORK}/absent|--content: no folder"
+  "3|--content,${WORK}/nobuild|build.json"
+  "3|--content,${WORK}/badsettings|field \"forwardSpeed\": expected a number")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 want)
