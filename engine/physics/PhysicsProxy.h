@@ -66,6 +66,7 @@ struct JointProxy {
     BodyProxy* own = nullptr;
     BodyProxy* connected = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
+    uint64_t seq = 0;  // order of registration, which is the order joints are refreshed in
 };
 
 // A registered 2D body.

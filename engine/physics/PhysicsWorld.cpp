@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -168,6 +169,12 @@ struct PhysicsWorld::Impl {
     std::unordered_map<uint32_t, std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<std::unique_ptr<JointProxy>> joints;
+    // The joints a new body can change: those still missing a body, and those
+    // acting (a refresh rebuilds their constraint). The rest are resolved and
+    // idle, and a refresh leaves them as they are. Keyed by seq, so that they
+    // are refreshed in registration order.
+    std::map<uint64_t, JointProxy*> pendingJoints, actingJoints;
+    uint64_t nextJointSeq = 0;
     std::vector<std::unique_ptr<Body2DProxy>> bodies2D;
     std::vector<uint32_t> awake;  // colliders woken for the coming step, by id
     // Registered since the last step; their fields are read again before it,
@@ -234,6 +241,8 @@ struct PhysicsWorld::Impl {
     void ResolveJoint(JointProxy& j);
     void UnresolveJoint(JointProxy& j);
     void RefreshJoint(JointProxy& j);
+    void TrackJoint(JointProxy& j);
+    void RefreshJointsForNewBody();
 
     // ---- stepping
     void ApplyFresh();
@@ -455,6 +464,7 @@ void PhysicsWorld::Impl::ResolveJoint(JointProxy& j) {
         joint.restTurnInConnected_ = glm::inverse(theirs.Rotation()) * mine.Rotation();
         joint.hasRest_ = true;
     }
+    TrackJoint(j);
 }
 
 void PhysicsWorld::Impl::UnresolveJoint(JointProxy& j) {
@@ -465,6 +475,34 @@ void PhysicsWorld::Impl::UnresolveJoint(JointProxy& j) {
     for (BodyProxy* b : {j.own, j.connected})
         if (b) std::erase(b->joints, &j);
     j.own = j.connected = nullptr;
+    TrackJoint(j);
+}
+
+void PhysicsWorld::Impl::TrackJoint(JointProxy& j) {
+    if (j.own && j.connected) pendingJoints.erase(j.seq);
+    else pendingJoints.emplace(j.seq, &j);
+    if (j.constraint) actingJoints.emplace(j.seq, &j);
+    else actingJoints.erase(j.seq);
+}
+
+// Resolves and refreshes, in registration order, every joint for which that
+// is not a no-op; a crowd of idle rigs is never walked.
+void PhysicsWorld::Impl::RefreshJointsForNewBody() {
+    std::vector<JointProxy*> todo;
+    todo.reserve(pendingJoints.size() + actingJoints.size());
+    auto p = pendingJoints.begin();
+    auto a = actingJoints.begin();
+    while (p != pendingJoints.end() || a != actingJoints.end()) {
+        const bool takeP = a == actingJoints.end() || (p != pendingJoints.end() && p->first <= a->first);
+        const bool takeA = p == pendingJoints.end() || (a != actingJoints.end() && a->first <= p->first);
+        todo.push_back(takeP ? p->second : a->second);
+        if (takeP) ++p;
+        if (takeA) ++a;
+    }
+    for (JointProxy* j : todo) {
+        ResolveJoint(*j);
+        RefreshJoint(*j);
+    }
 }
 
 void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
@@ -472,6 +510,7 @@ void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
     if (j.constraint) {
         world.removeConstraint(j.constraint.get());
         j.constraint.reset();
+        actingJoints.erase(j.seq);
     }
     if (!act) return;
     const BodyJoint& joint = *j.joint;
@@ -500,6 +539,7 @@ void PhysicsWorld::Impl::RefreshJoint(JointProxy& j) {
         j.constraint = std::move(cone);
     }
     world.addConstraint(j.constraint.get(), true);
+    actingJoints.emplace(j.seq, &j);
     j.own->body->activate(true);
     j.connected->body->activate(true);
 }
@@ -914,10 +954,7 @@ void PhysicsWorld::Add(RigidBody& rb) {
         if (c->proxy_ && !c->proxy_->body) { first = c->proxy_; break; }
     w.AttachPrimary(b, first);
     b.body->setLinearVelocity(btVector3(0, 0, 0));
-    for (auto& j : w.joints) {
-        w.ResolveJoint(*j);
-        w.RefreshJoint(*j);
-    }
+    w.RefreshJointsForNewBody();
 }
 
 void PhysicsWorld::Remove(RigidBody& rb) {
@@ -946,11 +983,13 @@ void PhysicsWorld::Add(BodyJoint& j) {
     auto owned = std::make_unique<JointProxy>();
     owned->world = this;
     owned->joint = &j;
+    owned->seq = w.nextJointSeq++;
     j.proxy_ = owned.get();
     w.joints.push_back(std::move(owned));
     w.freshJoints.emplace_back(&j);
     w.ResolveJoint(*j.proxy_);
     w.RefreshJoint(*j.proxy_);
+    w.TrackJoint(*j.proxy_);
 }
 
 void PhysicsWorld::Remove(BodyJoint& j) {
@@ -958,6 +997,7 @@ void PhysicsWorld::Remove(BodyJoint& j) {
     Impl& w = *impl_;
     JointProxy* p = j.proxy_;
     w.UnresolveJoint(*p);
+    w.pendingJoints.erase(p->seq);
     j.proxy_ = nullptr;
     std::erase_if(w.joints, [p](const auto& o) { return o.get() == p; });
 }
