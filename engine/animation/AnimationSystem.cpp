@@ -9,9 +9,9 @@ namespace bb {
 
 void AnimationSystem::Step(const Clock& clock) {
     const float dt = clock.DeltaTime();
-    // The index lists the animators of active objects only.
-    Ctx().world.Index().Walk(TypeIdOf<Animator>(), [dt](Component& c) {
-        if (c.Enabled() && !c.Object().Destroying()) static_cast<Animator&>(c).Evaluate(dt);
+    // The enabled animators of active objects only: a held crowd costs nothing.
+    Ctx().world.Index().WalkEnabled(TypeIdOf<Animator>(), [dt](Component& c) {
+        if (!c.Object().Destroying()) static_cast<Animator&>(c).Evaluate(dt);
     });
 }
 

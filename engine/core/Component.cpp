@@ -19,6 +19,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     World& world = object_->GetWorld();
+    if (indexed_) world.Index().EnabledChanged(*this);
     if (!created_ || world.Building()) return;
     if (enabled) world.Enable(*this);
     else world.Disable(*this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,7 @@ private:
     bool hadRoutines_ = false;    // StopAllRoutines has work to do
     bool indexed_ = false;        // listed in the world's component index
     size_t indexSlot_ = size_t(-1);
+    uint64_t indexSeq_ = 0;       // when it became live; orders the index
 };
 
 }  // namespace bb

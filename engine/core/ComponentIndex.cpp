@@ -9,8 +9,23 @@ namespace bb {
 void ComponentIndex::Add(Component& c) {
     Bucket& b = At(c.Type());
     c.indexSlot_ = b.items.size();
+    c.indexSeq_ = nextSeq_++;
     b.items.push_back(&c);
     ++b.live;
+    if (b.tracksEnabled && c.Enabled()) b.enabled.emplace_hint(b.enabled.end(), c.indexSeq_, &c);
+}
+
+void ComponentIndex::EnabledChanged(Component& c) {
+    Bucket& b = At(c.Type());
+    if (!b.tracksEnabled || c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
+    if (c.Enabled()) b.enabled.emplace(c.indexSeq_, &c);
+    else b.enabled.erase(c.indexSeq_);
+}
+
+void ComponentIndex::TrackEnabled(Bucket& b) {
+    b.tracksEnabled = true;
+    for (Component* c : b.items)
+        if (c && c->Enabled()) b.enabled.emplace_hint(b.enabled.end(), c->indexSeq_, c);
 }
 
 void ComponentIndex::Remove(Component& c) {
@@ -18,6 +33,7 @@ void ComponentIndex::Remove(Component& c) {
     if (c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
     b.items[c.indexSlot_] = nullptr;
     c.indexSlot_ = size_t(-1);
+    if (b.tracksEnabled) b.enabled.erase(c.indexSeq_);
     --b.live;
     b.holes = true;
     if (b.walkers == 0) Close(b);

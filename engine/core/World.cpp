@@ -157,15 +157,15 @@ void World::RunStarts(uint64_t frame) {
 
 void World::RunFrameSteps() {
     for (size_t i = 0; i < frameTypes_.size(); ++i)
-        index_.Walk(frameTypes_[i], [](Component& c) {
-            if (c.enabled_ && c.started_ && !c.destroying_) c.OnFrame();
+        index_.WalkEnabled(frameTypes_[i], [](Component& c) {
+            if (c.started_ && !c.destroying_) c.OnFrame();
         });
 }
 
 void World::RunAfterFrameSteps() {
     for (size_t i = 0; i < afterFrameTypes_.size(); ++i)
-        index_.Walk(afterFrameTypes_[i], [](Component& c) {
-            if (c.enabled_ && c.started_ && !c.destroying_) c.OnAfterFrame();
+        index_.WalkEnabled(afterFrameTypes_[i], [](Component& c) {
+            if (c.started_ && !c.destroying_) c.OnAfterFrame();
         });
 }
 
@@ -297,6 +297,13 @@ std::vector<Handle<SceneObject>> World::TakeMoved() {
     for (auto& h : out)
         if (SceneObject* o = h.Get()) o->moved_ = false;
     return out;
+}
+
+void World::TakeMoved(std::vector<Handle<SceneObject>>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (auto& h : out)
+        if (SceneObject* o = h.Get()) o->moved_ = false;
 }
 
 World& EngineWorld() { return Ctx().world; }

@@ -64,6 +64,8 @@ public:
 
     // Objects whose transform changed since the last call, each once.
     std::vector<Handle<SceneObject>> TakeMoved();
+    // The same into out, whose storage the world keeps for the next list, so a step allocates nothing.
+    void TakeMoved(std::vector<Handle<SceneObject>>& out);
 
     ComponentIndex& Index() { return index_; }
     SlotTable& Slots() { return slots_; }
