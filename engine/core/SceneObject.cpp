@@ -66,7 +66,12 @@ void SceneObject::Detach() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    for (SceneObject* o = parent_; o; o = o->parent_) o->subtreeMarks_ -= subtreeMarks_;
     parent_ = nullptr;
+}
+
+void SceneObject::AddMarks(int delta) {
+    for (SceneObject* o = this; o; o = o->parent_) o->subtreeMarks_ += delta;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -80,6 +85,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     Detach();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    for (SceneObject* o = parent_; o; o = o->parent_) o->subtreeMarks_ += subtreeMarks_;
     if (wasRoot && parent) world_->rootOrder_.erase(std::find(world_->rootOrder_.begin(), world_->rootOrder_.end(), this));
     if (!wasRoot && !parent) world_->rootOrder_.push_back(this);
     if (keepWorld) {

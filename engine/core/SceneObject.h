@@ -93,6 +93,12 @@ public:
     void NoteMoved();
     // Whether this object moved since the moved list was last taken.
     bool MovedFlag() const { return moved_; }
+    // Marks that systems following motion put on the objects they care about
+    // (physics: objects with a collider or body). SubtreeMarks counts the
+    // marks on this object and its descendants, kept true across reparenting,
+    // so a moved object whose subtree holds none can be passed over.
+    void AddMarks(int delta);
+    int SubtreeMarks() const { return subtreeMarks_; }
 
 private:
     friend class World;
@@ -113,6 +119,7 @@ private:
     bool survives_ = false;
     bool moved_ = false;
     int sceneId_ = 0;
+    int subtreeMarks_ = 0;
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -57,6 +57,13 @@ struct BodyProxy {
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool written = false;
     int depth = 0;
+    // The fields the Bullet body was last built from, to notice fields edited straight after adding.
+    struct Built {
+        float mass = 0, drag = 0, angularDrag = 0;
+        bool kinematic = false, gravity = false;
+        glm::bvec3 freezePosition{false}, freezeRotation{false};
+        bool operator==(const Built&) const = default;
+    } built;
 };
 
 // A registered joint, with its constraint while it acts.

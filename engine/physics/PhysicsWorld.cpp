@@ -234,6 +234,7 @@ struct PhysicsWorld::Impl {
     // ---- bodies
     void AttachPrimary(BodyProxy& b, ColliderProxy* c);
     void RebuildBody(BodyProxy& b);
+    static BodyProxy::Built BuiltFrom(const RigidBody& rb);
     void SetKinematic(BodyProxy& b, bool kinematic);
     void ListDynamic(BodyProxy& b);
 
@@ -255,6 +256,8 @@ struct PhysicsWorld::Impl {
     enum class Kind : uint8_t { Unknown, None, Collider, Body, Body2D };
     std::vector<Kind> kinds;                        // by component type id
     std::unordered_set<const SceneObject*> visited;  // this step's pushes
+    std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
+    std::vector<Handle<SceneObject>> moved;
     Kind KindOf(Component& c);
     void Push(SceneObject& o);
     void PushCollider(ColliderProxy& p, const WorldPose& at);
@@ -373,6 +376,10 @@ void PhysicsWorld::Impl::ListDynamic(BodyProxy& b) {
 }
 
 // Puts the body back into the Bullet world with its current shape, mass and mode.
+BodyProxy::Built PhysicsWorld::Impl::BuiltFrom(const RigidBody& rb) {
+    return {rb.mass, rb.drag, rb.angularDrag, rb.isKinematic, rb.useGravity, rb.freezePosition, rb.freezeRotation};
+}
+
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
     btRigidBody& body = *b.body;
     if (body.isInWorld()) {
@@ -380,6 +387,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& b) {
         world.removeRigidBody(&body);
     }
     RigidBody& rb = *b.rb;
+    b.built = BuiltFrom(rb);
     btCollisionShape* shape = b.primary ? b.primary->shape.get() : &emptyShape;
     body.setCollisionShape(shape);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -607,11 +615,14 @@ PhysicsWorld::Impl::Kind PhysicsWorld::Impl::KindOf(Component& c) {
 
 // Walks a moved object's subtree, handing each physics component its world
 // pose, composed from the parent's on the way down rather than recomputed
-// from the root for every object.
+// from the root for every object. Branches that hold no registered collider
+// or body (an animated character's limbs) are passed over.
 void PhysicsWorld::Impl::Push(SceneObject& root) {
-    if (!visited.insert(&root).second || !root.ActiveInHierarchy()) return;
+    if (root.SubtreeMarks() == 0 || !visited.insert(&root).second || !root.ActiveInHierarchy()) return;
     const Transform& rt = root.GetTransform();
-    std::vector<std::pair<SceneObject*, WorldPose>> stack{{&root, {rt.Position(), rt.Rotation(), rt.LossyScale()}}};
+    std::vector<std::pair<SceneObject*, WorldPose>>& stack = pushStack;
+    stack.clear();
+    stack.push_back({&root, {rt.Position(), rt.Rotation(), rt.LossyScale()}});
     while (!stack.empty()) {
         auto [o, at] = stack.back();
         stack.pop_back();
@@ -640,7 +651,7 @@ void PhysicsWorld::Impl::Push(SceneObject& root) {
             }
         }
         for (SceneObject* ch : o->Children()) {
-            if (!ch->ActiveInHierarchy() || !visited.insert(ch).second) continue;
+            if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.insert(ch).second) continue;
             const Transform& t = ch->GetTransform();
             stack.push_back({ch,
                              {at.position + at.rotation * (at.scale * t.LocalPosition()), at.rotation * t.LocalRotation(),
@@ -663,7 +674,7 @@ void PhysicsWorld::Impl::ApplyFresh() {
         if (!rb || !rb->proxy_) continue;
         BodyProxy& b = *rb->proxy_;
         if (rb->isKinematic != b.body->isKinematicObject()) SetKinematic(b, rb->isKinematic);
-        else RebuildBody(b);
+        else if (!(BuiltFrom(*rb) == b.built)) RebuildBody(b);
     }
     freshBodies.clear();
     for (const Handle<BodyJoint>& h : freshJoints) {
@@ -676,8 +687,11 @@ void PhysicsWorld::Impl::ApplyFresh() {
 }
 
 void PhysicsWorld::Impl::SyncMoved() {
-    visited.clear();
-    for (const Handle<SceneObject>& h : Ctx().world.TakeMoved())
+    // A load moves everything once; keep the set from clearing its many buckets every step after.
+    if (visited.bucket_count() > 4096 && visited.bucket_count() > 8 * visited.size()) visited = {};
+    else visited.clear();
+    Ctx().world.TakeMoved(moved);
+    for (const Handle<SceneObject>& h : moved)
         if (SceneObject* o = h.Get()) Push(*o);
 }
 
@@ -800,14 +814,17 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& [id, p] : w.colliders) {
         w.RemoveObject(*p);
+        p->object->AddMarks(-1);
         p->collider->proxy_ = nullptr;
     }
     for (auto& b : w.bodies) {
         if (b->body->isInWorld()) w.world.removeRigidBody(b->body.get());
+        b->object->AddMarks(-1);
         b->rb->proxy_ = nullptr;
     }
     for (auto& b : w.bodies2D) {
         w.world2D.DestroyBody(b->body);
+        b->object->AddMarks(-1);
         b->rb->proxy_ = nullptr;
     }
 }
@@ -902,6 +919,7 @@ void PhysicsWorld::Add(Collider& c) {
     p.collider = &c;
     p.object = &c.Object();
     p.id = w.nextId++;
+    p.object->AddMarks(1);
     p.scale = p.object->GetTransform().LossyScale();
     w.BuildShape(p);
     c.proxy_ = &p;
@@ -922,6 +940,7 @@ void PhysicsWorld::Remove(Collider& c) {
     ColliderProxy* p = c.proxy_;
     const uint32_t id = p->id;
     w.DropPairs(id);
+    p->object->AddMarks(-1);
     c.proxy_ = nullptr;
     if (BodyProxy* b = p->body) {
         // The next registered collider of the object takes over the body's shape.
@@ -944,6 +963,7 @@ void PhysicsWorld::Add(RigidBody& rb) {
     b.world = this;
     b.rb = &rb;
     b.object = &rb.Object();
+    b.object->AddMarks(1);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &w.emptyShape);
     b.body = std::make_unique<btRigidBody>(info);
     rb.proxy_ = &b;
@@ -967,6 +987,7 @@ void PhysicsWorld::Remove(RigidBody& rb) {
         w.world.removeRigidBody(b->body.get());
     }
     std::erase(w.dynamicBodies, b);
+    b->object->AddMarks(-1);
     rb.proxy_ = nullptr;
     if (ColliderProxy* p = b->primary) {
         // The collider stays and follows the transform on its own again.
@@ -1010,6 +1031,7 @@ void PhysicsWorld::Add(RigidBody2D& rb) {
     b.world = this;
     b.rb = &rb;
     b.object = &rb.Object();
+    b.object->AddMarks(1);
     const Transform& t = b.object->GetTransform();
     const glm::vec3 x = t.Rotation() * glm::vec3(1, 0, 0);
     b2BodyDef def;
@@ -1026,6 +1048,7 @@ void PhysicsWorld::Remove(RigidBody2D& rb) {
     Impl& w = *impl_;
     Body2DProxy* b = rb.proxy_;
     w.world2D.DestroyBody(b->body);
+    b->object->AddMarks(-1);
     rb.proxy_ = nullptr;
     std::erase(w.dynamicBodies2D, b);
     std::erase_if(w.bodies2D, [b](const auto& o) { return o.get() == b; });

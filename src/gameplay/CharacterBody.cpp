@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/ComponentType.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/BodyJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -44,9 +45,14 @@ void CharacterBody::AddRagdoll(SceneObject& body, int layer) {
     SceneObject* chest = body.FindChild("Hips/Spine/Chest");
     SceneObject* head = body.FindChild("Hips/Spine/Chest/Neck/Head");
     if (!hips || !chest || !head) return;
+    // One batch: the parts join the physics world with their sizes and joints
+    // already set, rather than being rebuilt before the first step.
+    World& w = body.GetWorld();
+    w.BeginBuild();
     RigidBody& h = AddPart(*hips, layer, {0.36f, 0.25f, 0.22f}, nullptr);
     RigidBody& c = AddPart(*chest, layer, {0.42f, 0.45f, 0.25f}, &h);
     AddPart(*head, layer, {0.26f, 0.28f, 0.26f}, &c);
+    w.EndBuild({hips, chest, head});
 }
 
 void CharacterBody::OnCreate() {
