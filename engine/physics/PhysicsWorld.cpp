@@ -194,6 +194,10 @@ struct PhysicsWorld::Impl {
         std::fill(std::begin(layerMask), std::end(layerMask), ~0u);
         filter.impl = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // The fixed tree takes every proxy that stopped moving; the stock setting
+        // then rebalances 1% of all its leaves each step, every step a crowd
+        // character stops animating. One pass a step keeps that flat.
+        broadphase.m_fupdates = 0;
         world.setGravity(ToBt(def.gravity));
         world.setForceUpdateAllAabbs(false);
         world2D.SetGravity(b2Vec2(def.gravity2D.x, def.gravity2D.y));
@@ -560,7 +564,17 @@ void PhysicsWorld::Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     if (at.scale != p.scale) {
         p.scale = at.scale;
         BuildShape(p);
-        if (p.body) {
+        if (p.body && p.body->rb->IsKinematic() && p.body->body->isInWorld()) {
+            // A kinematic body's mass does not hang on its shape: swap the shape
+            // in place rather than take the body out of the world and back.
+            btRigidBody& body = *p.body->body;
+            WakeTouching(body);
+            body.setCollisionShape(p.shape.get());
+            body.setWorldTransform(ColliderPose(*p.collider, *p.object));
+            body.activate(true);
+            world.updateSingleAabb(&body);
+            for (JointProxy* j : p.body->joints) RefreshJoint(*j);
+        } else if (p.body) {
             RebuildBody(*p.body);
             for (JointProxy* j : p.body->joints) RefreshJoint(*j);
         } else {
