@@ -67,5 +67,43 @@ TEST_F(Joints, LimitsHoldTheBodyOnTheirSideOfTheRestPose) {
     }
 }
 
+// A joint registered before one of its bodies takes hold once that body joins.
+TEST_F(Joints, JointActsOnceItsLastBodyJoins) {
+    struct Case {
+        const char* name;
+        bool thighLast;  // else the shin's own body comes last
+    };
+    for (const Case c : {Case{"own body last", false}, Case{"connected body last", true}}) {
+        Fresh();
+        SceneObject& thigh = Objects().CreateObject("thigh");
+        thigh.GetTransform().SetPosition({0, 2, 0});
+        thigh.AddComponent<SphereCollider>().SetRadius(0.05f);
+        auto& thighBody = thigh.AddComponent<RigidBody>();
+        thighBody.SetKinematic(true);
+        if (c.thighLast) thighBody.SetEnabled(false);
+        SceneObject& shin = Objects().CreateObject("shin", &thigh);
+        auto& cap = shin.AddComponent<CapsuleCollider>();
+        cap.center = {0, -0.5f, 0};
+        cap.radius = 0.05f;
+        cap.height = 1.0f;
+        cap.ApplyChanges();
+        RigidBody* shinBody = c.thighLast ? &shin.AddComponent<RigidBody>() : nullptr;
+        auto& j = shin.AddComponent<BodyJoint>();
+        j.connectedBody = &thighBody;
+        j.kind = JointKind::ConeTwist;
+        j.swingLimit = 170.0f;
+        Frame();
+        EXPECT_EQ(Physics().Stats().joints, 0u) << c.name;
+        if (c.thighLast) thighBody.SetEnabled(true);
+        else shinBody = &shin.AddComponent<RigidBody>();
+        shinBody->SetAngularVelocity({3, 0, 0});
+        Frame(40);
+        EXPECT_EQ(Physics().Stats().joints, 1u) << c.name;
+        const glm::vec3 foot = shin.GetTransform().TransformPoint({0, -1, 0}) - thigh.GetTransform().Position();
+        EXPECT_NEAR(glm::length(foot), 1.0f, 0.03f) << c.name << ": the joint keeps the shin on the knee";
+        EXPECT_LT(foot.z, -0.1f) << c.name << ": the shin swung";
+    }
+}
+
 }  // namespace
 }  // namespace bb

@@ -181,5 +181,47 @@ TEST_F(Triggers, ChildColliderFollowsAMovingParent) {
     EXPECT_EQ(events, (Lines{Line(2, "hand", "enter", "post"), Line(2, "post", "enter", "hand")}));
 }
 
+// Physics passes over moved branches that hold no collider; one that comes
+// to hold one later, by reparenting, must be followed all the same.
+TEST_F(Triggers, ColliderFollowsAnAncestorItWasMovedUnder) {
+    struct Case {
+        const char* name;
+        bool viaGrandparent;  // the collider's bare parent is put under the mover
+    };
+    for (const Case c : {Case{"collider put under the mover", false}, Case{"its bare parent put under the mover", true}}) {
+        Fresh();
+        SceneObject& mover = Objects().CreateObject("mover");
+        SceneObject& bare = Objects().CreateObject("bare");
+        SceneObject& hand = Objects().CreateObject("hand", &bare);
+        hand.AddComponent<test::TriggerLog>(&events);
+        Sphere(hand, 0.25f, true);
+        SceneObject& post = Object("post", {6, 0, 0});
+        Box(post, {0.5f, 3, 0.5f}, false);
+        Frame();
+        if (c.viaGrandparent) bare.SetParent(&mover);
+        else hand.SetParent(&mover);
+        Frame();
+        mover.GetTransform().SetPosition({6, 0, 0});
+        Frame();
+        EXPECT_EQ(events, (Lines{Line(3, "hand", "enter", "post"), Line(3, "post", "enter", "hand")})) << c.name;
+    }
+}
+
+TEST_F(Triggers, ScaledKinematicBodyReachesNeighbours) {
+    SceneObject& sensor = Object("sensor", {0, 0, 0});
+    Sphere(sensor, 0.5f, true);
+    sensor.AddComponent<RigidBody>().SetKinematic(true);
+    SceneObject& far = Object("far", {2, 0, 0});
+    Box(far, {1, 1, 1}, false);
+    Frame();
+    EXPECT_TRUE(events.empty());
+    sensor.GetTransform().SetLocalScale(glm::vec3(3.2f));
+    Frame();
+    EXPECT_EQ(events, (Lines{Line(2, "sensor", "enter", "far"), Line(2, "far", "enter", "sensor")}));
+    sensor.GetTransform().SetLocalScale(glm::vec3(1.0f));
+    Frame();
+    EXPECT_EQ(events.size(), 4u);
+}
+
 }  // namespace
 }  // namespace bb
