@@ -36,6 +36,28 @@ void BM_CrowdLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdLevelFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
+// Building the same level and its first three frames, in which every
+// character starts, shows its mood once and joins physics: the load a player waits for.
+void BM_CrowdLevelLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        ResetContext();
+        Context& ctx = Ctx();
+        ctx.log.SetEcho(false);
+        ctx.Install(SystemSlot::Input, app::MakeBot("sine"));
+        InstallPhysics(ctx);
+        InstallTweens(ctx);
+        InstallAnimation(ctx);
+        game::LevelBuilder::BuildCrowdLevel(ctx.world, int(state.range(0)));
+        for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
+        state.PauseTiming();
+        ResetContext();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CrowdLevelLoad)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3)->Complexity(benchmark::oN);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -186,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<Body2DProxy*> dynamicBodies2D;
     // Trigger pairs inside each other after the last step, (low id, high id), sorted.
     std::vector<std::pair<uint32_t, uint32_t>> overlaps;
+    std::vector<std::pair<uint32_t, uint32_t>> overlapsNow;  // scratch for the step's new list
     uint32_t nextId = 1;
     uint64_t steps = 0;
     double accumulator = 0.0;
@@ -787,12 +788,12 @@ void Notify(Collider& receiver, Collider& other, Hook hook) {
 }  // namespace
 
 void PhysicsWorld::Impl::DeliverTriggers() {
-    std::vector<std::pair<uint32_t, uint32_t>> now;
+    std::vector<std::pair<uint32_t, uint32_t>>& now = overlapsNow;
     FindOverlaps(now);
     std::vector<std::pair<uint32_t, uint32_t>> exits, enters;
     std::set_difference(overlaps.begin(), overlaps.end(), now.begin(), now.end(), std::back_inserter(exits));
     std::set_difference(now.begin(), now.end(), overlaps.begin(), overlaps.end(), std::back_inserter(enters));
-    overlaps = std::move(now);
+    overlaps.swap(now);  // the old list's storage serves the next step
     if (exits.empty() && enters.empty()) return;
     // Proxies can go away during the hooks; look the colliders up by handle each time.
     auto handles = [this](const std::vector<std::pair<uint32_t, uint32_t>>& pairs) {
