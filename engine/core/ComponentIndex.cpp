@@ -12,20 +12,52 @@ void ComponentIndex::Add(Component& c) {
     c.indexSeq_ = nextSeq_++;
     b.items.push_back(&c);
     ++b.live;
-    if (b.tracksEnabled && c.Enabled()) b.enabled.emplace_hint(b.enabled.end(), c.indexSeq_, &c);
+    if (b.tracksEnabled && c.Enabled()) InsertEnabled(b, c.indexSeq_, &c);
 }
 
 void ComponentIndex::EnabledChanged(Component& c) {
     Bucket& b = At(c.Type());
     if (!b.tracksEnabled || c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
-    if (c.Enabled()) b.enabled.emplace(c.indexSeq_, &c);
-    else b.enabled.erase(c.indexSeq_);
+    if (c.Enabled()) InsertEnabled(b, c.indexSeq_, &c);
+    else EraseEnabled(b, c.indexSeq_);
 }
 
 void ComponentIndex::TrackEnabled(Bucket& b) {
     b.tracksEnabled = true;
     for (Component* c : b.items)
-        if (c && c->Enabled()) b.enabled.emplace_hint(b.enabled.end(), c->indexSeq_, c);
+        if (c && c->Enabled()) b.enabled.emplace_back(c->indexSeq_, c);  // items are in live order
+}
+
+namespace {
+auto LowerBound(std::vector<std::pair<uint64_t, Component*>>& list, uint64_t seq) {
+    return std::lower_bound(list.begin(), list.end(), seq,
+                            [](const std::pair<uint64_t, Component*>& e, uint64_t s) { return e.first < s; });
+}
+}  // namespace
+
+void ComponentIndex::InsertEnabled(Bucket& b, uint64_t seq, Component* c) {
+    // Newly live members come last, so this is an append in the common case.
+    auto at = b.enabled.empty() || b.enabled.back().first < seq ? b.enabled.end() : LowerBound(b.enabled, seq);
+    if (at != b.enabled.end() && at->first == seq) at->second = c;  // a hole left by a walk
+    else b.enabled.insert(at, {seq, c});
+    ++b.enabledVersion;
+}
+
+void ComponentIndex::EraseEnabled(Bucket& b, uint64_t seq) {
+    auto at = LowerBound(b.enabled, seq);
+    if (at == b.enabled.end() || at->first != seq || !at->second) return;
+    if (b.enabledWalkers > 0) {
+        at->second = nullptr;
+        b.enabledHoles = true;
+    } else {
+        b.enabled.erase(at);
+    }
+    ++b.enabledVersion;
+}
+
+void ComponentIndex::CloseEnabled(Bucket& b) {
+    std::erase_if(b.enabled, [](const std::pair<uint64_t, Component*>& e) { return e.second == nullptr; });
+    b.enabledHoles = false;
 }
 
 void ComponentIndex::Remove(Component& c) {
@@ -33,7 +65,7 @@ void ComponentIndex::Remove(Component& c) {
     if (c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
     b.items[c.indexSlot_] = nullptr;
     c.indexSlot_ = size_t(-1);
-    if (b.tracksEnabled) b.enabled.erase(c.indexSeq_);
+    if (b.tracksEnabled) EraseEnabled(b, c.indexSeq_);
     --b.live;
     b.holes = true;
     if (b.walkers == 0) Close(b);

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/TypeId.h"
@@ -24,7 +25,13 @@ public:
         int walkers = 0;
         bool holes = false;
         bool tracksEnabled = false;
-        std::map<uint64_t, Component*> enabled;  // by the order they became live
+        // The enabled members by the order they became live (their sequence
+        // number); null where one left during a walk. A plain sorted array:
+        // walking it is as cheap as walking items.
+        std::vector<std::pair<uint64_t, Component*>> enabled;
+        uint64_t enabledVersion = 0;  // bumped on every insertion or removal
+        int enabledWalkers = 0;
+        bool enabledHoles = false;
     };
 
     void Add(Component& c);
@@ -52,6 +59,9 @@ private:
     }
     void Close(Bucket& b);
     void TrackEnabled(Bucket& b);
+    static void InsertEnabled(Bucket& b, uint64_t seq, Component* c);
+    static void EraseEnabled(Bucket& b, uint64_t seq);
+    static void CloseEnabled(Bucket& b);
 
     std::vector<Bucket> buckets_;
     uint64_t nextSeq_ = 0;
@@ -76,12 +86,28 @@ void ComponentIndex::WalkEnabled(TypeId type, Fn&& fn) {
     if (type >= buckets_.size()) return;
     if (!buckets_[type].tracksEnabled) TrackEnabled(buckets_[type]);
     const uint64_t end = nextSeq_;
-    // Found again after each call: a hook may change the list, and buckets_ itself may grow.
-    for (auto it = buckets_[type].enabled.begin(); it != buckets_[type].enabled.end() && it->first < end;) {
-        const uint64_t seq = it->first;
-        fn(*it->second);
-        it = buckets_[type].enabled.upper_bound(seq);
+    ++buckets_[type].enabledWalkers;
+    // By index while nothing changes; when a hook inserts or removes members,
+    // the place after the current sequence number is found again (buckets_
+    // itself may also grow, so the bucket is looked up each time).
+    uint64_t version = buckets_[type].enabledVersion;
+    for (size_t i = 0;;) {
+        auto& list = buckets_[type].enabled;
+        if (i >= list.size() || list[i].first >= end) break;
+        const uint64_t seq = list[i].first;
+        if (Component* c = list[i].second) fn(*c);
+        Bucket& b = buckets_[type];
+        if (b.enabledVersion == version) {
+            ++i;
+            continue;
+        }
+        version = b.enabledVersion;
+        i = size_t(std::upper_bound(b.enabled.begin(), b.enabled.end(), seq,
+                                    [](uint64_t s, const std::pair<uint64_t, Component*>& e) { return s < e.first; }) -
+                   b.enabled.begin());
     }
+    Bucket& b = buckets_[type];
+    if (--b.enabledWalkers == 0 && b.enabledHoles) CloseEnabled(b);
 }
 
 }  // namespace bb
