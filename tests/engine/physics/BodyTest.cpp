@@ -141,7 +141,7 @@ TEST_F(Bodies, TwoIdenticalRunsGiveIdenticalResults) {
         Box(gate, {20, 0.2f, 20}, true);
         std::vector<RigidBody*> bodies;
         for (int i = 0; i < 8; ++i) {
-            RigidBody& rb = Crate("c" + std::to_string(i), {0.3f * i, 2.0f + 0.6f * i, 0.1f * i}, 1.0f + i, true);
+            RigidBody& rb = Crate(std::string("c").append(std::to_string(i)), {0.3f * i, 2.0f + 0.6f * i, 0.1f * i}, 1.0f + i, true);
             rb.AddImpulse({0.5f * i, 0, -0.2f * i});
             bodies.push_back(&rb);
         }
