@@ -23,12 +23,17 @@ int RunHeadless(const AppOptions& o) {
         return code;
     }
     Context& ctx = Ctx();
+    // The result of the last run that ended, for the summary.
+    std::string result;
+    game::GameStatesManager::onGameOver().Subscribe(&result, "Summary",
+                                                    [&result](bool won) { result = won ? " (won)" : " (lost)"; });
     const auto start = std::chrono::steady_clock::now();
     try {
         for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
     } catch (const ContentError& e) {
         // A scene loaded during the run was malformed; nothing of it was loaded.
         std::fprintf(stderr, "bigbump: %s\n", e.what());
+        game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
         EndSession();
         return kBadContent;
     }
@@ -37,11 +42,13 @@ int RunHeadless(const AppOptions& o) {
     const auto* holder = game::GameStatesManager::instance();
     std::printf("bigbump headless: %lld frames, %.3f s of game time, %.3f ms per frame\n", (long long)o.frames,
                 ctx.clock.Time(), o.frames > 0 ? wallMs / double(o.frames) : 0.0);
-    std::printf("state: %s\n", holder ? game::GameStateName(holder->currentState) : "none");
+    std::printf("state: %s%s\n", holder ? game::GameStateName(holder->currentState) : "none",
+                holder && holder->currentState == game::GameStates::gameOver ? result.c_str() : "");
     std::printf("%s\n", game::RunStats::Get().Summary().c_str());
     std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);
+    game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
     EndSession();
     return kOk;
 }
