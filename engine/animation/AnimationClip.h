@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

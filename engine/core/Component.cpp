@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/ComponentType.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
 
 namespace bb {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/ComponentIndex.h"
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/BodyJoint.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 

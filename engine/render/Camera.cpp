@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 

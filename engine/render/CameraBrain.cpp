@@ -2,6 +2,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

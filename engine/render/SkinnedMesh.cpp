@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Handle.h"
 
 namespace bb {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SlotTable.h"
 
 namespace bb {

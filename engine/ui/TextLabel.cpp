@@ -1,6 +1,6 @@
 #include "engine/ui/TextLabel.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Font.h"

@@ -1,6 +1,6 @@
 #include "engine/ui/UiButton.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/UiImage.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

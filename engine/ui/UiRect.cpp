@@ -1,6 +1,6 @@
 #include "engine/ui/UiRect.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 

@@ -1,6 +1,6 @@
 #include "engine/ui/WorldText.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteSet.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"

@@ -1,7 +1,7 @@
 #include "src/gameplay/CharacterBody.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BodyJoint.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "src/gameplay/BumpableNPC.h"

@@ -1,6 +1,6 @@
 #include "src/gameplay/EffectLink.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 
 namespace bb::game {

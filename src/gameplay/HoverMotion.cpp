@@ -1,6 +1,6 @@
 #include "src/gameplay/HoverMotion.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace bb::game {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "src/gameplay/GameSettings.h"

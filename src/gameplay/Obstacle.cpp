@@ -1,6 +1,6 @@
 #include "src/gameplay/Obstacle.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "src/gameplay/BumpableNPC.h"
 #include "src/gameplay/GameMechanicHandler.h"

@@ -1,6 +1,6 @@
 #include "src/gameplay/ObstacleBackForth.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace bb::game {

@@ -1,6 +1,6 @@
 #include "src/gameplay/PlayLayerMatrix.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "src/gameplay/LevelBuilder.h"
 
 namespace bb::game {

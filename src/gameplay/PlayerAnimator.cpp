@@ -1,6 +1,6 @@
 #include "src/gameplay/PlayerAnimator.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb::game {
 

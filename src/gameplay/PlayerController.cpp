@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"

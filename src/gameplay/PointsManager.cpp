@@ -1,6 +1,6 @@
 #include "src/gameplay/PointsManager.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "src/flow/GameConst.h"

@@ -1,6 +1,6 @@
 #include "src/gameplay/PunchEffect.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tweens.h"
 

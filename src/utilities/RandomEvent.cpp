@@ -1,6 +1,6 @@
 #include "src/utilities/RandomEvent.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"

@@ -7,6 +7,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"

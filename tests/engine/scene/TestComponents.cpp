@@ -1,6 +1,6 @@
 #include "tests/engine/scene/TestComponents.h"
 
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/scene/SceneManager.h"
 

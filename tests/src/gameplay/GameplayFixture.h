@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/ComponentType.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"

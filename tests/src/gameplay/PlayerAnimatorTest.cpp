@@ -4,6 +4,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "src/gameplay/PlayerAnimator.h"
 
 namespace bb::game {
