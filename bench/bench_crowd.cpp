@@ -17,7 +17,8 @@ namespace {
 
 using namespace bb;
 
-void BM_CrowdLevelFrame(benchmark::State& state) {
+// A fresh context with the crowd level of n characters built and the sine bot playing.
+Context& BuildCrowdRun(int n) {
     ResetContext();
     Context& ctx = Ctx();
     ctx.log.SetEcho(false);
@@ -25,7 +26,12 @@ void BM_CrowdLevelFrame(benchmark::State& state) {
     InstallPhysics(ctx);
     InstallTweens(ctx);
     InstallAnimation(ctx);
-    game::LevelBuilder::BuildCrowdLevel(ctx.world, int(state.range(0)));
+    game::LevelBuilder::BuildCrowdLevel(ctx.world, n);
+    return ctx;
+}
+
+void BM_CrowdLevelFrame(benchmark::State& state) {
+    Context& ctx = BuildCrowdRun(int(state.range(0)));
     for (int i = 0; i < 30; ++i) RunFrame(ctx, 1.0 / 60.0);  // starts, the run begins
     for (auto _ : state) RunFrame(ctx, 1.0 / 60.0);
     state.counters["bumps"] = game::RunStats::Get().bumps;
@@ -40,14 +46,7 @@ BENCHMARK(BM_CrowdLevelFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit
 // character starts, shows its mood once and joins physics: the load a player waits for.
 void BM_CrowdLevelLoad(benchmark::State& state) {
     for (auto _ : state) {
-        ResetContext();
-        Context& ctx = Ctx();
-        ctx.log.SetEcho(false);
-        ctx.Install(SystemSlot::Input, app::MakeBot("sine"));
-        InstallPhysics(ctx);
-        InstallTweens(ctx);
-        InstallAnimation(ctx);
-        game::LevelBuilder::BuildCrowdLevel(ctx.world, int(state.range(0)));
+        Context& ctx = BuildCrowdRun(int(state.range(0)));
         for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
         state.PauseTiming();
         ResetContext();
