@@ -12,6 +12,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
 #include "app/ShowcaseScene.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/WindowInput.h"
@@ -101,7 +102,13 @@ int PlayWindowed(Run& run) {
     int64_t frame = 0;
     // A screenshot asked for beyond --frames still gets its frame.
     const int64_t lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
+    bool soundHeld = false;
     while (run.window.Pump(run.input)) {
+        if (run.window.Paused() != soundHeld) {
+            // Sounds hold with the game while the window has no focus.
+            soundHeld = run.window.Paused();
+            AudioMixer::Get().SetDevicePaused(soundHeld);
+        }
         if (run.window.Paused()) {
             // No frames advance while unfocused; game time stands still. The
             // still picture is redrawn now and then, so an uncovered window is not left blank.
