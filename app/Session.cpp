@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "app/Bots.h"
@@ -68,15 +69,24 @@ int StartSession(const AppOptions& o, std::string& error) {
         game::GameSettings::LoadDefaultOrThrow();
         InstallScenes(ctx);
         SceneManager& scenes = SceneManager::Get();
-        if (!o.scene.empty() && !scenes.CanLoad(o.scene)) {
+        std::string scene = o.scene;
+        // A path names a scene file outside the build list, such as a generated level.
+        if (scene.find('/') != std::string::npos || scene.ends_with(".json")) {
+            if (!std::filesystem::is_regular_file(scene)) {
+                error = "--scene: no scene file '" + scene + "'";
+                return kBadUsage;
+            }
+            scene = scenes.AddSceneFile(scene);
+        }
+        if (!scene.empty() && !scenes.CanLoad(scene)) {
             error = "no scene '" + o.scene + "' in the build list of " + ContentRoot() + "/build.json";
             return kBadUsage;
         }
-        if (o.scene.empty() && scenes.BuildList().empty()) {
+        if (scene.empty() && scenes.BuildList().empty()) {
             error = ContentRoot() + "/build.json: field 'scenes': the build list is empty";
             return kBadContent;
         }
-        scenes.LoadNow(!o.scene.empty() ? o.scene : scenes.BuildList().front());
+        scenes.LoadNow(!scene.empty() ? scene : scenes.BuildList().front());
     } catch (const game::GameSettingsError& e) {
         error = e.what();
         return kBadContent;

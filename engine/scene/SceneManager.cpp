@@ -1,6 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@ struct SceneEvents {
     Event<Scene&, LoadMode> loaded;
 };
 
-std::string ScenePath(const std::string& name) { return "scenes/" + name; }
 
 void TraceScene(const char* op, const std::string& name, const LoadMode* mode) {
     if (!EngineTrace().Enabled()) return;
@@ -61,6 +61,20 @@ Event<Scene&, LoadMode>& SceneManager::SceneLoaded() { return Ctx().Statics<Scen
 bool SceneManager::CanLoad(std::string_view name) const {
     return std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end() &&
            AssetCache::Exists(ScenePath(std::string(name)));
+}
+
+std::string SceneManager::ScenePath(const std::string& name) const {
+    auto it = outsideFiles_.find(name);
+    return it != outsideFiles_.end() ? it->second : "scenes/" + name;
+}
+
+std::string SceneManager::AddSceneFile(const std::string& file) {
+    const std::filesystem::path path = std::filesystem::absolute(file);
+    std::string name = path.filename().string();
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) name.resize(name.size() - 5);
+    outsideFiles_[name] = path.string();
+    if (std::find(buildList_.begin(), buildList_.end(), name) == buildList_.end()) buildList_.push_back(name);
+    return name;
 }
 
 SceneLoad SceneManager::LoadAsync(const std::string& name, LoadMode mode) {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -61,6 +62,10 @@ public:
     static Event<Scene&, LoadMode>& SceneLoaded();
 
     const std::vector<std::string>& BuildList() const { return buildList_; }
+    // Adds a scene file from outside the content folder (a generated level)
+    // to the build list under its file name without ".json". Its templates
+    // and assets still come from the content folder. Returns the name.
+    std::string AddSceneFile(const std::string& file);
     // Whether a scene of this name is in the build list and its file exists.
     bool CanLoad(std::string_view name) const;
     // Begins loading; the load completes on a later frame. A scene that cannot
@@ -85,7 +90,10 @@ private:
     Scene* GetScene(int id);
     Scene& Load(const std::string& name, LoadMode mode);
 
+    std::string ScenePath(const std::string& name) const;
+
     std::vector<std::string> buildList_;
+    std::unordered_map<std::string, std::string> outsideFiles_;  // name -> absolute file
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::vector<std::shared_ptr<SceneLoad::State>> pending_;
     int nextId_ = 1;

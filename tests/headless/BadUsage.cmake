@@ -15,6 +15,7 @@ set(cases
   "3|--input,${WORK}/bad-input.json|event 0: unknown key \"Q1\""
   "3|--input,${WORK}/missing.json|missing.json: cannot be read"
   "2|--scene,Nowhere|no scene 'Nowhere' in the build list"
+  "2|--scene,${WORK}/nope.json|--scene: no scene file"
   "2|--content,${WORK}/absent|--content: no folder"
   "3|--content,${WORK}/nobuild|build.json"
   "3|--content,${WORK}/badsettings|field \"forwardSpeed\": expected a number")
