@@ -68,12 +68,12 @@ public:
     std::vector<T*> GetComponents() const;
     // This object first, then its descendants depth first in child order.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* ComponentInTree(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> ComponentsInTree(bool includeInactive = false) const;
     // This object first, then each ancestor up to the root.
     template <class T>
-    T* GetComponentInParent() const;
+    T* ComponentInAncestors() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // Keeps this object's whole hierarchy alive when a scene is loaded alone.
@@ -168,21 +168,21 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, 
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+T* SceneObject::ComponentInTree(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, true);
     return out.empty() ? nullptr : out.front();
 }
 
 template <class T>
-std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+std::vector<T*> SceneObject::ComponentsInTree(bool includeInactive) const {
     std::vector<T*> out;
     CollectInChildren(out, includeInactive, false);
     return out;
 }
 
 template <class T>
-T* SceneObject::GetComponentInParent() const {
+T* SceneObject::ComponentInAncestors() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;

@@ -18,7 +18,7 @@ namespace bb {
 
 class Collider;
 class RigidBody;
-class RigidBody2D;
+class PlanarBody;
 class BodyJoint;
 class SceneObject;
 struct BodyProxy;
@@ -79,7 +79,7 @@ struct JointProxy {
 // A registered 2D body.
 struct Body2DProxy {
     PhysicsWorld* world = nullptr;
-    RigidBody2D* rb = nullptr;
+    PlanarBody* rb = nullptr;
     SceneObject* object = nullptr;
     b2Body* body = nullptr;
     glm::vec2 writtenPosition{0.0f};

@@ -13,7 +13,7 @@
 #include "engine/physics/BodyJoint.h"
 #include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/physics/RigidBody2D.h"
+#include "engine/physics/PlanarBody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace bb {
@@ -622,7 +622,7 @@ PhysicsWorld::Impl::Kind PhysicsWorld::Impl::KindOf(Component& c) {
     if (k == Kind::Unknown) {
         k = dynamic_cast<Collider*>(&c)      ? Kind::Collider
             : dynamic_cast<RigidBody*>(&c)   ? Kind::Body
-            : dynamic_cast<RigidBody2D*>(&c) ? Kind::Body2D
+            : dynamic_cast<PlanarBody*>(&c) ? Kind::Body2D
                                              : Kind::None;
     }
     return k;
@@ -659,7 +659,7 @@ void PhysicsWorld::Impl::Push(SceneObject& root) {
                     break;
                 }
                 case Kind::Body2D:
-                    if (auto* rb2 = static_cast<RigidBody2D*>(c.get()); rb2->proxy_) PushBody2D(*rb2->proxy_);
+                    if (auto* rb2 = static_cast<PlanarBody*>(c.get()); rb2->proxy_) PushBody2D(*rb2->proxy_);
                     break;
                 default:
                     break;
@@ -1038,7 +1038,7 @@ void PhysicsWorld::Remove(BodyJoint& j) {
     std::erase_if(w.joints, [p](const auto& o) { return o.get() == p; });
 }
 
-void PhysicsWorld::Add(RigidBody2D& rb) {
+void PhysicsWorld::Add(PlanarBody& rb) {
     if (rb.proxy_) return;
     Impl& w = *impl_;
     auto owned = std::make_unique<Body2DProxy>();
@@ -1058,7 +1058,7 @@ void PhysicsWorld::Add(RigidBody2D& rb) {
     physics_detail::RefreshBody2D(b);
 }
 
-void PhysicsWorld::Remove(RigidBody2D& rb) {
+void PhysicsWorld::Remove(PlanarBody& rb) {
     if (!rb.proxy_) return;
     Impl& w = *impl_;
     Body2DProxy* b = rb.proxy_;
@@ -1104,7 +1104,7 @@ void SetGroup(BodyProxy& p) {
 
 void RefreshBody2D(Body2DProxy& p) {
     PhysicsWorld::Impl& w = ImplOf(*p.world);
-    const RigidBody2D& rb = *p.rb;
+    const PlanarBody& rb = *p.rb;
     p.body->SetType(rb.IsKinematic() ? b2_kinematicBody : b2_dynamicBody);
     p.body->SetGravityScale(rb.gravityScale);
     p.body->SetLinearDamping(std::max(0.0f, rb.drag));
@@ -1142,7 +1142,7 @@ PhysicsWorld& InstallPhysics(Context& ctx, const PhysicsDef& def) {
     auto spheres = ctx.world.FindAll<SphereCollider>();
     auto capsules = ctx.world.FindAll<CapsuleCollider>();
     auto rbs = ctx.world.FindAll<RigidBody>();
-    auto rbs2 = ctx.world.FindAll<RigidBody2D>();
+    auto rbs2 = ctx.world.FindAll<PlanarBody>();
     auto joints = ctx.world.FindAll<BodyJoint>();
     join(&boxes);
     join(&spheres);

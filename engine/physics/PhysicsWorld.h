@@ -11,7 +11,7 @@ namespace bb {
 class Context;
 class Collider;
 class RigidBody;
-class RigidBody2D;
+class PlanarBody;
 class BodyJoint;
 class SceneObject;
 
@@ -66,8 +66,8 @@ public:
     void Remove(RigidBody& b);
     void Add(BodyJoint& j);
     void Remove(BodyJoint& j);
-    void Add(RigidBody2D& b);
-    void Remove(RigidBody2D& b);
+    void Add(PlanarBody& b);
+    void Remove(PlanarBody& b);
 
     struct Impl;
     Impl& ImplRef() { return *impl_; }

@@ -52,7 +52,7 @@ void BumpableNPC::Init() {
     gameSettings = SettingsSource::Load();
     if (SceneObject* d = dangerObject.Get()) d->SetActive(false);
     ragdollsRb.clear();
-    for (RigidBody* rb : Object().GetComponentsInChildren<RigidBody>()) ragdollsRb.emplace_back(rb);
+    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     if (ragdollsRb.size() < 2 || npcAnimator.Missing())
         EngineLog().Error("BumpableNPC on '" + Object().Name() + "': needs an animator and at least two rigid "
                           "bodies (it has " + std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
@@ -84,7 +84,7 @@ void BumpableNPC::AssignLocalVariables() {
     if (pointsManager.Missing()) pointsManager = w.FindSingle<PointsManager>();
     if (gameMechanicHandler.Missing()) gameMechanicHandler = w.FindSingle<GameMechanicHandler>();
     if (playerController.Missing()) playerController = w.FindSingle<PlayerController>();
-    if (npcMesh.Missing()) npcMesh = Object().GetComponentInChildren<SkinnedMesh>();
+    if (npcMesh.Missing()) npcMesh = Object().ComponentInTree<SkinnedMesh>();
 }
 
 void BumpableNPC::SetShape(int index, float weight) {

@@ -79,7 +79,7 @@ void CharacterBody::Wire(SceneObject& body) {
     if (auto* pc = o.GetComponent<PlayerController>(); pc && pc->playerModelTransform.Missing())
         pc->playerModelTransform = &body;
     if (auto* gm = o.GetComponent<GameMechanicHandler>(); gm && gm->playerMeshRenderers.empty())
-        for (SkinnedMesh* m : body.GetComponentsInChildren<SkinnedMesh>()) gm->playerMeshRenderers.emplace_back(m);
+        for (SkinnedMesh* m : body.ComponentsInTree<SkinnedMesh>()) gm->playerMeshRenderers.emplace_back(m);
     if (auto* npc = o.GetComponent<BumpableNPC>(); npc && npc->npcAnimator.Missing()) npc->npcAnimator = anim;
 }
 

@@ -53,7 +53,7 @@ void GameMechanicHandler::OnCreate() {
 
 void GameMechanicHandler::Init() {
     ragdollsRb.clear();
-    for (RigidBody* rb : Object().GetComponentsInChildren<RigidBody>()) ragdollsRb.emplace_back(rb);
+    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     gameSettings = SettingsSource::Load();
     characterState_ = CharacterState::Idling;
     playerCurrentSize_ = 1;

@@ -29,7 +29,7 @@ void MechanicCollisionCallback::OnTriggerEnter(Collider& other) {
     if (player->characterState() == GameMechanicHandler::CharacterState::Dead) return;
     SceneObject& obj = other.Object();
     if (!LayerInMask(obj.Layer(), gameSettings->npcMask)) return;
-    if (BumpableNPC* npc = obj.GetComponentInChildren<BumpableNPC>()) {
+    if (BumpableNPC* npc = obj.ComponentInTree<BumpableNPC>()) {
         player->ProcessNPCBump(*npc);
     } else {
         EngineLog().Warning("MechanicCollisionCallback: '" + obj.Name() +

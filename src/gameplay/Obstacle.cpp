@@ -25,11 +25,11 @@ void Obstacle::Collided(SceneObject& victim) {
     if (!gameSettings) return;
     // A layer in both masks counts as the player's.
     if (IsInLayerMask(victim, gameSettings->playerMask)) {
-        if (auto* gm = victim.GetComponentInChildren<GameMechanicHandler>()) gm->ProcessObstacleBump();
+        if (auto* gm = victim.ComponentInTree<GameMechanicHandler>()) gm->ProcessObstacleBump();
         return;
     }
     if (IsInLayerMask(victim, gameSettings->npcMask))
-        if (auto* npc = victim.GetComponentInChildren<BumpableNPC>()) npc->ProcessObstacleBump();
+        if (auto* npc = victim.ComponentInTree<BumpableNPC>()) npc->ProcessObstacleBump();
 }
 
 }  // namespace bb::game

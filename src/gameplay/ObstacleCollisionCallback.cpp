@@ -18,7 +18,7 @@ const bool registered = TypeBuilder<ObstacleCollisionCallback>("ObstacleCollisio
 void ObstacleCollisionCallback::OnCreate() {
     (void)registered;
     gameSettings = SettingsSource::Load();
-    parentObstacle = Object().GetComponentInParent<Obstacle>();
+    parentObstacle = Object().ComponentInAncestors<Obstacle>();
     if (parentObstacle.Missing())
         EngineLog().Error("ObstacleCollisionCallback on '" + Object().Name() +
                           "': no Obstacle on it or above it; its contacts are ignored");

@@ -153,7 +153,7 @@ TEST_F(Lifecycle, FindWithTagSkipsInactiveObjects) {
     EXPECT_EQ(world.FindWithTag("player"), nullptr);
 }
 
-TEST_F(Lifecycle, ComponentsInChildrenAreDepthFirstObjectFirstAndInParentWalksUp) {
+TEST_F(Lifecycle, ComponentsInTreeAreDepthFirstObjectFirstAndAncestorsWalkUp) {
     SceneObject& root = world.CreateObject("root");
     SceneObject& a = world.CreateObject("a", &root);
     SceneObject& a1 = world.CreateObject("a1", &a);
@@ -161,13 +161,13 @@ TEST_F(Lifecycle, ComponentsInChildrenAreDepthFirstObjectFirstAndInParentWalksUp
     Probe& pb = b.AddComponent<Probe>("b");
     Probe& pa1 = a1.AddComponent<Probe>("a1");
     Probe& proot = root.AddComponent<Probe>("root");
-    EXPECT_EQ(root.GetComponentsInChildren<Probe>(), (std::vector<Probe*>{&proot, &pa1, &pb}));
-    EXPECT_EQ(a.GetComponentInChildren<Probe>(), &pa1);
-    EXPECT_EQ(a1.GetComponentInParent<Probe>(), &pa1);
-    EXPECT_EQ(a.GetComponentInParent<Probe>(), &proot);
+    EXPECT_EQ(root.ComponentsInTree<Probe>(), (std::vector<Probe*>{&proot, &pa1, &pb}));
+    EXPECT_EQ(a.ComponentInTree<Probe>(), &pa1);
+    EXPECT_EQ(a1.ComponentInAncestors<Probe>(), &pa1);
+    EXPECT_EQ(a.ComponentInAncestors<Probe>(), &proot);
     a.SetActive(false);
-    EXPECT_EQ(root.GetComponentsInChildren<Probe>().size(), 2u);
-    EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 3u);
+    EXPECT_EQ(root.ComponentsInTree<Probe>().size(), 2u);
+    EXPECT_EQ(root.ComponentsInTree<Probe>(true).size(), 3u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include "engine/physics/BodyJoint.h"
-#include "engine/physics/RigidBody2D.h"
+#include "engine/physics/PlanarBody.h"
 
 namespace bb {
 namespace {
@@ -176,18 +176,18 @@ TEST_F(Bodies, FrameTimeIsCutIntoBoundedFixedSteps) {
 
 TEST_F(Bodies, Body2DTakesForcesAndImpulsesAndFalls) {
     struct Case {
-        ForceMode2D mode;
+        PlanarForce mode;
         glm::vec2 push;
         float mass;
         glm::vec2 velocity;  // right after one fixed step without gravity
     };
     const float dt = 1.0f / 60.0f;
-    const Case cases[] = {{ForceMode2D::Impulse, {4, 2}, 2.0f, {2, 1}},
-                          {ForceMode2D::Force, {60, 0}, 1.0f, {60 * dt, 0}}};
+    const Case cases[] = {{PlanarForce::Impulse, {4, 2}, 2.0f, {2, 1}},
+                          {PlanarForce::Force, {60, 0}, 1.0f, {60 * dt, 0}}};
     for (const Case& c : cases) {
         Fresh();
         SceneObject& coin = Objects().CreateObject("coin");
-        auto& rb = coin.AddComponent<RigidBody2D>();
+        auto& rb = coin.AddComponent<PlanarBody>();
         rb.mass = c.mass;
         rb.gravityScale = 0.0f;
         rb.SetEnabled(false);
@@ -202,7 +202,7 @@ TEST_F(Bodies, Body2DTakesForcesAndImpulsesAndFalls) {
     }
     SceneObject& falling = Objects().CreateObject("falling");
     falling.GetTransform().SetPosition({3, 5, 7});
-    auto& rb = falling.AddComponent<RigidBody2D>();
+    auto& rb = falling.AddComponent<PlanarBody>();
     Frame(60);
     EXPECT_NEAR(rb.Velocity().y, -9.81f, 0.05f);
     EXPECT_LT(falling.GetTransform().Position().y, 1.0f);

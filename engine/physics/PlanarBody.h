@@ -8,14 +8,14 @@ namespace bb {
 struct Body2DProxy;
 
 // How AddForce applies a 2D push.
-enum class ForceMode2D {
+enum class PlanarForce {
     Force,    // spread over the next fixed step (newtons)
     Impulse,  // changes the velocity at once by push / mass
 };
 
 // A body of the 2D physics world, moving in its object's world x and y and
 // turning about z. It has no shape of its own: it falls, flies and spins.
-class RigidBody2D : public Component {
+class PlanarBody : public Component {
 public:
     float mass = 1.0f;
     float gravityScale = 1.0f;
@@ -23,11 +23,11 @@ public:
     float drag = 0.0f;
     float angularDrag = 0.05f;
 
-    RigidBody2D() = default;
-    RigidBody2D(const RigidBody2D& other);
-    ~RigidBody2D() override;
+    PlanarBody() = default;
+    PlanarBody(const PlanarBody& other);
+    ~PlanarBody() override;
 
-    void AddForce(const glm::vec2& force, ForceMode2D mode = ForceMode2D::Force);
+    void AddForce(const glm::vec2& force, PlanarForce mode = PlanarForce::Force);
     glm::vec2 Velocity() const;
     void SetVelocity(const glm::vec2& v);
     float AngularVelocity() const;  // degrees per second

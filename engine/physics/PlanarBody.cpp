@@ -1,4 +1,4 @@
-#include "engine/physics/RigidBody2D.h"
+#include "engine/physics/PlanarBody.h"
 
 #include <glm/gtc/constants.hpp>
 
@@ -9,56 +9,56 @@
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<RigidBody2D>("RigidBody2D")
-                            .Field("mass", &RigidBody2D::mass)
-                            .Field("gravityScale", &RigidBody2D::gravityScale)
-                            .Field("isKinematic", &RigidBody2D::isKinematic)
-                            .Field("drag", &RigidBody2D::drag)
-                            .Field("angularDrag", &RigidBody2D::angularDrag)
+const bool registered = TypeBuilder<PlanarBody>("PlanarBody")
+                            .Field("mass", &PlanarBody::mass)
+                            .Field("gravityScale", &PlanarBody::gravityScale)
+                            .Field("isKinematic", &PlanarBody::isKinematic)
+                            .Field("drag", &PlanarBody::drag)
+                            .Field("angularDrag", &PlanarBody::angularDrag)
                             .Done();
 }
 
-RigidBody2D::RigidBody2D(const RigidBody2D& o)
+PlanarBody::PlanarBody(const PlanarBody& o)
     : Component(o), mass(o.mass), gravityScale(o.gravityScale), isKinematic(o.isKinematic), drag(o.drag),
       angularDrag(o.angularDrag) {}
 
-RigidBody2D::~RigidBody2D() {
+PlanarBody::~PlanarBody() {
     if (proxy_) proxy_->world->Remove(*this);
 }
 
-void RigidBody2D::OnEnable() {
+void PlanarBody::OnEnable() {
     if (PhysicsWorld* w = EnginePhysics()) w->Add(*this);
 }
 
-void RigidBody2D::OnDisable() {
+void PlanarBody::OnDisable() {
     if (proxy_) proxy_->world->Remove(*this);
 }
 
-void RigidBody2D::AddForce(const glm::vec2& f, ForceMode2D mode) {
+void PlanarBody::AddForce(const glm::vec2& f, PlanarForce mode) {
     if (!proxy_ || isKinematic) return;
-    if (mode == ForceMode2D::Impulse) proxy_->body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+    if (mode == PlanarForce::Impulse) proxy_->body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
     else proxy_->body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
 
-glm::vec2 RigidBody2D::Velocity() const {
+glm::vec2 PlanarBody::Velocity() const {
     if (!proxy_) return glm::vec2(0.0f);
     const b2Vec2 v = proxy_->body->GetLinearVelocity();
     return {v.x, v.y};
 }
 
-void RigidBody2D::SetVelocity(const glm::vec2& v) {
+void PlanarBody::SetVelocity(const glm::vec2& v) {
     if (proxy_) proxy_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
-float RigidBody2D::AngularVelocity() const {
+float PlanarBody::AngularVelocity() const {
     return proxy_ ? glm::degrees(proxy_->body->GetAngularVelocity()) : 0.0f;
 }
 
-void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
+void PlanarBody::SetAngularVelocity(float degreesPerSecond) {
     if (proxy_) proxy_->body->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
 
-void RigidBody2D::SetKinematic(bool kinematic) {
+void PlanarBody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (!proxy_) return;
     proxy_->body->SetLinearVelocity(b2Vec2(0, 0));
