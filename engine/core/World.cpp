@@ -51,7 +51,7 @@ void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (SceneObject* o : it->second)
         if (o->activeInHierarchy_) return o;
@@ -60,7 +60,7 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (SceneObject* o : it->second)
         if (o->activeInHierarchy_) out.push_back(o);

@@ -90,7 +90,13 @@ private:
     SlotTable& slots_;
     std::unordered_map<uint32_t, std::unique_ptr<SceneObject>> objects_;  // by slot index
     std::vector<SceneObject*> rootOrder_;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+    // Looked up by string_view every frame (tags found again each frame), so
+    // the hash is transparent and a look-up builds no string.
+    struct TagHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
     ComponentIndex index_;
     std::vector<TypeId> frameTypes_, afterFrameTypes_;
     std::vector<bool> typeListed_;
