@@ -5,6 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "src/gameplay/GameSettings.h"
+#include "src/gameplay/SettingsSource.h"
 
 namespace bb::game {
 
@@ -15,7 +16,7 @@ const bool registered =
 
 void InputManager::OnCreate() {
     (void)registered;
-    gameSettings = GameSettings::Default();
+    gameSettings = SettingsSource::Load();  // a level may tune its own copy
 }
 
 float InputManager::Normalize01(float v) {
