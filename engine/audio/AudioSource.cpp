@@ -30,9 +30,6 @@ struct AudioSourceFields {
 
 namespace {
 const bool registered = AudioSourceFields::Register();
-// Frame times add up in binary fractions; a start or end this close counts as reached,
-// as for the routines' waits, so a 1 s clip at 50 frames per second ends on frame 50.
-constexpr double kTimeSlack = 1e-6;
 }
 
 // A copy has the settings, not the sound: it starts stopped.

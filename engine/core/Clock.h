@@ -3,6 +3,12 @@
 
 namespace bb {
 
+// Game time is summed from float frame times. Every comparison of a reached
+// time allows this much for the rounding, so that a 1.5 s wait at 60 frames
+// per second ends on frame 90 and not 91, and waits, tweens and delayed
+// sounds of equal length end in the same frame.
+constexpr double kTimeSlack = 1e-6;
+
 // Game time of the frame loop. Game time and frame time are scaled by the
 // time scale; unscaled time is not. Frame 0 is the set-up before the first frame.
 class Clock {

@@ -10,9 +10,6 @@ uint64_t CurrentFrameForWaits() { return Ctx().clock.FrameCount(); }
 double CurrentTimeForWaits() { return Ctx().clock.Time(); }
 }  // namespace detail
 
-// Game time is summed from float frame times; allow for the rounding so that a
-// 1.5 s wait at 60 frames per second ends on frame 90 and not 91.
-static constexpr double kTimeSlack = 1e-6;
 
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& e : entries_)

@@ -9,9 +9,6 @@
 namespace bb {
 
 namespace {
-// The same allowance the routines give, so a tween and a wait of equal
-// length end in the same frame despite rounding in the summed game time.
-constexpr double kTimeSlack = 1e-6;
 constexpr float kTwoPi = 6.28318530718f;
 }  // namespace
 
