@@ -10,7 +10,7 @@
 #include "engine/scene/ContentError.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
-#include "src/gameplay/RunStats.h"
+#include "src/game/RunStats.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::app {

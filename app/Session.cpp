@@ -17,7 +17,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/gameplay/GameSettings.h"
+#include "src/game/GameSettings.h"
 
 namespace bb::app {
 

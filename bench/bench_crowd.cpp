@@ -10,8 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
-#include "src/gameplay/LevelBuilder.h"
-#include "src/gameplay/RunStats.h"
+#include "src/game/LevelBuilder.h"
+#include "src/game/RunStats.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "src/gameplay/EffectLink.h"
-#include "src/gameplay/GameplayLinks.h"
-#include "src/gameplay/PointsManager.h"
+#include "src/gameplay/effects/EffectLink.h"
+#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/player/PointsManager.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::game {

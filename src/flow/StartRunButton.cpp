@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "src/gameplay/GameMechanicHandler.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
 
 namespace bb::game {
 

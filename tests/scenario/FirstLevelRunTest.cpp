@@ -24,10 +24,10 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "src/flow/StartRunButton.h"
-#include "src/gameplay/BumpableNPC.h"
-#include "src/gameplay/GameMechanicHandler.h"
-#include "src/gameplay/LevelBuilder.h"
-#include "src/gameplay/RunStats.h"
+#include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/game/LevelBuilder.h"
+#include "src/game/RunStats.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::game {

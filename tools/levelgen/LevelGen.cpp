@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/gameplay/LevelBuilder.h"
+#include "src/game/LevelBuilder.h"
 
 namespace {
 

@@ -1,0 +1,248 @@
+#include "src/gameplay/crowd/BumpableNPC.h"
+
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SkinnedMesh.h"
+#include "src/gameplay/effects/EffectLink.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/game/GameSettings.h"
+#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/player/PlayerController.h"
+#include "src/gameplay/player/PointsManager.h"
+#include "src/game/SettingsSource.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<BumpableNPC>("BumpableNPC")
+                            .Op("UpdateSize", &BumpableNPC::UpdateSize)
+                            .Op("RagdollOffScreenAndWait", &BumpableNPC::RagdollOffScreenAndWait)
+                            .Op("ProcessObstacleBump", &BumpableNPC::ProcessObstacleBump)
+                            .Op("SetAggressorChaser", &BumpableNPC::SetAggressorChaser)
+                            .Field("npcMesh", &BumpableNPC::npcMesh)
+                            .Field("dangerObject", &BumpableNPC::dangerObject)
+                            .Field("npcAnimator", &BumpableNPC::npcAnimator)
+                            .Field("overrideMinRange", &BumpableNPC::overrideMinRange)
+                            .Field("overrideXRange", &BumpableNPC::overrideXRange)
+                            .Field("startSizeAddition", &BumpableNPC::startSizeAddition)
+                            .Field("minRangeOverride", &BumpableNPC::minRangeOverride)
+                            .Field("xRangeOverride", &BumpableNPC::xRangeOverride)
+                            .Field("FX", &BumpableNPC::FX)
+                            .Field("lastPathNPC", &BumpableNPC::lastPathNPC)
+                            .Done();
+}  // namespace
+
+void BumpableNPC::OnCreate() {
+    (void)registered;
+    Init();
+}
+
+void BumpableNPC::Init() {
+    AssignLocalVariables();
+    currentMode_ = lastMode = Mode::Happy;
+    gameSettings = SettingsSource::Load();
+    if (SceneObject* d = dangerObject.Get()) d->SetActive(false);
+    ragdollsRb.clear();
+    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
+    if (ragdollsRb.size() < 2 || npcAnimator.Missing())
+        EngineLog().Error("BumpableNPC on '" + Object().Name() + "': needs an animator and at least two rigid "
+                          "bodies (it has " + std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
+    SwitchRagdoll(false, 0, 1);
+    currentSize = startSizeAddition + 1;
+    UpdateSize();
+    SetShape(1, 0);
+    RandomizeAnimation();
+    DrawChaseSpot();
+}
+
+void BumpableNPC::UseSettings(const GameSettings* settings) {
+    gameSettings = settings;
+    DrawChaseSpot();
+}
+
+void BumpableNPC::DrawChaseSpot() {
+    if (!gameSettings) return;
+    Random& r = EngineRandom();
+    minimumRange_ = overrideMinRange ? minRangeOverride
+                                     : r.Range(gameSettings->NPCMinimumRange.x, gameSettings->NPCMinimumRange.y);
+    chaseXRange_ = overrideXRange ? xRangeOverride : r.Range(gameSettings->NPCXRange.x, gameSettings->NPCXRange.y);
+}
+
+void BumpableNPC::OnStart() { pointsManager = EngineWorld().FindSingle<PointsManager>(); }
+
+void BumpableNPC::AssignLocalVariables() {
+    World& w = EngineWorld();
+    if (pointsManager.Missing()) pointsManager = w.FindSingle<PointsManager>();
+    if (gameMechanicHandler.Missing()) gameMechanicHandler = w.FindSingle<GameMechanicHandler>();
+    if (playerController.Missing()) playerController = w.FindSingle<PlayerController>();
+    if (npcMesh.Missing()) npcMesh = Object().ComponentInTree<SkinnedMesh>();
+}
+
+void BumpableNPC::SetShape(int index, float weight) {
+    if (SkinnedMesh* m = npcMesh.Get()) m->SetBlendShapeWeight(index, weight);
+}
+
+void BumpableNPC::Play(const char* state, float normalizedTime) {
+    if (Animator* a = npcAnimator.Get()) a->Play(state, 0, normalizedTime);
+}
+
+void BumpableNPC::UpdateSize() {
+    GetTransform().SetLocalScale(glm::vec3(currentSize));
+    AssignLocalVariables();
+    SetShape(0, currentSize > 1 ? 100.0f : 0.0f);
+}
+
+void BumpableNPC::RandomizeAnimation() {
+    Random& r = EngineRandom();
+    const char* idle = idleAnims[size_t(r.Range(0, int32_t(idleAnims.size())))];
+    Play(idle, r.Range(0.0f, 0.5f));
+}
+
+void BumpableNPC::OnFrame() {
+    AssignLocalVariables();
+    HandleDangerMarker();
+    HandleMantainInPath();
+    if (GameplayLinks::Get().atEnd && chasing_) {
+        chasing_ = false;
+        Play(idleLoss);
+    }
+    if (facing_) FaceAggressor();
+    if (chasing_) ChaseAggressor();
+}
+
+void BumpableNPC::HandleDangerMarker() {
+    const GameMechanicHandler* gm = gameMechanicHandler.Get();
+    if (!gm || hitAlready_) return;
+    currentMode_ = currentSize <= gm->playerCurrentSize() ? Mode::Happy : Mode::Angry;
+    if (currentMode_ == lastMode) return;  // nothing is re-applied while the mode holds
+    lastMode = currentMode_;
+    const bool angry = currentMode_ == Mode::Angry;
+    if (SceneObject* d = dangerObject.Get()) d->SetActive(angry);
+    SetShape(1, angry ? 100.0f : 0.0f);
+    if (angry) Play(angryIdle);
+    else RandomizeAnimation();
+}
+
+void BumpableNPC::HandleMantainInPath() {
+    if (!gameSettings) return;
+    Transform& t = GetTransform();
+    const float limit = gameSettings->pathLimit;
+    if (glm::vec3 p = t.LocalPosition(); std::fabs(p.x) >= limit) {
+        p.x = p.x >= 0 ? limit : -limit;
+        t.SetLocalPosition(p);
+    }
+}
+
+void BumpableNPC::FaceAggressor() {
+    const SceneObject* target = aggressor_.Get();
+    if (!target) return;
+    const glm::vec3 own = GetTransform().Position();
+    const glm::vec3 at = target->GetTransform().Position();
+    const glm::vec3 dir(at.x - own.x, 0, at.z - own.z);
+    // A zero direction has no facing; the character keeps the one it has.
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    // The slerp factor of 10 clamps to 1: the turn completes in the frame.
+    GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+}
+
+void BumpableNPC::ChaseAggressor() {
+    const SceneObject* target = aggressor_.Get();
+    if (!target) return;
+    stayValueTime = 3;
+    const float now = float(EngineClock().Time());
+    if (!stayValueCounting) {
+        stayValueCounting = true;
+        stayValueTimeToChange = now + stayValueTime;
+        lastChaseMult = EngineRandom().Range(1.3f, 2.0f);
+    }
+    float mult = lastChaseMult;
+    if (now > stayValueTimeToChange) {
+        stayValueCounting = false;
+        mult = 0;  // stands for this frame; the next draws a new multiplier
+    }
+    const PlayerController* pc = playerController.Get();
+    const float speed = pc ? pc->currentZSpeed() : 0.0f;
+    const glm::vec3 tp = target->GetTransform().Position();
+    const glm::vec3 spot(tp.x + chaseXRange_, 0, tp.z - minimumRange_);
+    Transform& t = GetTransform();
+    const glm::vec3 pos = t.Position();
+    const glm::vec3 to = spot - pos;
+    const float dist = glm::length(to);
+    const float step = mult * speed * EngineClock().DeltaTime();
+    if (dist <= step || dist == 0.0f) t.SetPosition(spot);
+    else t.SetPosition(pos + to / dist * step);
+}
+
+void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directionX) {
+    if (Animator* a = npcAnimator.Get()) a->SetEnabled(!activate);
+    for (size_t i = 1; i < ragdollsRb.size(); ++i) {
+        RigidBody* rb = ragdollsRb[i].Get();
+        if (rb && rb->Object().Tag() != RDIgnoreTag) rb->SetKinematic(!activate);
+    }
+    if (ragdollForce > 0 && ragdollsRb.size() > 1)
+        if (RigidBody* rb = ragdollsRb[1].Get())
+            rb->AddImpulse(glm::vec3(ragdollForce * directionX, ragdollForce, 2 * ragdollForce));
+}
+
+void BumpableNPC::RagdollOffScreenAndWait(float instigatorDir) {
+    EffectLink::Fire(FX, "PlayerHit");
+    hitAlready_ = true;
+    SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForce : 0, instigatorDir >= 0 ? 1.0f : -1.0f);
+    if (!lastPathNPC) offScreenRoutine = StartRoutine(WaitingTime(gameSettings ? gameSettings->NPCRagdollWaitTime : 0));
+}
+
+Routine BumpableNPC::WaitingTime(float t) {
+    co_await WaitSeconds{t};
+    offScreenRoutine = {};
+    BeginFollowPlayer();
+}
+
+void BumpableNPC::BeginFollowPlayer() {
+    SwitchRagdoll(false, 0, 1);
+    Play(chase);
+    chasing_ = true;
+    facing_ = true;
+}
+
+void BumpableNPC::SubscribeLoseEvent(GameMechanicHandler& handler) {
+    handler.onPlayerDie().Unsubscribe(this, "HaltAndLaugh");
+    handler.onPlayerDie().Subscribe(this, "HaltAndLaugh", [h = Handle<BumpableNPC>(this)](Transform& player) {
+        // A character destroyed with its scene hears nothing.
+        if (BumpableNPC* npc = h.Get()) npc->HaltAndLaugh(player);
+    });
+}
+
+void BumpableNPC::HaltAndLaugh(Transform& player) {
+    chasing_ = false;
+    Play(idleLoss);
+    if (offScreenRoutine) {
+        StopRoutine(offScreenRoutine);
+        offScreenRoutine = {};
+    }
+    aggressor_ = Handle<SceneObject>(&player.Object());
+}
+
+void BumpableNPC::ProcessObstacleBump() {
+    if (dead_) return;
+    chasing_ = false;
+    facing_ = false;
+    if (offScreenRoutine) {
+        StopRoutine(offScreenRoutine);
+        offScreenRoutine = {};
+    }
+    dead_ = true;
+    SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForceObstacle : 0, 0);
+    EffectLink::Fire(FX, "ObstacleHit");
+    if (PointsManager* pm = pointsManager.Get()) pm->ChangePoints(gameSettings ? gameSettings->pointsPerNPCDeath : 0);
+}
+
+}  // namespace bb::game

@@ -1,0 +1,49 @@
+#include "src/gameplay/effects/CameraShake.h"
+
+#include <cmath>
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/Context.h"
+#include "engine/render/FollowFraming.h"
+#include "engine/render/VirtualCamera.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<CameraShake>("CameraShake")
+                            .Field("strength", &CameraShake::strength)
+                            .Field("duration", &CameraShake::duration)
+                            .Field("frequency", &CameraShake::frequency)
+                            .Op("Shake", &CameraShake::Shake)
+                            .Done();
+}
+
+void CameraShake::Shake() {
+    (void)registered;
+    VirtualCamera* cam = VirtualCamera::Live();
+    FollowFraming* f = cam ? dynamic_cast<FollowFraming*>(cam->GetBody()) : nullptr;
+    if (!f) return;
+    // A shake during a shake keeps the first rest offset.
+    if (left_ <= 0 || framing_.Get() != f) {
+        if (FollowFraming* old = framing_.Get(); old && left_ > 0) old->trackedObjectOffset = rest_;
+        framing_ = f;
+        rest_ = f->trackedObjectOffset;
+    }
+    left_ = duration;
+}
+
+void CameraShake::OnFrame() {
+    if (left_ <= 0) return;
+    FollowFraming* f = framing_.Get();
+    left_ -= EngineClock().DeltaTime();
+    if (!f) return;
+    if (left_ <= 0) {
+        f->trackedObjectOffset = rest_;
+        return;
+    }
+    const float fade = left_ / duration;
+    const float phase = float(EngineClock().Time()) * frequency * 6.2831853f;
+    f->trackedObjectOffset = rest_ + glm::vec3(std::sin(phase), 0.6f * std::cos(phase * 1.3f), 0) * strength * fade;
+}
+
+}  // namespace bb::game

@@ -1,0 +1,40 @@
+#include "src/gameplay/player/MechanicCollisionCallback.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/game/GameSettings.h"
+#include "src/gameplay/player/GrowthRules.h"
+#include "src/game/SettingsSource.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<MechanicCollisionCallback>("MechanicCollisionCallback")
+                            .Field("playerStateManager", &MechanicCollisionCallback::playerStateManager)
+                            .Done();
+}
+
+void MechanicCollisionCallback::OnCreate() {
+    (void)registered;
+    gameSettings = SettingsSource::Load();
+}
+
+void MechanicCollisionCallback::OnTriggerEnter(Collider& other) {
+    GameMechanicHandler* player = playerStateManager.Get();
+    if (!player || !gameSettings) return;
+    if (player->characterState() == GameMechanicHandler::CharacterState::Dead) return;
+    SceneObject& obj = other.Object();
+    if (!LayerInMask(obj.Layer(), gameSettings->npcMask)) return;
+    if (BumpableNPC* npc = obj.ComponentInTree<BumpableNPC>()) {
+        player->ProcessNPCBump(*npc);
+    } else {
+        EngineLog().Warning("MechanicCollisionCallback: '" + obj.Name() +
+                            "' is on a crowd layer but has no BumpableNPC; the contact is ignored");
+    }
+}
+
+}  // namespace bb::game

@@ -1,0 +1,27 @@
+#include "src/gameplay/player/SetPlayerFollowerCamera.h"
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/render/VirtualCamera.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<SetPlayerFollowerCamera>("SetPlayerFollowerCamera").Done();
+}
+
+void SetPlayerFollowerCamera::OnCreate() {
+    (void)registered;
+    VirtualCamera* cam = Object().GetComponent<VirtualCamera>();
+    SceneObject* target = EngineWorld().FindWithTag("CamFollower");
+    if (!cam || !target) {
+        EngineLog().Error("SetPlayerFollowerCamera on '" + Object().Name() + "': needs a VirtualCamera on its object "
+                          "and an object tagged \"CamFollower\"; the camera follows nothing");
+        return;
+    }
+    cam->SetFollow(target);
+}
+
+}  // namespace bb::game

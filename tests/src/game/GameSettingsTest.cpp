@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/scene/ContentRoot.h"
+#include "src/game/GameSettings.h"
+
+namespace bb::game {
+namespace {
+
+using json = nlohmann::json;
+
+TEST(GameSettingsRecord, NewRecordHoldsTheDefaults) {
+    const GameSettings s = GameSettings::FromJson(json::object(), "empty");
+    EXPECT_EQ(s.pathLimit, 8);
+    EXPECT_EQ(s.playerSizeIncrement, 0.25f);
+    EXPECT_EQ(s.playerSizeLessIncrement, 1);
+    EXPECT_EQ(s.playerSizeMin, 1);
+    EXPECT_EQ(s.playerSizeMax, 3);
+    EXPECT_EQ(s.cameraMinZoom, 10);
+    EXPECT_EQ(s.cameraMaxZoom, 15);
+    EXPECT_EQ(s.cameraZoomChangeMult, 5);
+    EXPECT_EQ(s.rightTurnMax, 15);
+    EXPECT_EQ(s.leftTurnMax, -15);
+    EXPECT_EQ(s.pointsPerBump, 1);
+    EXPECT_EQ(s.pointsPerObstacle, 5);
+    EXPECT_EQ(s.pointsPerNPCDeath, 5);
+    EXPECT_EQ(s.NPCRagdollForce, 1);
+    EXPECT_EQ(s.NPCRagdollForceObstacle, 1);
+    EXPECT_EQ(s.NPCRagdollWaitTime, 1);
+    EXPECT_EQ(s.winScoreMoveDelay, 1);
+    EXPECT_EQ(s.winCameraMultStareZoom, 18);
+    EXPECT_EQ(s.inputType, InputType::KEYBOARD);
+    EXPECT_EQ(s.forwardSpeed, 0);
+    EXPECT_EQ(s.playerMask, 0);
+    EXPECT_EQ(s.maxColor, glm::vec4(0));
+    EXPECT_EQ(s.NPCXRange, glm::vec2(0));
+}
+
+TEST(GameSettingsRecord, ReadsEveryKindAndNamesTheFieldOfBadValues) {
+    const GameSettings s = GameSettings::FromJson(
+        json::parse(R"({"forwardSpeed": 9.5, "pointsPerBump": 3, "npcMask": [9, 31], "playerMask": 256,
+                        "NPCXRange": [-3, 3], "maxColor": [1, 0.5, 0, 1], "inputType": "SCREENDRAG"})"),
+        "settings.json");
+    EXPECT_EQ(s.forwardSpeed, 9.5f);
+    EXPECT_EQ(s.pointsPerBump, 3);
+    EXPECT_EQ(uint32_t(s.npcMask), (1u << 9) | (1u << 31));
+    EXPECT_EQ(s.playerMask, 256);
+    EXPECT_EQ(s.NPCXRange, glm::vec2(-3, 3));
+    EXPECT_EQ(s.maxColor, glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(s.inputType, InputType::SCREENDRAG);
+
+    const struct { const char* doc; const char* message; } bad[] = {
+        {R"({"forwardSped": 1})", "settings.json: field \"forwardSped\": unknown field"},
+        {R"({"forwardSpeed": "fast"})", "settings.json: field \"forwardSpeed\": expected a number"},
+        {R"({"pointsPerBump": 1.5})", "settings.json: field \"pointsPerBump\": expected an integer"},
+        {R"({"npcMask": [32]})", "settings.json: field \"npcMask\": layers are integers 0..31"},
+        {R"({"NPCXRange": [1]})", "settings.json: field \"NPCXRange\": expected an array of 2 numbers"},
+        {R"({"inputType": "MOUSE"})", "settings.json: field \"inputType\": expected \"KEYBOARD\" or \"SCREENDRAG\""},
+        {R"([1, 2])", "settings.json: expected an object of settings fields"},
+    };
+    for (const auto& c : bad) {
+        try {
+            GameSettings::FromJson(json::parse(c.doc), "settings.json");
+            ADD_FAILURE() << "accepted " << c.doc;
+        } catch (const GameSettingsError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(GameSettingsRecord, EveryCallerSharesOneRecordAndAMissingAssetIsReported) {
+    const GameSettings* a = GameSettings::Default();
+    ASSERT_NE(a, nullptr) << "the shipped settings asset must load";
+    EXPECT_EQ(GameSettings::Default(), a);
+
+    const std::string saved = ContentRoot();
+    const auto dir = std::filesystem::temp_directory_path() / ("bigbump-nosettings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    SetContentRoot(dir.string());
+    {
+        LogCapture log;
+        EXPECT_EQ(GameSettings::Default(), nullptr);
+        EXPECT_EQ(GameSettings::Default(), nullptr);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);  // reported once, not per caller
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "the settings asset is missing"));
+    }
+    SetContentRoot(saved);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(GameSettingsRecord, IsPCFollowsThePlatform) {
+    EXPECT_TRUE(GameSettings::IsPC());
+    struct PhoneInput : Input {};
+    auto phone = std::make_unique<PhoneInput>();
+    phone->SetPlatform(Platform::Phone);
+    Ctx().Install(SystemSlot::Input, std::move(phone));
+    EXPECT_FALSE(GameSettings::IsPC());
+}
+
+}  // namespace
+}  // namespace bb::game

@@ -1,0 +1,185 @@
+#include "tests/src/gameplay/GameplayFixture.h"
+
+#include "src/gameplay/finale/GameplayLinks.h"
+
+namespace bb::game::testing {
+namespace {
+
+class Crowd : public PlayScene {};
+
+bool MarkerOn(const BumpableNPC& npc) { return npc.Object().FindChild("danger")->ActiveSelf(); }
+float Shape(const BumpableNPC& npc, int i) {
+    return npc.Object().FindChild("mesh")->GetComponent<SkinnedMesh>()->GetBlendShapeWeight(i);
+}
+
+TEST_F(Crowd, SizeShowsInScaleAndBodyShape) {
+    const struct { float add; float size, shape0; } cases[] = {{0, 1, 0}, {0.5f, 1.5f, 100}, {3, 4, 100}};
+    for (const auto& c : cases) {
+        BumpableNPC& npc = MakeNpc("npc", 0, 5, c.add);
+        EXPECT_EQ(npc.npcSize(), c.size);
+        EXPECT_EQ(npc.GetTransform().LocalScale(), glm::vec3(c.size));
+        EXPECT_EQ(Shape(npc, 0), c.shape0);
+        EXPECT_EQ(Shape(npc, 1), 0);
+        EXPECT_FALSE(MarkerOn(npc));
+    }
+}
+
+TEST_F(Crowd, MoodFollowsTheSizesAndIsAppliedOnlyOnChange) {
+    gm->ProcessNPCBump(MakeNpc("food", 50, 0, 0));  // player 1.25
+    BumpableNPC& npc = MakeNpc("npc", 0, 5, 0.5f);
+    EXPECT_EQ(npc.currentMode(), BumpableNPC::Mode::Happy);  // a new character starts happy
+    Frames(1);
+    EXPECT_EQ(npc.currentMode(), BumpableNPC::Mode::Angry);
+    EXPECT_TRUE(MarkerOn(npc));
+    EXPECT_EQ(Shape(npc, 1), 100);
+    EXPECT_EQ(StateOf(npc), "angryIdle");
+    // While the mode holds nothing is replayed.
+    npc.Object().GetComponent<Animator>()->Play("chase");
+    Frames(3);
+    EXPECT_EQ(StateOf(npc), "chase");
+    gm->ProcessNPCBump(MakeNpc("food2", 50, 1, 0));  // player 1.5: equal counts as happy
+    Frames(1);
+    EXPECT_EQ(npc.currentMode(), BumpableNPC::Mode::Happy);
+    EXPECT_FALSE(MarkerOn(npc));
+    EXPECT_EQ(Shape(npc, 1), 0);
+    EXPECT_TRUE(StateOf(npc) == "idle1" || StateOf(npc) == "idle2") << StateOf(npc);
+}
+
+TEST_F(Crowd, KnockedCharacterKeepsItsMoodForever) {
+    BumpableNPC& npc = MakeNpc("npc", 1, 5, 0.5f);
+    for (int i = 0; i < 2; ++i) gm->ProcessNPCBump(MakeNpc("food", 50, float(i), 0));
+    gm->ProcessNPCBump(npc);  // 1.5 vs 1.5: knocked
+    ASSERT_TRUE(npc.hitAlready());
+    gm->ProcessObstacleBump();
+    gm->ProcessObstacleBump();  // the player shrinks below it again
+    Frames(2);
+    EXPECT_EQ(npc.currentMode(), BumpableNPC::Mode::Happy);
+    EXPECT_FALSE(MarkerOn(npc));
+}
+
+TEST_F(Crowd, PathKeepingClampsToTheLane) {
+    const struct { float x, want; } cases[] = {{9.5f, 8}, {-12, -8}, {8, 8}, {7.9f, 7.9f}, {0, 0}};
+    for (const auto& c : cases) {
+        BumpableNPC& npc = MakeNpc("npc", c.x, 5, 0);
+        Frames(1);
+        EXPECT_FLOAT_EQ(npc.GetTransform().LocalPosition().x, c.want) << c.x;
+    }
+}
+
+// A knocked character waits as a ragdoll, gets up and settles on its spot behind the player.
+TEST_F(Crowd, ChaseSettlesOnItsSpotBehindThePlayer) {
+    settings.NPCRagdollWaitTime = 1;
+    BumpableNPC& npc = MakeNpc("npc", 2, 3, 0);
+    npc.overrideMinRange = true;
+    npc.minRangeOverride = 3;
+    npc.overrideXRange = true;
+    npc.xRangeOverride = 1;
+    npc.UseSettings(&settings);
+    Frames(1);
+    gm->ProcessNPCBump(npc);
+    const RigidBody* hips = npc.Object().FindChild("Hips")->GetComponent<RigidBody>();
+    EXPECT_FALSE(hips->IsKinematic());
+    EXPECT_FALSE(npc.Object().GetComponent<Animator>()->Enabled());
+    Frames(59);
+    EXPECT_FALSE(npc.chasing());
+    Frames(1);
+    EXPECT_TRUE(npc.chasing());
+    EXPECT_TRUE(npc.facing());
+    EXPECT_TRUE(hips->IsKinematic());
+    EXPECT_TRUE(npc.Object().GetComponent<Animator>()->Enabled());
+    EXPECT_EQ(StateOf(npc), "chase");
+    // The player stands still at z 0 but keeps its forward speed: the chaser reaches (1, 0, -3) and stays.
+    Frames(240);
+    EXPECT_NEAR(npc.GetTransform().Position().x, 1, 1e-4);
+    EXPECT_NEAR(npc.GetTransform().Position().z, -3, 1e-4);
+    // Facing the player: its forward points toward +z, the player's side.
+    EXPECT_GT(npc.GetTransform().Forward().z, 0.9f);
+    EXPECT_EQ(npc.Object().FindChild("Hips")->GetComponent<RigidBody>()->IsKinematic(), true);
+}
+
+TEST_F(Crowd, WithoutForwardSpeedChasersStandStill) {
+    settings.forwardSpeed = 0;
+    controller->UseSettings(&settings);
+    settings.NPCRagdollWaitTime = 0.5f;
+    BumpableNPC& npc = MakeNpc("npc", 2, 3, 0);
+    gm->ProcessNPCBump(npc);
+    Frames(40);
+    ASSERT_TRUE(npc.chasing());
+    const glm::vec3 at = npc.GetTransform().Position();
+    Frames(30);
+    EXPECT_EQ(npc.GetTransform().Position(), at);
+}
+
+TEST_F(Crowd, LastPathCharacterStaysDown) {
+    BumpableNPC& npc = MakeNpc("npc", 1, 3, 0);
+    npc.lastPathNPC = true;
+    gm->ProcessNPCBump(npc);
+    Frames(300);
+    EXPECT_FALSE(npc.chasing());
+    EXPECT_FALSE(npc.Object().FindChild("Hips")->GetComponent<RigidBody>()->IsKinematic());
+}
+
+TEST_F(Crowd, EndLineHaltsChasers) {
+    settings.NPCRagdollWaitTime = 0.1f;
+    BumpableNPC& npc = MakeNpc("npc", 1, 3, 0);
+    gm->ProcessNPCBump(npc);
+    Frames(10);
+    ASSERT_TRUE(npc.chasing());
+    GameplayLinks::Get().atEnd = true;
+    Frames(1);
+    EXPECT_FALSE(npc.chasing());
+    EXPECT_TRUE(npc.facing());
+    EXPECT_EQ(StateOf(npc), "idleLoss");
+}
+
+// Death of the player: waiting ragdolls stay down, chasers halt and turn to the body.
+TEST_F(Crowd, PlayersDeathHaltsTheKnockedCrowd) {
+    settings.NPCRagdollWaitTime = 1;
+    BumpableNPC& chaser = MakeNpc("chaser", 1, 3, 0);
+    gm->ProcessNPCBump(chaser);
+    Frames(70);
+    ASSERT_TRUE(chaser.chasing());
+    BumpableNPC& lying = MakeNpc("lying", 1, 4, 0);
+    gm->ProcessNPCBump(lying);
+    gm->ProcessNPCBump(MakeNpc("big", 1, 5, 3));  // kills
+    EXPECT_FALSE(chaser.chasing());
+    EXPECT_EQ(StateOf(chaser), "idleLoss");
+    EXPECT_EQ(chaser.aggressor().Get(), bodies[2]->Object().GetHandle().Get());
+    EXPECT_EQ(StateOf(lying), "idleLoss");
+    Frames(120);
+    EXPECT_FALSE(lying.chasing());
+    EXPECT_FALSE(lying.Object().FindChild("Hips")->GetComponent<RigidBody>()->IsKinematic());
+}
+
+TEST_F(Crowd, ObstacleKillsOnceAndCancelsTheWait) {
+    BumpableNPC& npc = MakeNpc("npc", 1, 3, 0);
+    Frames(1);
+    gm->ProcessNPCBump(npc);
+    const int coins = points->currentCoins();
+    Journal().clear();
+    npc.ProcessObstacleBump();
+    npc.ProcessObstacleBump();
+    EXPECT_EQ(points->currentCoins(), coins + 5);
+    EXPECT_EQ(Journal(), std::vector<std::string>{"npc:ObstacleHit"});
+    EXPECT_TRUE(npc.dead());
+    Frames(200);
+    EXPECT_FALSE(npc.chasing());
+    // A fallen character can still be bumped: the obstacle did not mark it hit.
+    BumpableNPC& fallen = MakeNpc("fallen", 1, 8, 0);
+    fallen.ProcessObstacleBump();
+    EXPECT_FALSE(fallen.hitAlready());
+}
+
+TEST_F(Crowd, RagdollSwitchSparesTheFirstBodyAndIgnoredOnes) {
+    BumpableNPC& npc = MakeNpc("npc", 1, 3, 0, "", true);
+    SceneObject& root = npc.Object();
+    const RigidBody* arm = root.FindChild("Hips/arm")->GetComponent<RigidBody>();
+    EXPECT_TRUE(arm->IsKinematic());
+    gm->ProcessNPCBump(npc);
+    EXPECT_TRUE(root.GetComponent<RigidBody>()->IsKinematic());
+    EXPECT_TRUE(arm->IsKinematic());
+    EXPECT_FALSE(root.FindChild("Hips")->GetComponent<RigidBody>()->IsKinematic());
+}
+
+}  // namespace
+}  // namespace bb::game::testing
