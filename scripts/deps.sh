@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev libbullet-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libcli11-dev libgtest-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth clang-format
 )
 
 missing=()

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/Context.h"
@@ -120,10 +121,12 @@ TEST_F(Lifecycle, DestroyingDuringTheWalkStillStepsEveryoneThisFrame) {
     SceneObject& a = world.CreateObject("a");
     Killer& k = a.AddComponent<Killer>();
     SceneObject& b = world.CreateObject("b");
-    Probe& p = b.AddComponent<Probe>("b");
+    b.AddComponent<Probe>("b");
     k.victim = &b;
+    Journal().clear();
     Frame();
-    EXPECT_EQ(p.frames, 1);
+    // The probe is freed when this frame ends, so its steps are read from the journal, not from it.
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "b.frame"), 1);
     EXPECT_TRUE(k.victim.Missing());
     Frame();  // nothing dangles
 }
