@@ -22,9 +22,12 @@ const bool registered =
 // The vector index of the axis a colour names.
 int AxisOf(SimpleObjectGrid::GridDirection d) {
     switch (d) {
-        case SimpleObjectGrid::GridDirection::Red: return 0;
-        case SimpleObjectGrid::GridDirection::Green: return 1;
-        case SimpleObjectGrid::GridDirection::Blue: break;
+        case SimpleObjectGrid::GridDirection::Red:
+            return 0;
+        case SimpleObjectGrid::GridDirection::Green:
+            return 1;
+        case SimpleObjectGrid::GridDirection::Blue:
+            break;
     }
     return 2;
 }
@@ -33,13 +36,20 @@ int AxisOf(SimpleObjectGrid::GridDirection d) {
 bool Locks(SimpleObjectGrid::LockedAxis lock, int axis) {
     using L = SimpleObjectGrid::LockedAxis;
     switch (lock) {
-        case L::Blue: return axis == 2;
-        case L::Red: return axis == 0;
-        case L::Green: return axis == 1;
-        case L::BlueRed: return axis == 2 || axis == 0;
-        case L::BlueGreen: return axis == 2 || axis == 1;
-        case L::RedGreen: return axis == 0 || axis == 1;
-        case L::All: return true;
+        case L::Blue:
+            return axis == 2;
+        case L::Red:
+            return axis == 0;
+        case L::Green:
+            return axis == 1;
+        case L::BlueRed:
+            return axis == 2 || axis == 0;
+        case L::BlueGreen:
+            return axis == 2 || axis == 1;
+        case L::RedGreen:
+            return axis == 0 || axis == 1;
+        case L::All:
+            return true;
     }
     return false;
 }
@@ -47,9 +57,12 @@ bool Locks(SimpleObjectGrid::LockedAxis lock, int axis) {
 
 const char* SimpleObjectGrid::DirectionName(GridDirection d) {
     switch (d) {
-        case GridDirection::Red: return "Red";
-        case GridDirection::Green: return "Green";
-        case GridDirection::Blue: break;
+        case GridDirection::Red:
+            return "Red";
+        case GridDirection::Green:
+            return "Green";
+        case GridDirection::Blue:
+            break;
     }
     return "Blue";
 }
@@ -79,8 +92,10 @@ glm::vec3 SimpleObjectGrid::GetNewPosition(float newPos, const Transform& refere
     const int row = AxisOf(direction);
     glm::vec3 p = reference.LocalPosition();
     for (int axis = 0; axis < 3; ++axis) {
-        if (axis == row) p[axis] = newPos;
-        else if (Locks(lockedAxis, axis)) p[axis] = 0.0f;
+        if (axis == row)
+            p[axis] = newPos;
+        else if (Locks(lockedAxis, axis))
+            p[axis] = 0.0f;
     }
     return p;
 }

@@ -115,10 +115,18 @@ class GridContent : public test::ContentFixture {};
 
 TEST_F(GridContent, FieldsAreAuthoredByName) {
     Write("templates/Row", {{"objects",
-                             {{{"id", 1}, {"name", "Row"}, {"components",
-                               {{{"type", "SimpleObjectGrid"},
-                                 {"fields", {{"direction", "Red"}, {"lockedAxis", "BlueGreen"}, {"alignment", "Sided"},
-                                             {"spacing", 2.5}, {"flip", true}, {"prefix", "Meter"}, {"workInPlayMode", true}}}}}}},
+                             {{{"id", 1},
+                               {"name", "Row"},
+                               {"components",
+                                {{{"type", "SimpleObjectGrid"},
+                                  {"fields",
+                                   {{"direction", "Red"},
+                                    {"lockedAxis", "BlueGreen"},
+                                    {"alignment", "Sided"},
+                                    {"spacing", 2.5},
+                                    {"flip", true},
+                                    {"prefix", "Meter"},
+                                    {"workInPlayMode", true}}}}}}},
                               {{"id", 2}, {"parent", 1}, {"name", "A"}},
                               {{"id", 3}, {"parent", 1}, {"name", "B"}}}}});
     SceneObject& row = InstantiateTemplate("templates/Row");
