@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "src/gameplay/effects/EffectLink.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/game/UImanager.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/template/GameStatesManager.h"
 
@@ -13,7 +13,6 @@ namespace bb::game {
 
 namespace {
 const bool registered = TypeBuilder<LevelStarter>("LevelStarter").Done();
-constexpr const char* kScreenFxTag = "ScreenFX";
 }  // namespace
 
 void LevelStarter::OnStart() {
@@ -24,9 +23,9 @@ void LevelStarter::OnStart() {
 void LevelStarter::OnFrame() { AssignLocalVariables(); }
 
 void LevelStarter::AssignLocalVariables() {
-    if (pointsManager.Missing()) pointsManager = EngineWorld().FindSingle<PointsManager>();
+    pointsManager.Get();
     if (screenCoinsFX.Missing())
-        if (SceneObject* fx = EngineWorld().FindWithTag(kScreenFxTag)) screenCoinsFX = EffectLink::FindOn(*fx);
+        if (SceneObject* fx = screenFX.Get()) screenCoinsFX = EffectLink::FindOn(*fx);
 }
 
 void LevelStarter::EndGame(float delay, bool win) { StartRoutine(WaitThenEnd(delay, win)); }
@@ -42,9 +41,8 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
             // Only the run's growth is added: the counter began at the stored total.
             PointsManager::RegisterNewCoins(pm->coinsEarned());
             PointsManager::RegisterNewHighscore(pm->currentScore());
-            GameplayLinks& links = GameplayLinks::Get();
-            if (links.increaseScore) links.increaseScore(pm->currentScore());
-            if (links.increaseCoins) links.increaseCoins(pm->currentCoins());
+            UImanager::IncreaseScore(pm->currentScore());
+            UImanager::IncreaseCoins(pm->currentCoins());
         } else {
             EngineLog().Error("LevelStarter: no PointsManager in the play scenes; the won run is not banked");
         }

@@ -8,7 +8,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
 #include "src/flow/LevelStarter.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/game/UImanager.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/template/GameStatesManager.h"
 
@@ -28,17 +28,19 @@ protected:
             results.push_back(w);
             highAtNotice = Prefs().GetInt(GameConst::PREFS_CURRENT_HIGH_XP);
         });
-        GameplayLinks::Get().increaseScore = [this](int s) { score = s; };
-        GameplayLinks::Get().increaseCoins = [this](int c) { coins = c; };
+        screens = &scene->AddComponent<UImanager>();
     }
+    int score() const { return screens->score; }
+    int coins() const { return screens->coins; }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) RunFrame(Ctx(), 0.5);
     }
     SceneObject* scene = nullptr;
     PointsManager* points = nullptr;
     LevelStarter* starter = nullptr;
+    UImanager* screens = nullptr;
     std::vector<bool> results;
-    int highAtNotice = -1, score = -1, coins = -1;
+    int highAtNotice = -1;
 };
 
 TEST_F(RunEnd, StartingPutsTheGameOnTheHomeScreen) {
@@ -56,7 +58,8 @@ TEST_F(RunEnd, LostRunEndsAfterItsDelayAndStoresNothing) {
     ASSERT_EQ(results, std::vector<bool>{false});
     EXPECT_FALSE(Prefs().HasKey(GameConst::PREFS_CURRENT_COINS));
     EXPECT_FALSE(Prefs().HasKey(GameConst::PREFS_CURRENT_HIGH_XP));
-    EXPECT_EQ(score, -1);
+    EXPECT_EQ(score(), 0);
+    EXPECT_EQ(coins(), 0);
 }
 
 TEST_F(RunEnd, WonRunBanksBeforeTheAnnouncement) {
@@ -77,8 +80,8 @@ TEST_F(RunEnd, WonRunBanksBeforeTheAnnouncement) {
         Frames(1);
         ASSERT_EQ(results, std::vector<bool>{true});
         EXPECT_EQ(highAtNotice, c.wantHigh);
-        EXPECT_EQ(score, c.wantScore);
-        EXPECT_EQ(coins, 110);
+        EXPECT_EQ(score(), c.wantScore);
+        EXPECT_EQ(coins(), 110);
         EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_COINS), 110);
     }
 }
