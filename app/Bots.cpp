@@ -70,7 +70,8 @@ private:
         v = std::clamp(v, -5.0f, 5.0f);
         out.buttons[0] = true;
         out.touching = true;
-        out.pointerDelta.x = v;
+        // The device reports travel; the axis reads it normalised to a 60 Hz frame.
+        out.pointerDelta.x = v * float(EngineClock().UnscaledDeltaTime() / Input::kAxisFrame);
     }
 };
 

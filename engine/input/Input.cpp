@@ -33,11 +33,18 @@ void Input::Step(const Clock& clock) {
     InputFrame next;
     Poll(clock.FrameCount(), next);
     cur_ = next;
+    // Unscaled, so that a paused or slowed game still reads the hand's speed;
+    // a frame of no length (the set-up frame) counts as a 60 Hz one. Both
+    // sides are floats so that a fixed 1/60 s frame gives a factor of exactly
+    // 1 and drags on the rounding's halves keep their values.
+    const float dt = clock.UnscaledDeltaTime();
+    const float toAxisFrame = dt > 0.0f ? float(kAxisFrame) / dt : 1.0f;
+    axes_ = cur_.pointerDelta * toAxisFrame;
 }
 
 float Input::Axis(std::string_view name) const {
-    if (name == "Mouse X") return cur_.pointerDelta.x;
-    if (name == "Mouse Y") return cur_.pointerDelta.y;
+    if (name == "Mouse X") return axes_.x;
+    if (name == "Mouse Y") return axes_.y;
     return 0.0f;
 }
 

@@ -29,9 +29,9 @@ struct InputFrame {
     std::bitset<size_t(Key::Count)> keys;  // held
     std::array<bool, 3> buttons{};         // mouse buttons held: 0 primary, 1 secondary, 2 middle
     glm::vec2 pointer{0.0f};               // pointer position in window pixels, origin top-left
-    // Pointer (or moving finger) movement during the frame, +x right and +y
-    // up, in units of ten points (a point is a DPI-independent pixel): a
-    // typical drag reads 0.1 to 5 per frame.
+    // Pointer (or moving finger) travel during the frame, +x right and +y up,
+    // in units of ten points (a point is a DPI-independent pixel). The axes
+    // "Mouse X"/"Mouse Y" report it normalised to a 60 Hz frame.
     glm::vec2 pointerDelta{0.0f};
     bool touching = false;                 // a finger is on the screen
 };
@@ -55,8 +55,14 @@ public:
     bool MouseButtonReleased(int button) const {
         return button >= 0 && button < 3 && !cur_.buttons[size_t(button)] && prev_.buttons[size_t(button)];
     }
-    // The raw per-frame value of a named axis: "Mouse X" or "Mouse Y" (0 for any other name).
+    // The per-frame value of a named axis: "Mouse X" or "Mouse Y" (0 for any
+    // other name). It is the frame's pointer travel in units of ten points,
+    // normalised to a 60 Hz frame (travel x (1/60 s) / frame time), so that
+    // one hand movement reads the same at any frame rate and a steering speed
+    // times the axis times the frame time gives the same sideways travel.
     float Axis(std::string_view name) const;
+    // The frame the axes are normalised to.
+    static constexpr double kAxisFrame = 1.0 / 60.0;
     glm::vec2 PointerPosition() const { return cur_.pointer; }
     bool Touching() const { return cur_.touching; }
     const InputFrame& Frame() const { return cur_; }
@@ -73,6 +79,7 @@ protected:
 
 private:
     InputFrame cur_, prev_;
+    glm::vec2 axes_{0.0f};  // cur_.pointerDelta normalised to a 60 Hz frame
     Platform platform_ = Platform::Desktop;
     glm::ivec2 screen_{540, 960};
 };

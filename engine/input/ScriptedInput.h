@@ -21,11 +21,13 @@ public:
 //     {"frame": 10, "click": [270, 860]},             pointer there, primary button down for one frame
 //     {"frame": 100, "button": 0, "down": true},      a mouse button held from this frame
 //     {"frame": 100, "pointer": [270, 700]},          pointer position in window pixels
-//     {"frame": 101, "drag": [4.0, 0], "frames": 60}, "Mouse X"/"Mouse Y" per frame for 60 frames
+//     {"frame": 101, "drag": [4.0, 0], "frames": 60}, pointer travel per frame for 60 frames
 //     {"frame": 200, "touch": true}                   a finger on the screen (phones)
 //   ]}
 //
-// A drag moves the pointer too, ten pixels per axis unit.
+// A drag moves the pointer too, ten pixels per unit of travel (ten points, as
+// the window reports it). "Mouse X"/"Mouse Y" read the travel normalised to a
+// 60 Hz frame, so at the headless default of 1/60 s they read the script's values.
 class ScriptedInput : public Input {
 public:
     struct Event {

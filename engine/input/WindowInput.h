@@ -16,8 +16,9 @@ namespace bb {
 // What must stay true:
 // - a button or key pressed and released between two frames is still seen
 //   held for one frame, so that "pressed this frame" never misses a quick click;
-// - "Mouse X"/"Mouse Y" are the movement since the last frame in units of ten
-//   points (a point is a DPI-independent pixel): 10 points of travel read 1.0; +y is up;
+// - the frame's pointer travel is the movement since the last frame in units
+//   of ten points (a point is a DPI-independent pixel): 10 points read 1.0 in
+//   a 60 Hz frame; +y is up. "Mouse X"/"Mouse Y" normalise it (see Input);
 // - a finger on the screen is the pointer: it holds the primary button while
 //   down and its movement is the pointer movement; a second finger does not
 //   add its movement. Mouse events that the system makes up from touches must

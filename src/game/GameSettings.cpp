@@ -114,8 +114,9 @@ InputType ReadInputType(const json& v, const std::string& source, const std::str
     if (v.is_string()) {
         if (v == "KEYBOARD") return InputType::KEYBOARD;
         if (v == "SCREENDRAG") return InputType::SCREENDRAG;
+        if (v == "DRAG_OR_KEYS") return InputType::DRAG_OR_KEYS;
     }
-    Fail(source, field, "expected \"KEYBOARD\" or \"SCREENDRAG\"");
+    Fail(source, field, "expected \"KEYBOARD\", \"SCREENDRAG\" or \"DRAG_OR_KEYS\"");
 }
 
 // Remembers which content folder's missing or invalid settings were already

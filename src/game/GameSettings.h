@@ -11,8 +11,10 @@
 
 namespace bb::game {
 
-// Which input scheme drives steering.
-enum class InputType : int32_t { KEYBOARD = 0, SCREENDRAG = 1 };
+// Which input scheme drives steering. DRAG_OR_KEYS is this game's addition to
+// the two classic schemes: a drag steers when there is one, the letter and
+// arrow keys otherwise, so a desktop player can use either without a setting.
+enum class InputType : int32_t { KEYBOARD = 0, SCREENDRAG = 1, DRAG_OR_KEYS = 2 };
 
 // A settings file that does not hold a valid record; the message names the file and the field.
 class GameSettingsError : public ContentError {

@@ -30,23 +30,27 @@ float InputManager::Drag(const char* pointerAxis) const {
     return Normalize01(in.Axis(pointerAxis));
 }
 
+float InputManager::Keys(Key plus, Key plusArrow, Key minus, Key minusArrow) {
+    const Input& in = EngineInput();
+    if (in.KeyHeld(plus) || in.KeyHeld(plusArrow)) return 1.0f;
+    if (in.KeyHeld(minus) || in.KeyHeld(minusArrow)) return -1.0f;
+    return 0.0f;
+}
+
 float InputManager::DragAxis(Axis axis) const {
     if (!active_) return 0.0f;
     const InputType type = gameSettings ? gameSettings->inputType : InputType::KEYBOARD;
-    const Input& in = EngineInput();
-    if (axis == Axis::Horizontal) {
-        if (type == InputType::SCREENDRAG) return Drag("Mouse X");
-        if (type == InputType::KEYBOARD) {
-            if (in.KeyHeld(Key::D) || in.KeyHeld(Key::Right)) return 1.0f;
-            if (in.KeyHeld(Key::A) || in.KeyHeld(Key::Left)) return -1.0f;
-            return 0.0f;
-        }
-    } else if (axis == Axis::Vertical) {
-        if (type == InputType::SCREENDRAG) return Drag("Mouse Y");
-        if (type == InputType::KEYBOARD) {
-            if (in.KeyHeld(Key::W) || in.KeyHeld(Key::Up)) return 1.0f;
-            if (in.KeyHeld(Key::S) || in.KeyHeld(Key::Down)) return -1.0f;
-            return 0.0f;
+    if (axis != Axis::Horizontal && axis != Axis::Vertical) return 0.0f;
+    const bool horizontal = axis == Axis::Horizontal;
+    const char* pointerAxis = horizontal ? "Mouse X" : "Mouse Y";
+    const float keys = horizontal ? Keys(Key::D, Key::Right, Key::A, Key::Left) : Keys(Key::W, Key::Up, Key::S, Key::Down);
+    switch (type) {
+        case InputType::SCREENDRAG: return Drag(pointerAxis);
+        case InputType::KEYBOARD: return keys;
+        case InputType::DRAG_OR_KEYS: {
+            // A moving drag wins; a held button over a still pointer leaves the keys in charge.
+            const float drag = Drag(pointerAxis);
+            return drag != 0.0f ? drag : keys;
         }
     }
     return 0.0f;

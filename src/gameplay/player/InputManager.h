@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/input/Input.h"
 
 namespace bb::game {
 
@@ -9,7 +10,7 @@ struct GameSettings;
 
 // Turns the user's steering into one number per axis and frame: dragging (a
 // finger, or the mouse with its primary button held on desktop) or keys,
-// as the settings choose. Off when created; while off every axis reads 0.
+// as the settings choose, or either of them (DRAG_OR_KEYS). Off when created; while off every axis reads 0.
 // Sits on the object tagged "InputManager".
 class InputManager : public Component {
 public:
@@ -30,6 +31,8 @@ public:
 
 private:
     float Drag(const char* pointerAxis) const;
+    // 1 while plus (or its arrow) is held, else -1 while minus (or its arrow) is, else 0.
+    static float Keys(Key plus, Key plusArrow, Key minus, Key minusArrow);
 
     bool active_ = false;
     const GameSettings* gameSettings = nullptr;

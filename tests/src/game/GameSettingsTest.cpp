@@ -63,7 +63,7 @@ TEST(GameSettingsRecord, ReadsEveryKindAndNamesTheFieldOfBadValues) {
         {R"({"pointsPerBump": 1.5})", "settings.json: field \"pointsPerBump\": expected an integer"},
         {R"({"npcMask": [32]})", "settings.json: field \"npcMask\": layers are integers 0..31"},
         {R"({"NPCXRange": [1]})", "settings.json: field \"NPCXRange\": expected an array of 2 numbers"},
-        {R"({"inputType": "MOUSE"})", "settings.json: field \"inputType\": expected \"KEYBOARD\" or \"SCREENDRAG\""},
+        {R"({"inputType": "MOUSE"})", "settings.json: field \"inputType\": expected \"KEYBOARD\", \"SCREENDRAG\" or \"DRAG_OR_KEYS\""},
         {R"([1, 2])", "settings.json: expected an object of settings fields"},
     };
     for (const auto& c : bad) {

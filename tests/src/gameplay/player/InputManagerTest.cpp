@@ -78,6 +78,27 @@ TEST_F(Steering, DragNeedsTheButtonOnDesktopButNotOnPhones) {
     }
 }
 
+TEST_F(Steering, DragOrKeysTakesAMovingDragFirstAndTheKeysOtherwise) {
+    const struct { Platform platform; bool button, drag; std::vector<Key> held; float expected; } cases[] = {
+        {Platform::Desktop, true, true, {Key::A}, 1.2f},   // dragging right while A is held
+        {Platform::Desktop, true, false, {Key::A}, -1.0f}, // button held, pointer still: the keys
+        {Platform::Desktop, false, true, {Key::Right}, 1.0f},  // a move without the button is no drag
+        {Platform::Desktop, false, false, {}, 0.0f},
+        {Platform::Phone, false, true, {}, 1.2f},
+    };
+    for (const auto& c : cases) {
+        ResetContext();
+        std::vector<Ev> events;
+        if (c.drag) events.push_back(Drag(1.25f, 0));
+        if (c.button) events.push_back(Button0());
+        for (Key k : c.held) events.push_back(KeyDown(k));
+        InputManager& m = Make(InputType::DRAG_OR_KEYS, c.platform, events);
+        m.SetActive(true);
+        Frame();
+        EXPECT_FLOAT_EQ(m.DragAxis(Axis::Horizontal), c.expected) << int(c.platform) << c.button << c.drag;
+    }
+}
+
 TEST_F(Steering, OffReadsZeroWhateverIsPressedAndStartsOff) {
     InputManager& m = Make(InputType::KEYBOARD, Platform::Desktop, {KeyDown(Key::D)});
     Frame();

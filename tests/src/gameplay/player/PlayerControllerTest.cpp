@@ -1,13 +1,21 @@
 #include "tests/src/gameplay/GameplayFixture.h"
 
+#include <cmath>
+
 #include "engine/input/ScriptedInput.h"
+#include "engine/input/WindowInput.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace bb::game::testing {
 namespace {
 
 using State = GameMechanicHandler::CharacterState;
 
-class Motion : public PlayScene {};
+class Motion : public PlayScene {
+public:
+    void Step(double dt) { Frames(1, dt); }
+    float PlayerX() const { return player->GetTransform().Position().x; }
+};
 
 TEST_F(Motion, LaneLimitHoldsInEveryLivingState) {
     const struct { State state; float x, wantX; } cases[] = {
@@ -76,6 +84,49 @@ TEST_F(Motion, ModelFacesDownTheLaneOnlyWhileSteeringIsOn) {
     gm->BeginMoving();
     Frames(1);
     EXPECT_NEAR(std::abs(glm::dot(model->GetTransform().Rotation(), glm::quat(1, 0, 0, 0))), 1, 1e-6);
+}
+
+// One hand movement: the mouse, button held, travels `pixels` to the right in
+// `seconds`, reported by the window in the frames that happen to pass. Returns
+// the player's sideways travel.
+float DragAtFrameRate(Motion& scene, WindowInput& window, float pixels, float seconds, int fps) {
+    const double dt = 1.0 / fps;
+    const int frames = int(std::lround(seconds * fps));
+    window.ButtonEvent(0, true, {100, 400});
+    const float x0 = scene.PlayerX();
+    for (int i = 0; i < frames; ++i) {
+        window.MouseMoved({100, 400}, {pixels / float(frames), 0});
+        scene.Step(dt);
+    }
+    window.ButtonEvent(0, false, {100, 400});
+    scene.Step(dt);
+    return scene.PlayerX() - x0;
+}
+
+TEST_F(Motion, OneDragSteersTheSameAtEveryFrameRateAndHalfTheWindowCrossesTheLane) {
+    // The shipped tuning, so that a change of the steering speeds is checked against the lane too.
+    const GameSettings shipped = GameSettings::FromFile(ContentRoot() + "/GameSOs/Game Settings.json");
+    settings.dragSpeedPC = shipped.dragSpeedPC;
+    settings.dragSpeed = shipped.dragSpeed;
+    settings.pathLimit = 100;  // room to measure the whole drag
+    settings.inputType = InputType::SCREENDRAG;
+    auto owned = std::make_unique<WindowInput>();
+    WindowInput& window = *owned;
+    Ctx().Install(SystemSlot::Input, std::move(owned));
+    inputManager->UseSettings(&settings);
+    controller->UseSettings(&settings);
+    gm->BeginMoving();
+    controller->AdjustForwardSpeed(0);
+
+    // Half the 540-point window in half a second, then a quarter at a third of
+    // the speed (speeds whose 60 Hz readings are exact in the axis's tenths).
+    const float at60 = DragAtFrameRate(*this, window, 270, 0.5f, 60);
+    EXPECT_GE(at60, 2 * shipped.pathLimit * 0.9f) << "half the window should cross the lane";
+    EXPECT_LE(at60, 2 * shipped.pathLimit * 1.25f);
+    for (int fps : {30, 144}) EXPECT_NEAR(DragAtFrameRate(*this, window, 270, 0.5f, fps), at60, 0.02f * at60) << fps;
+    const float slow60 = DragAtFrameRate(*this, window, 135, 0.75f, 60);
+    EXPECT_NEAR(slow60, at60 / 2, 0.02f * at60);
+    for (int fps : {30, 144}) EXPECT_NEAR(DragAtFrameRate(*this, window, 135, 0.75f, fps), slow60, 0.02f * at60) << fps;
 }
 
 }  // namespace
