@@ -1,5 +1,8 @@
 #include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
 
+#include <algorithm>
+
+#include "engine/core/Clock.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -30,12 +33,40 @@ bool ObstacleCollisionCallback::IsInLayerMask(const SceneObject& obj, int32_t ma
 
 void ObstacleCollisionCallback::OnTriggerEnter(Collider& other) { ProcessCollision(other); }
 
+void ObstacleCollisionCallback::OnTriggerExit(Collider& other) {
+    const Handle<SceneObject> victim(&other.Object());
+    for (Pass& p : passes_)
+        if (p.victim == victim && p.inside > 0) {
+            --p.inside;
+            p.lastSeen = EngineClock().Time();
+        }
+}
+
+bool ObstacleCollisionCallback::ContinuesPass(SceneObject& victim) {
+    const double now = EngineClock().Time();
+    // Passes that ended are dropped here, so the list holds only the few victims near the volume.
+    std::erase_if(passes_, [now](const Pass& p) {
+        const double quiet = now - p.lastSeen;
+        return p.victim.Missing() || quiet > kPassTimeout || (p.inside == 0 && quiet > kPassGap);
+    });
+    const Handle<SceneObject> handle(&victim);
+    for (Pass& p : passes_)
+        if (p.victim == handle) {
+            ++p.inside;
+            p.lastSeen = now;
+            return true;
+        }
+    passes_.push_back({handle, 1, now});
+    return false;
+}
+
 void ObstacleCollisionCallback::ProcessCollision(Collider& other) {
     SceneObject& obj = other.Object();
     Obstacle* parent = parentObstacle.Get();
     if (!parent || !gameSettings) return;
-    if (IsInLayerMask(obj, gameSettings->npcMask) || IsInLayerMask(obj, gameSettings->playerMask))
-        parent->Collided(obj);
+    if (!IsInLayerMask(obj, gameSettings->npcMask) && !IsInLayerMask(obj, gameSettings->playerMask)) return;
+    if (ContinuesPass(obj)) return;
+    parent->Collided(obj);
 }
 
 }  // namespace bb::game
