@@ -17,6 +17,7 @@
 #include "src/gameplay/obstacles/Obstacle.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::app {
@@ -42,7 +43,7 @@ protected:
             // Press the start button as a person would; without one, do what it does.
             for (UiButton* b : EngineWorld().FindAll<UiButton>())
                 if (b->Object().Name() == "Start Button" && b->ActiveAndEnabled()) return b->Click();
-            if (SceneObject* tagged = EngineWorld().FindWithTag("Player"))
+            if (SceneObject* tagged = EngineWorld().FindWithTag(game::tags::kPlayer))
                 if (auto* gm = tagged->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
             return;
         }

@@ -22,13 +22,12 @@ struct ByTag {
 template <class T>
 class FindRef {
 public:
-    FindRef() {
-        static_assert(std::is_base_of_v<Component, T>, "finding by type needs a component type; give a tag");
-    }
+    FindRef() { static_assert(std::is_base_of_v<Component, T>, "finding by type needs a component type; give a tag"); }
     explicit FindRef(ByTag tag) : tag_(tag.tag) {}
 
     // The target; searches now when it is missing. Null when there is none.
-    T* Get() {
+    // Const, so const members can read their collaborators: the search only fills the cache.
+    T* Get() const {
         if (T* t = handle_.Get()) return t;
         T* found = Find();
         handle_ = Handle<T>(found);
@@ -47,16 +46,20 @@ private:
     T* Find() const {
         World& world = EngineWorld();
         if (!tag_) {
-            if constexpr (std::is_base_of_v<Component, T>) return world.template FindSingle<T>();
-            else return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>)
+                return world.template FindSingle<T>();
+            else
+                return nullptr;
         }
         SceneObject* object = world.FindWithTag(tag_);
         if (!object) return nullptr;
-        if constexpr (std::is_same_v<T, SceneObject>) return object;
-        else return object->template GetComponent<T>();
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return object;
+        else
+            return object->template GetComponent<T>();
     }
 
-    Handle<T> handle_;
+    mutable Handle<T> handle_;
     const char* tag_ = nullptr;
 };
 

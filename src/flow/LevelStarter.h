@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "src/game/Tags.h"
 
 namespace bb::game {
 
@@ -23,8 +25,9 @@ private:
     void AssignLocalVariables();
     Routine WaitThenEnd(float t, bool win);
 
-    Handle<PointsManager> pointsManager;
-    Handle<Component> screenCoinsFX;
+    FindRef<PointsManager> pointsManager;
+    FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};  // the object of the screen's effects
+    Handle<Component> screenCoinsFX;                        // its effect invoker
 };
 
 }  // namespace bb::game

@@ -1,5 +1,7 @@
 #include "src/flow/StartRunButton.h"
 
+#include <string>
+
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,10 +16,10 @@ const bool registered = TypeBuilder<StartRunButton>("StartRunButton").Op("StartL
 
 void StartRunButton::StartLevel() {
     (void)registered;
-    SceneObject* player = EngineWorld().FindWithTag("Player");
-    GameMechanicHandler* gm = player ? player->GetComponent<GameMechanicHandler>() : nullptr;
+    GameMechanicHandler* gm = player_.Get();
     if (!gm) {
-        EngineLog().Error("StartRunButton: no object tagged \"Player\" with a GameMechanicHandler; the run cannot start");
+        EngineLog().Error("StartRunButton: no object tagged \"" + std::string(tags::kPlayer) +
+                          "\" with a GameMechanicHandler; the run cannot start");
         return;
     }
     gm->BeginMoving();

@@ -19,6 +19,7 @@
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 
 namespace bb::game {
 
@@ -77,13 +78,16 @@ void BumpableNPC::DrawChaseSpot() {
     chaseXRange_ = overrideXRange ? xRangeOverride : r.Range(gameSettings->NPCXRange.x, gameSettings->NPCXRange.y);
 }
 
-void BumpableNPC::OnStart() { pointsManager = EngineWorld().FindSingle<PointsManager>(); }
+void BumpableNPC::OnStart() {
+    // The level's points manager may have come after this character was created.
+    pointsManager.Reset();
+    pointsManager.Get();
+}
 
 void BumpableNPC::AssignLocalVariables() {
-    World& w = EngineWorld();
-    if (pointsManager.Missing()) pointsManager = w.FindSingle<PointsManager>();
-    if (gameMechanicHandler.Missing()) gameMechanicHandler = w.FindSingle<GameMechanicHandler>();
-    if (playerController.Missing()) playerController = w.FindSingle<PlayerController>();
+    pointsManager.Get();
+    gameMechanicHandler.Get();
+    playerController.Get();
     if (npcMesh.Missing()) npcMesh = Object().ComponentInTree<SkinnedMesh>();
 }
 
@@ -186,7 +190,7 @@ void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directi
     if (Animator* a = npcAnimator.Get()) a->SetEnabled(!activate);
     for (size_t i = 1; i < ragdollsRb.size(); ++i) {
         RigidBody* rb = ragdollsRb[i].Get();
-        if (rb && rb->Object().Tag() != RDIgnoreTag) rb->SetKinematic(!activate);
+        if (rb && rb->Object().Tag() != tags::kRagdollIgnore) rb->SetKinematic(!activate);
     }
     if (ragdollForce > 0 && ragdollsRb.size() > 1)
         if (RigidBody* rb = ragdollsRb[1].Get())

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 
@@ -36,7 +37,6 @@ public:
     static constexpr const char* idleLoss = "idleLoss";
     static constexpr const char* chase = "chase";
     static constexpr const char* angryIdle = "angryIdle";
-    static constexpr const char* RDIgnoreTag = "RagdollIgnore";
 
     // References
     Handle<SkinnedMesh> npcMesh;
@@ -103,13 +103,13 @@ private:
     float minimumRange_ = 0;
     float chaseXRange_ = 0;
     RoutineHandle offScreenRoutine;
-    Handle<PlayerController> playerController;
-    Handle<GameMechanicHandler> gameMechanicHandler;
+    FindRef<PlayerController> playerController;
+    FindRef<GameMechanicHandler> gameMechanicHandler;
     float stayValueTime = 3;
     float stayValueTimeToChange = 0;
     bool stayValueCounting = false;
     float lastChaseMult = 1;
-    Handle<PointsManager> pointsManager;
+    FindRef<PointsManager> pointsManager;
     Mode currentMode_ = Mode::Happy;
     Mode lastMode = Mode::Happy;
 };

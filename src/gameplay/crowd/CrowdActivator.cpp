@@ -48,7 +48,7 @@ void CrowdActivator::OnFrame() {
         primed_ = true;
         return;
     }
-    const GameMechanicHandler* gm = EngineWorld().FindSingle<GameMechanicHandler>();
+    const GameMechanicHandler* gm = player_.Get();
     if (!gm || crowd_.empty()) return;
     const float z = gm->GetTransform().Position().z;
     const float from = z - behind, to = z + ahead;

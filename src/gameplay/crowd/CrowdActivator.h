@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 
 namespace bb::game {
 
 class BumpableNPC;
+class GameMechanicHandler;
 
 // Keeps a long lane's standing crowd idle: a crowd character that has not
 // been knocked or killed steps and animates only while it stands within a
@@ -38,6 +40,7 @@ private:
     size_t lo_ = 0, hi_ = 0;    // the live window is crowd_[lo_, hi_)
     size_t held_ = 0;
     bool primed_ = false;
+    FindRef<GameMechanicHandler> player_;
 };
 
 }  // namespace bb::game

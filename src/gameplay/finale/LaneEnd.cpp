@@ -17,13 +17,13 @@ const bool registered = TypeBuilder<LaneEnd>("LaneEnd").Done();
 void LaneEnd::OnFrame() {
     (void)registered;
     if (reached_) return;
-    GameMechanicHandler* gm = EngineWorld().FindSingle<GameMechanicHandler>();
+    GameMechanicHandler* gm = player_.Get();
     if (!gm || gm->characterState() != GameMechanicHandler::CharacterState::Moving) return;
     if (gm->GetTransform().Position().z < GetTransform().Position().z) return;
     reached_ = true;
     GameplayLinks::Get().atEnd = true;
     gm->SetCharacterState(GameMechanicHandler::CharacterState::Ending);
-    if (InputManager* in = EngineWorld().FindSingle<InputManager>()) in->SetActive(false);
+    if (InputManager* in = input_.Get()) in->SetActive(false);
     EngineLog().Info("LaneEnd: the player reached the end of the lane; the run stops here");
 }
 

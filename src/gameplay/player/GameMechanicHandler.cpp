@@ -24,6 +24,7 @@
 #include "src/gameplay/player/PointsManager.h"
 #include "src/game/RunStats.h"
 #include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::game {
@@ -75,11 +76,11 @@ void GameMechanicHandler::ReportMissing(unsigned bit, const char* what) {
 void GameMechanicHandler::OnFrame() { AssignLocalVariables(); }
 
 void GameMechanicHandler::AssignLocalVariables() {
-    World& w = EngineWorld();
+    // The live camera is the camera brain's choice, not a single instance or a tag.
     if (cVCam.Missing()) cVCam = VirtualCamera::Live();
-    if (pointsManager.Missing()) pointsManager = w.FindSingle<PointsManager>();
-    if (inputManager.Missing()) inputManager = w.FindSingle<InputManager>();
-    if (levelStarter.Missing()) levelStarter = w.FindSingle<LevelStarter>();
+    pointsManager.Get();
+    inputManager.Get();
+    levelStarter.Get();
 }
 
 void GameMechanicHandler::UpdateCurrentMotion() {
@@ -158,7 +159,7 @@ void GameMechanicHandler::ProcessNPCBump(BumpableNPC& npc) {
     if (!gameSettings) return ReportMissing(kSettings, "the settings record");
     EffectLink::Fire(fxSystem, "bump +");
     playerCurrentSize_ = GrowthRules::GrownSize(playerCurrentSize_, *gameSettings);
-    ApplyScaleChange(playerCurrentSize_, npc.Object().Tag() == finalSmallNPCTag);
+    ApplyScaleChange(playerCurrentSize_, npc.Object().Tag() == tags::kFinalSmallNPC);
     npc.SetAggressorChaser(Handle<SceneObject>(&Object()));
     npc.SubscribeLoseEvent(*this);
     // Away from the player's side; one exactly in line flies to -x.

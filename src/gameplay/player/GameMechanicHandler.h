@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 
 namespace bb {
@@ -31,7 +32,6 @@ class PointsManager;
 class GameMechanicHandler : public Component {
 public:
     enum class CharacterState : int32_t { Idling = 0, Moving = 1, Ragdolling = 2, Ending = 3, Dead = 4 };
-    static constexpr const char* finalSmallNPCTag = "FinalSmallNPC";
 
     // Authored.
     std::vector<Handle<SkinnedMesh>> playerMeshRenderers;
@@ -81,9 +81,9 @@ private:
     const GameSettings* gameSettings = nullptr;
     std::vector<Handle<RigidBody>> ragdollsRb;
     Event<Transform&> onPlayerDie_;
-    Handle<LevelStarter> levelStarter;
-    Handle<PointsManager> pointsManager;
-    Handle<InputManager> inputManager;
+    FindRef<LevelStarter> levelStarter;
+    FindRef<PointsManager> pointsManager;
+    FindRef<InputManager> inputManager;
     unsigned reported_ = 0;
 };
 

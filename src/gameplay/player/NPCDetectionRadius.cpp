@@ -60,7 +60,6 @@ bool NPCDetectionRadius::rightOfPlayer() const {
 }
 
 void NPCDetectionRadius::OnFrame() {
-    if (gameMechanicHandler.Missing()) gameMechanicHandler = EngineWorld().FindSingle<GameMechanicHandler>();
     DropStaleEntries();
     const GameMechanicHandler* gm = gameMechanicHandler.Get();
     if (GameplayLinks::Get().endBegan || !gm || gm->characterState() != GameMechanicHandler::CharacterState::Moving)

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 
 namespace bb::game {
@@ -31,7 +32,7 @@ private:
 
     std::vector<Handle<Collider>> currentCollisions_;
     const GameSettings* gameSettings = nullptr;
-    Handle<GameMechanicHandler> gameMechanicHandler;
+    FindRef<GameMechanicHandler> gameMechanicHandler;
 };
 
 }  // namespace bb::game

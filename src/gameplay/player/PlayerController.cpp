@@ -25,7 +25,7 @@ using State = GameMechanicHandler::CharacterState;
 
 void PlayerController::OnCreate() {
     (void)registered;
-    if (SceneObject* o = EngineWorld().FindWithTag("InputManager")) inputManager = o->GetComponent<InputManager>();
+    inputManager.Get();
     gameSettings = SettingsSource::Load();
     ApplySettings();
 }
@@ -48,8 +48,6 @@ void PlayerController::OnFrame() {
     const State state = gm->characterState();
     if (state == State::Dead || state == State::Ragdolling) return;
 
-    if (inputManager.Missing())
-        if (SceneObject* o = EngineWorld().FindWithTag("InputManager")) inputManager = o->GetComponent<InputManager>();
     const InputManager* in = inputManager.Get();
     const bool steering = in && in->active();
     if (steering)

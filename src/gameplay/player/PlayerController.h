@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
 
 namespace bb::game {
@@ -33,7 +34,7 @@ public:
 private:
     void ApplySettings();
 
-    Handle<InputManager> inputManager;
+    FindRef<InputManager> inputManager;
     const GameSettings* gameSettings = nullptr;
     float currentZSpeed_ = 0;
     float currentXSpeed_ = 0;

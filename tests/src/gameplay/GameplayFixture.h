@@ -29,6 +29,7 @@
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::game::testing {
@@ -125,7 +126,7 @@ protected:
         hips.AddComponent<RigidBody>();
         if (ignoredArm) {
             SceneObject& arm = w.CreateObject("arm", &hips);
-            arm.SetTag(BumpableNPC::RDIgnoreTag);
+            arm.SetTag(tags::kRagdollIgnore);
             arm.AddComponent<RigidBody>().SetKinematic(true);
         }
         w.CreateObject("mesh", &root).AddComponent<SkinnedMesh>();

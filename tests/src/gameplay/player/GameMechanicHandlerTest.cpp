@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "src/game/Tags.h"
 #include "src/gameplay/finale/GameplayLinks.h"
 
 namespace bb::game::testing {
@@ -143,7 +144,7 @@ TEST_F(Player, FinalSmallCharactersChargeThePunch) {
     float flown = 0;
     GameplayLinks::Get().iteratePunchDisplay = [&] { ++gauge; };
     GameplayLinks::Get().finalNPCFly = [&](float f) { flown = f; };
-    for (int i = 0; i < 3; ++i) gm->ProcessNPCBump(MakeNpc("small", 1, float(i), 0, GameMechanicHandler::finalSmallNPCTag));
+    for (int i = 0; i < 3; ++i) gm->ProcessNPCBump(MakeNpc("small", 1, float(i), 0, tags::kFinalSmallNPC));
     gm->ProcessNPCBump(MakeNpc("plain", 1, 5, 0));
     EXPECT_EQ(gm->currentEndForce(), 160);
     EXPECT_EQ(points->currentScoreMult(), 3);
