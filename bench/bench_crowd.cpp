@@ -2,6 +2,13 @@
 // every engine service installed, headless at 60 frames per second. One
 // iteration is one whole frame, physics and animation included.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "app/Bots.h"
 #include "engine/animation/AnimationSystem.h"
@@ -9,13 +16,36 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
-#include "src/game/LevelBuilder.h"
 #include "src/game/RunStats.h"
+#include "tools/levelgen/CrowdLayout.h"
+#include "tools/levelgen/LevelScene.h"
 
 namespace {
 
 using namespace bb;
+
+// The scene files written by this run, removed when it ends.
+struct WrittenFiles {
+    std::map<int, std::string> byCount;
+    ~WrittenFiles() {
+        for (const auto& [n, file] : byCount) std::filesystem::remove(file);
+    }
+};
+
+// The scene file of the crowd level of n characters, as levelgen writes it; once per process.
+std::string CrowdLevelFile(int n) {
+    static WrittenFiles written;
+    std::string& file = written.byCount[n];
+    if (file.empty()) {
+        file = (std::filesystem::temp_directory_path() /
+                ("bigbump_bench_crowd_" + std::to_string(n) + "_" + std::to_string(getpid()) + ".json"))
+                   .string();
+        std::ofstream(file) << levelgen::LevelSceneText(levelgen::CrowdLevelLayout(n));
+    }
+    return file;
+}
 
 // A fresh context with the crowd level of n characters built and the sine bot playing.
 Context& BuildCrowdRun(int n) {
@@ -26,7 +56,10 @@ Context& BuildCrowdRun(int n) {
     InstallPhysics(ctx);
     InstallTweens(ctx);
     InstallAnimation(ctx);
-    game::LevelBuilder::BuildCrowdLevel(ctx.world, n);
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{});
+    SceneManager& manager = *scenes;
+    ctx.Install(SystemSlot::Scenes, std::move(scenes));
+    manager.LoadNow(manager.AddSceneFile(CrowdLevelFile(n)));
     return ctx;
 }
 
@@ -42,7 +75,7 @@ void BM_CrowdLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_CrowdLevelFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-// Building the same level and its first three frames, in which every
+// Loading the same level from its scene file and its first three frames, in which every
 // character starts, shows its mood once and joins physics: the load a player waits for.
 void BM_CrowdLevelLoad(benchmark::State& state) {
     for (auto _ : state) {

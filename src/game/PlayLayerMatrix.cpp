@@ -1,7 +1,8 @@
 #include "src/game/PlayLayerMatrix.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "src/game/LevelBuilder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "src/game/PlayLayers.h"
 
 namespace bb::game {
 
@@ -11,7 +12,22 @@ const bool registered = TypeBuilder<PlayLayerMatrix>("PlayLayerMatrix").Done();
 
 void PlayLayerMatrix::OnCreate() {
     (void)registered;
-    LevelBuilder::ConfigureLayers();
+    Configure();
+}
+
+void PlayLayerMatrix::Configure() {
+    PhysicsWorld* physics = EnginePhysics();
+    if (!physics) return;
+    for (int a = 0; a < 32; ++a)
+        for (int b = a; b < 32; ++b) physics->SetLayerCollision(a, b, false);
+    using L = PlayLayers;
+    const int pairs[][2] = {
+        {L::kPlayer, L::kCrowd},     // the body trigger and the detection sphere meet the crowd
+        {L::kObstacle, L::kPlayer},  // obstacles hit the player
+        {L::kObstacle, L::kCrowd},   // and the crowd
+        {L::kRagdoll, L::kGround},   // fallen bodies land on the lane
+    };
+    for (const auto& p : pairs) physics->SetLayerCollision(p[0], p[1], true);
 }
 
 }  // namespace bb::game

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
@@ -26,9 +28,10 @@
 #include "src/flow/StartRunButton.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/game/LevelBuilder.h"
 #include "src/game/RunStats.h"
 #include "src/template/GameStatesManager.h"
+#include "tools/levelgen/LevelLayout.h"
+#include "tools/levelgen/LevelScene.h"
 
 namespace bb::game {
 namespace {
@@ -51,10 +54,8 @@ glm::vec2 ScreenCentre(const UiRect& rect) {
     return {c.x, float(EngineInput().ScreenHeight()) - c.y};
 }
 
-// Where the level comes from: built in code, or loaded from its scene file.
-enum class Source { Code, Content };
-
-Played PlayFirstLevel(const std::vector<Ev>& steering, Source source = Source::Code) {
+// Plays the shipped first level from its scene file.
+Played PlayFirstLevel(const std::vector<Ev>& steering) {
     // One file per process: ctest runs the cases side by side.
     const std::string tracePath =
         ::testing::TempDir() + "first_level_trace_" + std::to_string(::getpid()) + ".jsonl";
@@ -68,14 +69,10 @@ Played PlayFirstLevel(const std::vector<Ev>& steering, Source source = Source::C
     InstallTweens(ctx);
     InstallAnimation(ctx);
     InstallUi(ctx);
-    if (source == Source::Code) {
-        LevelBuilder::BuildFirstLevel(ctx.world);
-    } else {
-        auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"Level_1"});
-        SceneManager& manager = *scenes;
-        ctx.Install(SystemSlot::Scenes, std::move(scenes));
-        manager.LoadNow("Level_1");
-    }
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"Level_1"});
+    SceneManager& manager = *scenes;
+    ctx.Install(SystemSlot::Scenes, std::move(scenes));
+    manager.LoadNow("Level_1");
     RunFrame(ctx, 1.0 / 60.0);
     // Click the start button where the player would see it.
     const auto buttons = ctx.world.FindAll<StartRunButton>();
@@ -148,23 +145,23 @@ TEST(FirstLevel, CentreLaneKnocksSixAndDiesToTheLargerOne) {
               (std::vector<std::string>{"Crowd 1", "Crowd 4", "Crowd 7", "Crowd 10", "Crowd 13", "Crowd 16"}));
 }
 
-// The shipped scene file plays exactly as the level built in code.
-TEST(FirstLevel, SceneFilePlaysLikeTheCodeBuiltLevel) {
-    const Played fromCode = PlayFirstLevel(Weaving());
-    ResetContext();
-    const Played fromFile = PlayFirstLevel(Weaving(), Source::Content);
-    for (const std::string& l : fromFile.logLines) ADD_FAILURE() << "unexpected log line: " << l;
-    EXPECT_FALSE(fromFile.states.empty());
-    EXPECT_EQ(fromFile.knocked, fromCode.knocked);
-    EXPECT_EQ(fromFile.endFrame, fromCode.endFrame);
-    EXPECT_EQ(fromFile.deaths, 1);
+// The shipped scene is the generator's: a layout changed without writing
+// the level again (or a hand edit of the file) shows here.
+TEST(FirstLevel, ShippedSceneIsWhatTheGeneratorWrites) {
+    std::ifstream in(ContentRoot() + "/scenes/Level_1.json", std::ios::binary);
+    ASSERT_TRUE(in) << "content/scenes/Level_1.json is missing";
+    const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(shipped == levelgen::LevelSceneText(levelgen::FirstLevelLayout()))
+        << "content/scenes/Level_1.json differs from its layout; write it again with: levelgen first";
 }
 
 TEST(FirstLevel, SameScriptSameRun) {
     const Played a = PlayFirstLevel(Weaving());
     ResetContext();
     const Played b = PlayFirstLevel(Weaving());
+    for (const std::string& l : a.logLines) ADD_FAILURE() << "unexpected log line: " << l;
     EXPECT_FALSE(a.states.empty());
+    EXPECT_EQ(a.deaths, 1);
     EXPECT_EQ(a.knocked, b.knocked);
     EXPECT_EQ(a.endFrame, b.endFrame);
     EXPECT_EQ(a.states, b.states);

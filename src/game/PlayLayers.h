@@ -1,0 +1,15 @@
+#pragma once
+
+namespace bb::game {
+
+// Layers of the play scenes, matching the masks of "GameSOs/Game Settings"
+// and the layers the templates put their objects on.
+struct PlayLayers {
+    static constexpr int kGround = 0;
+    static constexpr int kPlayer = 8;
+    static constexpr int kCrowd = 9;
+    static constexpr int kObstacle = 10;
+    static constexpr int kRagdoll = 12;
+};
+
+}  // namespace bb::game

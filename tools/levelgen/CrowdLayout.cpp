@@ -1,0 +1,29 @@
+#include "tools/levelgen/CrowdLayout.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace bb::levelgen {
+
+LevelLayout CrowdLevelLayout(int n) {
+    LevelLayout l;
+    l.length = 0.5f * float(n);
+    l.forwardSpeed = l.forwardSpeedMax = 12;
+    uint32_t s = 12345;
+    auto u = [&s] {
+        s = (s * 1103515245u + 12345u) & 0x7fffffffu;
+        return double(s) / 2147483648.0;
+    };
+    for (int i = 0; i < n; ++i) {
+        CrowdDef d;
+        d.x = float(-7 + 14 * u());
+        d.z = float(l.length * u());
+        d.sizeAddition = float(std::max(0.0, -0.5 + 2 * u()));
+        d.followOffset = float(-2 + 4 * u());
+        d.overrideX = true;
+        l.crowd.push_back(d);
+    }
+    return l;
+}
+
+}  // namespace bb::levelgen
