@@ -15,7 +15,7 @@
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/game/SettingsSource.h"
@@ -31,6 +31,7 @@ const bool registered = TypeBuilder<BumpableNPC>("BumpableNPC")
                             .Op("SetAggressorChaser", &BumpableNPC::SetAggressorChaser)
                             .Field("npcMesh", &BumpableNPC::npcMesh)
                             .Field("dangerObject", &BumpableNPC::dangerObject)
+                            .Field("inviteObject", &BumpableNPC::inviteObject)
                             .Field("npcAnimator", &BumpableNPC::npcAnimator)
                             .Field("overrideMinRange", &BumpableNPC::overrideMinRange)
                             .Field("overrideXRange", &BumpableNPC::overrideXRange)
@@ -52,6 +53,7 @@ void BumpableNPC::Init() {
     currentMode_ = lastMode = Mode::Happy;
     gameSettings = SettingsSource::Load();
     if (SceneObject* d = dangerObject.Get()) d->SetActive(false);
+    if (SceneObject* i = inviteObject.Get()) i->SetActive(true);  // a new character starts Happy
     ragdollsRb.clear();
     for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     if (ragdollsRb.size() < 2 || npcAnimator.Missing())
@@ -115,7 +117,7 @@ void BumpableNPC::OnFrame() {
     AssignLocalVariables();
     HandleDangerMarker();
     HandleMantainInPath();
-    if (GameplayLinks::Get().atEnd && chasing_) {
+    if (LevelEnderSequence::flags().atEnd && chasing_) {
         chasing_ = false;
         Play(idleLoss);
     }
@@ -131,6 +133,7 @@ void BumpableNPC::HandleDangerMarker() {
     lastMode = currentMode_;
     const bool angry = currentMode_ == Mode::Angry;
     if (SceneObject* d = dangerObject.Get()) d->SetActive(angry);
+    if (SceneObject* i = inviteObject.Get()) i->SetActive(!angry);
     SetShape(1, angry ? 100.0f : 0.0f);
     if (angry) Play(angryIdle);
     else RandomizeAnimation();
@@ -200,6 +203,7 @@ void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directi
 void BumpableNPC::RagdollOffScreenAndWait(float instigatorDir) {
     EffectLink::Fire(FX, "PlayerHit");
     hitAlready_ = true;
+    if (SceneObject* i = inviteObject.Get()) i->SetActive(false);
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForce : 0, instigatorDir >= 0 ? 1.0f : -1.0f);
     if (!lastPathNPC) offScreenRoutine = StartRoutine(WaitingTime(gameSettings ? gameSettings->NPCRagdollWaitTime : 0));
 }
@@ -246,6 +250,12 @@ void BumpableNPC::ProcessObstacleBump() {
     dead_ = true;
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForceObstacle : 0, 0);
     EffectLink::Fire(FX, "ObstacleHit");
+    if (SceneObject* i = inviteObject.Get()) i->SetActive(false);
+    // The player scores for what it did or saw: a character it knocked and led
+    // into the obstacle, or one that fell close ahead, not one far up the lane.
+    const GameMechanicHandler* gm = gameMechanicHandler.Get();
+    const bool seen = gm && GetTransform().Position().z - gm->GetTransform().Position().z <= kSeenAhead;
+    if (!hitAlready_ && !seen) return;
     if (PointsManager* pm = pointsManager.Get()) pm->ChangePoints(gameSettings ? gameSettings->pointsPerNPCDeath : 0);
 }
 

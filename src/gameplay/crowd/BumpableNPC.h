@@ -41,6 +41,9 @@ public:
     // References
     Handle<SkinnedMesh> npcMesh;
     Handle<SceneObject> dangerObject;
+    // Shown while the character can be knocked (Happy and not yet hit), so
+    // that what to bump reads as plainly as what to dodge; optional.
+    Handle<SceneObject> inviteObject;
     // Starting Animation
     Handle<Animator> npcAnimator;
     // Overrides
@@ -71,6 +74,8 @@ public:
     void SubscribeLoseEvent(GameMechanicHandler& gameMechanicHandler);
     void SetAggressorChaser(Handle<SceneObject> chaser) { aggressor_ = chaser; }
     void ProcessObstacleBump();
+    // How far ahead of the player an obstacle's kill still counts as seen (and scores).
+    static constexpr float kSeenAhead = 15.0f;
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);

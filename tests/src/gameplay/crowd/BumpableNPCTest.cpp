@@ -170,6 +170,41 @@ TEST_F(Crowd, ObstacleKillsOnceAndCancelsTheWait) {
     EXPECT_FALSE(fallen.hitAlready());
 }
 
+TEST_F(Crowd, AnObstacleKillScoresOnlyWhatThePlayerDidOrSaw) {
+    const struct { float z; bool knocked; int points; } cases[] = {
+        {40, false, 0},  // far up the lane: unseen, not the player's doing
+        {10, false, 5},  // close ahead: seen
+        {-3, false, 5},  // just passed
+        {40, true, 5},   // a character the player knocked and that ran on into it
+    };
+    for (const auto& c : cases) {
+        BumpableNPC& npc = MakeNpc("npc", 1, c.z, 0);
+        Frames(1);
+        if (c.knocked) gm->ProcessNPCBump(npc);
+        const int coins = points->currentCoins();
+        npc.ProcessObstacleBump();
+        EXPECT_EQ(points->currentCoins() - coins, c.points) << c.z << " " << c.knocked;
+    }
+}
+
+TEST_F(Crowd, TheInviteShowsOnlyWhileTheCharacterCanBeKnocked) {
+    BumpableNPC& small = MakeNpc("small", 1, 5, 0);
+    BumpableNPC& big = MakeNpc("big", -1, 5, 0.5f);
+    for (BumpableNPC* n : {&small, &big}) {
+        SceneObject& ring = Ctx().world.CreateObject("invite", &n->Object());
+        n->inviteObject = &ring;
+        n->OnCreate();  // as authored: the reference is set before creation
+    }
+    Frames(1);
+    EXPECT_TRUE(small.inviteObject->ActiveSelf());
+    EXPECT_FALSE(big.inviteObject->ActiveSelf());
+    gm->ProcessNPCBump(small);
+    gm->ProcessNPCBump(MakeNpc("food", 50, 0, 0));  // the player reaches 1.5
+    Frames(1);
+    EXPECT_FALSE(small.inviteObject->ActiveSelf());  // knocked: nothing left to invite
+    EXPECT_TRUE(big.inviteObject->ActiveSelf());
+}
+
 TEST_F(Crowd, RagdollSwitchSparesTheFirstBodyAndIgnoredOnes) {
     BumpableNPC& npc = MakeNpc("npc", 1, 3, 0, "", true);
     SceneObject& root = npc.Object();
