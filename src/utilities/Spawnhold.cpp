@@ -54,8 +54,6 @@ std::string TemplateName(const std::string& path) {
 }
 }  // namespace
 
-std::string Spawnhold::HolderName(const std::string& templatePath) { return "[POOLER]_" + TemplateName(templatePath); }
-
 void Spawnhold::OnCreate() {
     (void)registered;
     if (Spawnhold* owner = SharedPool.Get()) {
@@ -86,15 +84,22 @@ Routine Spawnhold::WaitForOtherListInit(Handle<Spawnhold> anotherPooler) {
     }
 }
 
+std::string Spawnhold::SourceName() const {
+    if (const SceneObject* source = SpawnableSource.Get()) return source->Name();
+    return TemplateName(SpawnableObject);
+}
+
 void Spawnhold::CreatePool() {
     if (PoolCreated) return;
     World& world = Object().GetWorld();
-    SceneObject& holder = world.CreateObject(HolderName(SpawnableObject));
-    const std::string copyName = "[POOLED]_" + TemplateName(SpawnableObject) + "_";
-    if (SpawnableObject.empty() && PoolSize > 0)
+    SceneObject& holder = world.CreateObject("[POOLER]_" + SourceName());
+    const std::string copyName = "[POOLED]_" + SourceName() + "_";
+    const SceneObject* source = SpawnableSource.Get();
+    const bool any = source || !SpawnableObject.empty();
+    if (!any && PoolSize > 0)
         EngineLog().Error("Spawnhold on '" + Object().Name() + "': field 'SpawnableObject' names no template to copy");
-    for (int32_t i = 0; i < PoolSize && !SpawnableObject.empty(); ++i) {
-        SceneObject& copy = InstantiateTemplate(SpawnableObject);
+    for (int32_t i = 0; i < PoolSize && any; ++i) {
+        SceneObject& copy = source ? world.Clone(*source) : InstantiateTemplate(SpawnableObject);
         copy.SetActive(false);
         copy.SetName(copyName + std::to_string(i));
         copy.SetParent(&holder, true);
@@ -134,6 +139,7 @@ bool Spawnhold::Place(SceneObject& copy, const Transform& at, const glm::vec3& o
 
 void Spawnhold::Release(SceneObject& copy, int32_t index) {
     copy.SetActive(true);
+    lastCalled_.emplace_back(&copy);
     if (ApplyForceOnSpawn) ApplyForces(index);
     const Spawnhold* owner = SharedPool.Get();
     const float life = owner ? owner->LifeTime : LifeTime;
@@ -155,6 +161,16 @@ bool Spawnhold::NothingToRecycle() const {
 }
 
 void Spawnhold::CallObject(int32_t timesToCall) {
+    lastCalled_.clear();
+    CallCounted(timesToCall);
+}
+
+void Spawnhold::CallObject(Handle<SceneObject> position) {
+    lastCalled_.clear();
+    CallAt(position);
+}
+
+void Spawnhold::CallCounted(int32_t timesToCall) {
     if (timesToCall <= 0) return;
     int32_t i = 0;
     while (i < timesToCall) {
@@ -179,15 +195,15 @@ void Spawnhold::CallObject(int32_t timesToCall) {
     if (NothingToRecycle()) return;
     for (int32_t k = 0; k < shortfall; ++k)
         if (SceneObject* active = FirstActiveObject()) active->SetActive(false);
-    CallObject(shortfall);
+    CallCounted(shortfall);
 }
 
-void Spawnhold::CallObject(Handle<SceneObject> position) {
+void Spawnhold::CallAt(Handle<SceneObject> position) {
     SceneObject* copy = FirstInactiveObject();
     if (!copy) {
         if (RecycleOldObjects && !NothingToRecycle()) {
             FirstActiveObject()->SetActive(false);
-            CallObject(position);
+            CallAt(position);
         }
         if (ShowExcessionWarnings) EngineLog().Warning(kExceeded);
         return;

@@ -30,6 +30,8 @@ public:
     };
 
     std::string SpawnableObject;  // template path
+    // Set by code instead of SpawnableObject: a live object to copy (not authored).
+    Handle<SceneObject> SpawnableSource;
     int32_t PoolSize = 5;
     float LifeTime = 0.0f;  // seconds; 0 or less never times out
     bool RecycleOldObjects = false;
@@ -63,8 +65,9 @@ public:
     // Makes this pooler's own object the spawn point, placed as given.
     void ChangeSpawnLocation(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
 
-    // The name of the holder of a template's copies, "[POOLER]_name".
-    static std::string HolderName(const std::string& templatePath);
+    // The copies the latest call brought into the scene, in call order
+    // (recycled copies included), for code that animates what it spawned.
+    const std::vector<Handle<SceneObject>>& LastCalled() const { return lastCalled_; }
 
 private:
     void CreatePool();
@@ -80,6 +83,12 @@ private:
     bool Place(SceneObject& copy, const Transform& at, const glm::vec3& offset);
     // The recycling step found no copy at all to deactivate: warns and says so.
     bool NothingToRecycle() const;
+    void CallCounted(int32_t timesToCall);
+    void CallAt(Handle<SceneObject> position);
+    // The name the copies and their holder carry.
+    std::string SourceName() const;
+
+    std::vector<Handle<SceneObject>> lastCalled_;
 };
 
 }  // namespace bb::game

@@ -1,12 +1,14 @@
 #include "src/gameplay/effects/ParticleBurst.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "src/utilities/Spawnhold.h"
 
 namespace bb::game {
 
@@ -20,45 +22,76 @@ const bool registered = TypeBuilder<ParticleBurst>("ParticleBurst")
                             .Op("Burst", &ParticleBurst::Burst)
                             .Done();
 constexpr float kGravity = 12.0f;
+
+// The scene's one particle pool; made by the first burst, gone with its scene.
+struct ParticlePool {
+    Handle<Spawnhold> pool;
+};
 }  // namespace
+
+Spawnhold& ParticleBurst::SharedPool() {
+    ParticlePool& shared = Ctx().Statics<ParticlePool>();
+    if (Spawnhold* p = shared.pool.Get()) return *p;
+    World& w = EngineWorld();
+    // The cube every copy is cloned from; it never shows itself.
+    SceneObject& cube = w.CreateObject("Particle");
+    cube.SetActive(false);
+    cube.AddComponent<MeshRenderer>(MeshRenderer::Primitive("Box"));
+    SceneObject& o = w.CreateObject("Particle Pool");
+    o.SetActive(false);
+    cube.SetParent(&o);
+    Spawnhold& p = o.AddComponent<Spawnhold>();
+    p.SpawnableSource = &cube;
+    p.PoolSize = kPoolSize;
+    p.RecycleOldObjects = true;
+    p.PositionOffsets = {0, 1, 0};
+    o.SetActive(true);
+    shared.pool = &p;
+    return p;
+}
 
 void ParticleBurst::Burst() {
     (void)registered;
-    World& w = Object().GetWorld();
+    Spawnhold& pool = SharedPool();
+    pool.SpawnPosition = &Object();
+    pool.CallObject(count);
     Random& r = random_;
-    const glm::vec3 at = GetTransform().Position() + glm::vec3(0, 1, 0);
-    std::vector<Handle<SceneObject>> bits;
-    std::vector<glm::vec3> velocities;
-    for (int32_t i = 0; i < count; ++i) {
-        SceneObject& bit = w.CreateObject("Particle");
-        bit.GetTransform().SetPosition(at);
-        bit.GetTransform().SetLocalScale(glm::vec3(size));
-        MeshRenderer& m = bit.AddComponent<MeshRenderer>(MeshRenderer::Primitive("Box"), color);
-        (void)m;
-        bits.emplace_back(&bit);
-        velocities.push_back({r.Range(-1.0f, 1.0f) * speed, r.Range(0.5f, 1.2f) * speed, r.Range(-1.0f, 1.0f) * speed});
+    std::vector<Bit> bits;
+    for (const Handle<SceneObject>& h : pool.LastCalled()) {
+        SceneObject* cube = h.Get();
+        // A burst larger than the pool calls its first cubes twice; each flies once.
+        if (!cube || std::any_of(bits.begin(), bits.end(), [&](const Bit& b) { return b.cube == h; })) continue;
+        cube->GetTransform().SetLocalScale(glm::vec3(size));
+        if (auto* m = cube->GetComponent<MeshRenderer>()) m->SetColor(color);
+        const glm::vec3 v{r.Range(-1.0f, 1.0f) * speed, r.Range(0.5f, 1.2f) * speed, r.Range(-1.0f, 1.0f) * speed};
+        bits.push_back({h, v, cube->GetTransform().Position()});
     }
-    StartRoutine(Fly(std::move(bits), std::move(velocities)));
+    StartRoutine(Fly(std::move(bits)));
 }
 
-Routine ParticleBurst::Fly(std::vector<Handle<SceneObject>> bits, std::vector<glm::vec3> velocities) {
+Routine ParticleBurst::Fly(std::vector<Bit> bits) {
     const double start = EngineClock().Time();
     for (;;) {
         co_await NextFrame{};
         const float dt = EngineClock().DeltaTime();
         const float age = float(EngineClock().Time() - start);
         const bool over = age >= life;
-        for (size_t i = 0; i < bits.size(); ++i) {
-            SceneObject* bit = bits[i].Get();
-            if (!bit) continue;
-            if (over) {
-                bit->GetWorld().Destroy(*bit);
+        for (Bit& bit : bits) {
+            SceneObject* cube = bit.cube.Get();
+            Transform* t = cube ? &cube->GetTransform() : nullptr;
+            // A later burst recycled this cube: it is that burst's now.
+            if (!t || !cube->ActiveSelf() || glm::distance(t->Position(), bit.at) > 1e-4f) {
+                bit.cube.Reset();
                 continue;
             }
-            velocities[i].y -= kGravity * dt;
-            Transform& t = bit->GetTransform();
-            t.SetPosition(t.Position() + velocities[i] * dt);
-            t.SetLocalScale(glm::vec3(size * (1.0f - age / life)));
+            if (over) {
+                cube->SetActive(false);
+                continue;
+            }
+            bit.velocity.y -= kGravity * dt;
+            bit.at += bit.velocity * dt;
+            t->SetPosition(bit.at);
+            t->SetLocalScale(glm::vec3(size * (1.0f - age / life)));
         }
         if (over) co_return;
     }

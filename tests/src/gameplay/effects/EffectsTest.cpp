@@ -29,16 +29,34 @@ TEST(Effects, ShakeEndsOnTheFramingsRestOffsetEvenWhenRetriggered) {
     EXPECT_EQ(f.trackedObjectOffset, glm::vec3(0, 1, 0));
 }
 
-TEST(Effects, BurstLeavesNothingBehindAndDrawsNoGameRandomness) {
+TEST(Effects, BurstsShareOnePoolLeaveNothingShownAndDrawNoGameRandomness) {
     SceneObject& o = Ctx().world.CreateObject("npc");
+    o.GetTransform().SetPosition({2, 0, 5});
     ParticleBurst& burst = o.AddComponent<ParticleBurst>();
-    const size_t before = Ctx().world.ObjectCount();
+    ParticleBurst& other = Ctx().world.CreateObject("npc 2").AddComponent<ParticleBurst>();
+    auto shown = [] {
+        int n = 0;
+        for (SceneObject* r : Ctx().world.Roots())
+            if (r->Name() == "[POOLER]_Particle")
+                for (SceneObject* c : r->Children()) n += c->ActiveSelf();
+        return n;
+    };
     Random probe = Ctx().random;
     burst.Burst();
-    EXPECT_EQ(Ctx().world.ObjectCount(), before + size_t(burst.count));
+    const size_t pooled = Ctx().world.ObjectCount();
+    EXPECT_EQ(shown(), burst.count);
     EXPECT_EQ(Ctx().random.Next(), probe.Next());
+    Frames(2);
+    other.Burst();
+    EXPECT_EQ(shown(), 2 * burst.count);
+    EXPECT_EQ(Ctx().world.ObjectCount(), pooled);  // the second burst made nothing new
     Frames(int(burst.life * 60) + 3);
-    EXPECT_EQ(Ctx().world.ObjectCount(), before);
+    EXPECT_EQ(shown(), 0);
+    // More cubes than the pool holds: the first ones are taken back, none is made.
+    burst.count = ParticleBurst::kPoolSize + 5;
+    burst.Burst();
+    EXPECT_EQ(shown(), ParticleBurst::kPoolSize);
+    EXPECT_EQ(Ctx().world.ObjectCount(), pooled);
 }
 
 }  // namespace
