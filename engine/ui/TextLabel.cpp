@@ -25,6 +25,8 @@ struct TextLabelFields {
             .Enum("align", &TextLabel::align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
             .Enum("valign", &TextLabel::valign, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}})
             .Field("lineSpacing", &TextLabel::lineSpacing)
+            .Field<glm::vec4>("outlineColor", &TextLabel::outlineColor, FieldHint::Color)
+            .Field("outlineWidth", &TextLabel::outlineWidth)
             .Field<bool>("raycastTarget", &TextLabel::raycastTarget)
             .Op("SetText", &TextLabel::SetText)
             .Done();
@@ -73,6 +75,7 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
     }
     glm::vec4 tint = color;
     tint.a *= paint.alpha;
+    EmitOutline(paint, out);
     for (const LaidGlyph& g : cached_.glyphs) {
         UiQuad q;
         q.min = paint.min + g.min;
@@ -83,6 +86,30 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
         q.uvMax = g.uvMax;
         out.quads.push_back(std::move(q));
     }
+}
+
+// The letters drawn again in the outline colour, shifted to eight points round
+// a circle, underneath the fill: cheap, and crisp at the widths labels use.
+void TextLabel::EmitOutline(const UiPaint& paint, UiDrawList& out) const {
+    const float width = outlineWidth * paint.pixelsPerUnit;
+    if (width <= 0.0f || outlineColor.a <= 0.0f) return;
+    glm::vec4 tint = outlineColor;
+    tint.a *= paint.alpha;
+    constexpr float kDiagonal = 0.70710678f;
+    const glm::vec2 dirs[] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
+                              {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    for (const glm::vec2 d : dirs)
+        for (const LaidGlyph& g : cached_.glyphs) {
+            if (g.sprite) continue;
+            UiQuad q;
+            q.min = paint.min + g.min + d * width;
+            q.max = paint.min + g.max + d * width;
+            q.color = tint;
+            q.texture = g.texture;
+            q.uvMin = g.uvMin;
+            q.uvMax = g.uvMax;
+            out.quads.push_back(std::move(q));
+        }
 }
 
 }  // namespace bb

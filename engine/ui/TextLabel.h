@@ -24,6 +24,10 @@ public:
     TextAlign align = TextAlign::Left;
     TextVAlign valign = TextVAlign::Middle;
     float lineSpacing = 1.0f;
+    // An outline round every letter (not round inline sprites), so that a
+    // label reads over any background; none while the width or alpha is 0.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;  // in canvas units
     std::shared_ptr<const SpriteSet> spriteSet;  // null: the default set
     std::shared_ptr<Font> font;                  // null: the default font
 
@@ -36,6 +40,7 @@ public:
 
 private:
     friend struct TextLabelFields;
+    void EmitOutline(const UiPaint& paint, UiDrawList& out) const;
     std::string text_;
     // Content may set the text directly, so the runs follow it lazily.
     std::string parsedText_;

@@ -40,6 +40,38 @@ TEST(RichTextParse, SplitsSpriteTagsAndKeepsEverythingElse) {
 
 using TextFrame = UiFixture;
 
+TEST_F(TextFrame, AnOutlineDrawsEachLetterEightTimesUnderneathButNotTheIcons) {
+    ASSERT_NE(Font::Default(), nullptr);
+    UiRect& r = Rect("Points", nullptr, {0, 0}, {600, 100});
+    TextLabel& label = r.Object().AddComponent<TextLabel>();
+    label.fontSize = 60;
+    label.color = {1, 1, 1, 1};
+    label.outlineColor = {0, 0, 0, 0.5f};
+    label.outlineWidth = 4;  // canvas units: 2 pixels at this canvas's half a pixel each
+    label.SetText("<sprite=0> 17");
+    Frame();
+    const auto quads = EngineUiDrawList().quads;
+    ASSERT_EQ(quads.size(), 2u * 8 + 3) << "eight outline copies of the two digits, then the icon and digits";
+    const UiQuad& fill = quads[16 + 1];  // the first digit's own quad
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(quads[size_t(i)].color, label.outlineColor);
+        EXPECT_NE(quads[size_t(i)].texture, SpriteSet::CoinIcon().texture);
+    }
+    // The copies of the first digit sit round it, two pixels away.
+    for (int i = 0; i < 16; i += 2) {
+        const glm::vec2 shift = quads[size_t(i)].min - fill.min;
+        EXPECT_NEAR(glm::length(shift), 2.0f, 1e-3f) << i;
+        EXPECT_EQ(quads[size_t(i)].max - quads[size_t(i)].min, fill.max - fill.min);
+    }
+    // No width or a clear colour: no outline.
+    for (auto [width, alpha] : {std::pair{0.0f, 1.0f}, std::pair{4.0f, 0.0f}}) {
+        label.outlineWidth = width;
+        label.outlineColor.a = alpha;
+        Frame();
+        EXPECT_EQ(EngineUiDrawList().quads.size(), 3u);
+    }
+}
+
 TEST_F(TextFrame, ALabelDrawsTheCoinIconInlineBeforeItsDigits) {
     ASSERT_NE(Font::Default(), nullptr) << "the DejaVu font is part of the build's packages";
     UiRect& r = Rect("Coins", nullptr, {0, 0}, {600, 100});
