@@ -1,0 +1,57 @@
+#include "src/utilities/LockTransformAxis.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<LockTransformAxis>("LockTransformAxis")
+                            .Field("PositionX", &LockTransformAxis::PositionX)
+                            .Field("PositionY", &LockTransformAxis::PositionY)
+                            .Field("PositionZ", &LockTransformAxis::PositionZ)
+                            .Field("RotationX", &LockTransformAxis::RotationX)
+                            .Field("RotationY", &LockTransformAxis::RotationY)
+                            .Field("RotationZ", &LockTransformAxis::RotationZ)
+                            .Field("RotationW", &LockTransformAxis::RotationW)
+                            .Field("ScaleX", &LockTransformAxis::ScaleX)
+                            .Field("ScaleY", &LockTransformAxis::ScaleY)
+                            .Field("ScaleZ", &LockTransformAxis::ScaleZ)
+                            .Field("WorkInPlayMode", &LockTransformAxis::WorkInPlayMode)
+                            .Done();
+}
+
+void LockTransformAxis::OnFrame() {
+    (void)registered;
+    if (WorkInPlayMode) Lock();
+}
+
+void LockTransformAxis::Lock() {
+    Transform& t = GetTransform();
+    glm::vec3 p = t.Position();
+    if (PositionX) p.x = 0.0f;
+    if (PositionY) p.y = 0.0f;
+    if (PositionZ) p.z = 0.0f;
+    t.SetPosition(p);
+
+    glm::quat q = t.Rotation();
+    if (RotationX) q.x = 0.0f;
+    if (RotationY) q.y = 0.0f;
+    if (RotationZ) q.z = 0.0f;
+    if (RotationW) q.w = 0.0f;
+    // Zeroed components leave a quaternion that is no longer a rotation; the
+    // transform takes unit ones only (a longer one would scale the object),
+    // and with everything locked there is no turn left at all.
+    const float length = glm::length(q);
+    t.SetRotation(length > 1e-6f ? q / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+
+    glm::vec3 s = t.LocalScale();
+    if (ScaleX) s.x = 1.0f;
+    if (ScaleY) s.y = 1.0f;
+    if (ScaleZ) s.z = 1.0f;
+    t.SetLocalScale(s);
+}
+
+}  // namespace bb::game
