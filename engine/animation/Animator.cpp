@@ -54,13 +54,8 @@ void Animator::OnCreate() { Ready(); }
 
 bool Animator::Ready() {
     if (!controller_ && !controllerPath.empty()) {
-        auto loaded = AnimatorController::Load(controllerPath);
-        if (!loaded) {
-            // Logged by the loader; try no more.
-            controllerPath.clear();
-            return false;
-        }
-        SetController(std::move(loaded));
+        // A bad controller throws out of here like any other bad content.
+        SetController(AnimatorController::Load(controllerPath));
     }
     return controller_ != nullptr;
 }
@@ -300,6 +295,17 @@ void Animator::Evaluate(float dt) {
             if (!type || !type->FindOperation(ev.function) || Object().Destroying()) continue;
             heard = true;
             InvokeOperation(*c, ev.function, ev.arg);
+        }
+        // A rig built below its character's root: the nearest ancestor with a receiver hears it.
+        for (SceneObject* up = Object().Parent(); up && !heard && !Object().Destroying(); up = up->Parent()) {
+            std::vector<Component*> above;
+            for (const auto& c : up->Components()) above.push_back(c.get());
+            for (Component* c : above) {
+                const ComponentType* type = TypeRegistry::Get().Find(c->Type());
+                if (!type || !type->FindOperation(ev.function)) continue;
+                heard = true;
+                InvokeOperation(*c, ev.function, ev.arg);
+            }
         }
         if (!heard)
             EngineLog().Warning("animation event \"" + ev.function + "\" of clip \"" + firing->clips[size_t(e.clip)].name +

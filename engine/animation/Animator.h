@@ -18,7 +18,8 @@ class SceneObject;
 // once, when the controller is set or at the first evaluation). The animation
 // system evaluates every enabled animator once per frame; a disabled one
 // leaves the joints where they are. Clip events call operations on the
-// components of this animator's object.
+// components of this animator's object; when none of them has the operation,
+// on those of the nearest ancestor that has it.
 class Animator : public Component {
 public:
     Animator() = default;
@@ -74,6 +75,7 @@ private:
     struct PendingEvent { int clip; int index; };
 
     // Loads controllerPath when no controller is set yet; false when there is none.
+    // Throws AnimationContentError when the controller file is missing or bad.
     bool Ready();
     void Reset();
     void Bind();

@@ -1,7 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cfloat>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +9,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -28,27 +29,37 @@ int AnimatorController::FindParameter(std::string_view parameter) const {
 
 namespace {
 
+// Bounds of authored numbers: wide enough for any real clip, narrow enough
+// that time and angles stay finite however long a character plays.
+constexpr double kMinClipLength = 0.001, kMaxClipLength = 3600;
+constexpr double kMaxSpeed = 1000;
+constexpr double kMaxDegrees = 1e5, kMaxOffset = 1e4;
+
+std::string Join(const std::string& field, const char* key) { return field.empty() ? key : field + "." + key; }
+
 // Reads one document, keeping the path of the field being read for messages.
+// Every problem is a FieldError; FromJson adds the file.
 class Reader {
 public:
-    Reader(AnimatorController& c, const std::string& source) : c_(c), source_(source) {}
+    explicit Reader(AnimatorController& c) : c_(c) {}
 
-    [[noreturn]] void Fail(const std::string& field, const std::string& what) const {
-        throw AnimationContentError(source_ + ": " + field + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const { JsonReader::Fail(field, what); }
 
     const json& Need(const json& obj, const char* key, const std::string& field) const {
-        if (!obj.is_object() || !obj.contains(key)) Fail(field + "." + key, "missing");
-        return obj.at(key);
+        const json* v = JsonReader::Find(obj, key);
+        if (!v) Fail(Join(field, key), "missing");
+        return *v;
     }
 
-    float Number(const json& v, const std::string& field) const {
-        if (!v.is_number()) Fail(field, "expected a number");
-        return v.get<float>();
+    float Number(const json& v, const std::string& field, double min = -double(FLT_MAX),
+                 double max = double(FLT_MAX)) const {
+        return JsonReader::Float(v, field, min, max);
     }
 
-    float NumberOr(const json& obj, const char* key, float fallback, const std::string& field) const {
-        return obj.contains(key) ? Number(obj.at(key), field + "." + key) : fallback;
+    float NumberOr(const json& obj, const char* key, float fallback, const std::string& field, double min = -double(FLT_MAX),
+                   double max = double(FLT_MAX)) const {
+        const json* v = JsonReader::Find(obj, key);
+        return v ? Number(*v, Join(field, key), min, max) : fallback;
     }
 
     void Parameters(const json& doc) {
@@ -71,18 +82,19 @@ public:
     }
 
     // [[t, x, y, z], ...] in ascending time within the clip.
-    void Keys(const json& keys, float length, const std::string& field, std::vector<float>& times,
+    void Keys(const json& keys, float length, double limit, const std::string& field, std::vector<float>& times,
               std::vector<glm::vec3>& values) const {
         if (!keys.is_array() || keys.empty()) Fail(field, "expected a list of [time, x, y, z] keys");
         for (size_t i = 0; i < keys.size(); ++i) {
             const std::string f = field + "[" + std::to_string(i) + "]";
             const json& k = keys[i];
             if (!k.is_array() || k.size() != 4) Fail(f, "expected [time, x, y, z]");
-            const float t = Number(k[0], f + "[0]");
+            const float t = Number(k[0], f + "[0]", 0, kMaxClipLength);
             if (t < 0 || t > length + 1e-4f) Fail(f, "time " + std::to_string(t) + " lies outside the clip");
             if (!times.empty() && t < times.back()) Fail(f, "keys must be in ascending time");
             times.push_back(t);
-            values.emplace_back(Number(k[1], f + "[1]"), Number(k[2], f + "[2]"), Number(k[3], f + "[3]"));
+            values.emplace_back(Number(k[1], f + "[1]", -limit, limit), Number(k[2], f + "[2]", -limit, limit),
+                                Number(k[3], f + "[3]", -limit, limit));
         }
     }
 
@@ -92,11 +104,11 @@ public:
         track.joint = Joint(jointName);
         if (t.contains("rotation")) {
             std::vector<glm::vec3> degrees;
-            Keys(t.at("rotation"), clip.length, field + ".rotation", track.rotationTimes, degrees);
+            Keys(t.at("rotation"), clip.length, kMaxDegrees, field + ".rotation", track.rotationTimes, degrees);
             for (const glm::vec3& d : degrees) track.rotations.push_back(QuatFromEuler(d));
         }
         if (t.contains("offset")) {
-            Keys(t.at("offset"), clip.length, field + ".offset", track.offsetTimes, track.offsets);
+            Keys(t.at("offset"), clip.length, kMaxOffset, field + ".offset", track.offsetTimes, track.offsets);
             c_.jointHasOffset[size_t(track.joint)] = true;
         }
         if (track.rotations.empty() && track.offsets.empty()) Fail(field, "has neither rotation nor offset keys");
@@ -105,8 +117,8 @@ public:
 
     OpArg Arg(const json& a, const std::string& field) const {
         if (a.is_boolean()) return a.get<bool>();
-        if (a.is_number_integer()) return a.get<int32_t>();
-        if (a.is_number()) return a.get<float>();
+        if (a.is_number_integer()) return JsonReader::Int(a, field);
+        if (a.is_number()) return Number(a, field);
         if (a.is_string()) return a.get<std::string>();
         if (a.is_null()) return {};
         Fail(field, "expected a bool, number or string");
@@ -138,8 +150,7 @@ public:
             const json& cj = it.value();
             AnimationClip clip;
             clip.name = it.key();
-            clip.length = Number(Need(cj, "length", field), field + ".length");
-            if (!(clip.length > 0)) Fail(field + ".length", "must be greater than 0");
+            clip.length = Number(Need(cj, "length", field), field + ".length", kMinClipLength, kMaxClipLength);
             if (cj.contains("loop")) {
                 if (!cj.at("loop").is_boolean()) Fail(field + ".loop", "expected true or false");
                 clip.loop = cj.at("loop").get<bool>();
@@ -190,7 +201,7 @@ public:
     }
 
     void Layers(const json& doc, const std::map<std::string, int>& clips) {
-        const json& layers = Need(doc, "layers", "(document)");
+        const json& layers = Need(doc, "layers", "");
         if (!layers.is_array() || layers.empty()) Fail("layers", "expected a list of at least one layer");
         for (size_t i = 0; i < layers.size(); ++i) {
             const std::string f = "layers[" + std::to_string(i) + "]";
@@ -214,7 +225,7 @@ public:
                     if (it == clips.end()) Fail(sf + ".clip", "no such clip");
                     st.clip = it->second;
                 }
-                st.speed = NumberOr(states[s], "speed", 1.0f, sf);
+                st.speed = NumberOr(states[s], "speed", 1.0f, sf, -kMaxSpeed, kMaxSpeed);
                 layer.states.push_back(std::move(st));
             }
             layer.defaultState = lj.contains("default") ? StateRef(layer, lj.at("default"), f + ".default") : 0;
@@ -225,7 +236,6 @@ public:
 
 private:
     AnimatorController& c_;
-    const std::string& source_;
 };
 
 struct ControllerCache {
@@ -238,12 +248,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
                                                                        const std::string& sourceName) {
     auto c = std::make_shared<AnimatorController>();
     c->name = sourceName;
-    Reader r(*c, sourceName);
-    if (!doc.is_object()) r.Fail("(document)", "expected an object");
-    r.Parameters(doc);
-    std::map<std::string, int> clips;
-    r.Clips(doc, clips);
-    r.Layers(doc, clips);
+    Reader r(*c);
+    try {
+        if (!doc.is_object()) r.Fail("(document)", "expected an object, got " + JsonReader::Shown(doc));
+        r.Parameters(doc);
+        std::map<std::string, int> clips;
+        r.Clips(doc, clips);
+        r.Layers(doc, clips);
+    } catch (const FieldError& e) {
+        throw AnimationContentError(sourceName, "", e);
+    }
     return c;
 }
 
@@ -252,20 +266,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     if (auto it = cache.find(contentPath); it != cache.end()) return it->second;
     std::string file = ContentRoot() + "/" + contentPath;
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
-    std::shared_ptr<const AnimatorController> made;
+    json doc;
     try {
-        std::ifstream in(file);
-        if (!in) throw AnimationContentError(file + ": cannot be read");
-        json doc;
-        try {
-            doc = json::parse(in);
-        } catch (const json::parse_error& e) {
-            throw AnimationContentError(file + ": not valid JSON: " + e.what());
-        }
-        made = FromJson(doc, file);
-    } catch (const AnimationContentError& e) {
-        EngineLog().Error(std::string("animation: ") + e.what());
+        doc = JsonReader::ParseFile(file);
+    } catch (const ContentError& e) {
+        throw AnimationContentError(e.what());
     }
+    auto made = FromJson(doc, file);
     cache[contentPath] = made;
     return made;
 }

@@ -8,13 +8,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/AnimationClip.h"
+#include "engine/scene/ContentError.h"
 
 namespace bb {
 
 // An animation content file that is not valid; the message names the file and the field.
-class AnimationContentError : public std::runtime_error {
+class AnimationContentError : public ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using ContentError::ContentError;
 };
 
 // One condition of a transition: a boolean parameter must hold a value.
@@ -85,8 +86,8 @@ public:
     static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& doc,
                                                               const std::string& sourceName);
     // Loads "animation/player" (or with ".json") from the content folder,
-    // once per context. Bad content is logged with the file and field and
-    // null comes back.
+    // once per context. A missing or bad file is bad content like any other:
+    // it throws AnimationContentError naming the file and the field.
     static std::shared_ptr<const AnimatorController> Load(const std::string& contentPath);
 };
 

@@ -54,6 +54,8 @@ struct FieldType {
     std::function<size_t(const void*)> size;
     std::function<void(void*, size_t)> resize;
     std::function<void*(void*, size_t)> at;
+    // Int, Float and the vectors: the authored bounds of a value (each component of a vector).
+    double min = -3.4028234663852886e38, max = 3.4028234663852886e38;
     // Record: the record's type id (its fields are looked up lazily, see TypeRegistry::RecordFields).
     TypeId record = 0;
     // Points every reference inside one value at the copies of a cloned tree.
@@ -66,6 +68,11 @@ struct FieldInfo {
     FieldType type;
     // The address of the field inside its owner (a component or a record).
     std::function<void*(void*)> at;
+};
+
+// The authored bounds of a number field, inclusive.
+struct FieldRange {
+    double min, max;
 };
 
 // Authored names of the values of an enum field.

@@ -21,6 +21,14 @@ public:
         fields_.push_back(detail::MakeField(std::move(name), member, hint, {}));
         return *this;
     }
+    // A number field whose authored values must lie within range.
+    template <class M>
+    RecordBuilder& Field(std::string name, M R::*member, FieldRange range, FieldHint hint = FieldHint::None) {
+        fields_.push_back(detail::MakeField(std::move(name), member, hint, {}));
+        fields_.back().type.min = range.min;
+        fields_.back().type.max = range.max;
+        return *this;
+    }
     template <class M>
     RecordBuilder& Enum(std::string name, M R::*member, EnumNames names) {
         fields_.push_back(detail::MakeField(std::move(name), member, FieldHint::None, names));

@@ -1,10 +1,10 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -12,74 +12,85 @@ namespace {
 
 using json = nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& source, size_t index, const std::string& what) {
-    throw InputScriptError(source + ": event " + std::to_string(index) + ": " + what);
+// Bounds of a script's numbers: about 190 days of frames at 60 Hz, and
+// pointer positions and travel far beyond any screen, so that the sums the
+// input makes from them stay exact and finite.
+constexpr int64_t kMaxFrame = 1'000'000'000;
+constexpr double kMaxPointer = 1e6, kMaxTravel = 1e4;
+
+glm::vec2 ReadPair(const json& e, const char* field, double limit) {
+    const glm::vec2 v = JsonReader::Vec<2>(e.at(field), field, -limit, limit);
+    return v;
 }
 
-glm::vec2 ReadPair(const json& e, const char* field, const std::string& source, size_t index) {
-    const json& v = e.at(field);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        Fail(source, index, std::string("\"") + field + "\" must be an array of two numbers");
-    return {v[0].get<float>(), v[1].get<float>()};
+bool ReadDown(const json& e) {
+    const json* down = JsonReader::Find(e, "down");
+    if (!down) JsonReader::Fail("down", "missing (true or false)");
+    return JsonReader::Bool(*down, "down");
 }
 
-bool ReadDown(const json& e, const std::string& source, size_t index) {
-    if (!e.contains("down") || !e["down"].is_boolean()) Fail(source, index, "\"down\" must be true or false");
-    return e["down"].get<bool>();
-}
-
-ScriptedInput::Event ReadEvent(const json& e, const std::string& source, size_t index) {
-    if (!e.is_object()) Fail(source, index, "must be an object");
+ScriptedInput::Event ReadEvent(const json& e) {
+    if (!e.is_object()) JsonReader::Fail("frame", "expected an event object, got " + JsonReader::Shown(e));
     ScriptedInput::Event ev;
-    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long long>() < 0)
-        Fail(source, index, "\"frame\" must be a non-negative integer");
-    ev.frame = e["frame"].get<uint64_t>();
+    const json* frame = JsonReader::Find(e, "frame");
+    if (!frame) JsonReader::Fail("frame", "missing (the frame of the event, 0 or more)");
+    ev.frame = uint64_t(JsonReader::Integer(*frame, "frame", 0, kMaxFrame));
+    JsonReader::OnlyKeys(e, {"frame", "key", "down", "button", "pointer", "drag", "frames", "touch", "click"});
     using T = ScriptedInput::Event::Type;
-    static const char* kKnown[] = {"frame", "key", "down", "button", "pointer", "drag", "frames", "touch", "click"};
-    for (auto it = e.begin(); it != e.end(); ++it)
-        if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKnown))
-            Fail(source, index, "unknown field \"" + it.key() + "\"");
     if (e.contains("key")) {
-        if (!e["key"].is_string()) Fail(source, index, "\"key\" must be a key name");
+        const std::string name = JsonReader::String(e["key"], "key");
         ev.type = T::Key;
-        ev.key = KeyFromName(e["key"].get<std::string>());
-        if (ev.key == Key::Count) Fail(source, index, "unknown key \"" + e["key"].get<std::string>() + "\"");
-        ev.down = ReadDown(e, source, index);
+        ev.key = KeyFromName(name);
+        if (ev.key == Key::Count) JsonReader::Fail("key", "unknown key " + JsonReader::Shown(e["key"]));
+        ev.down = ReadDown(e);
     } else if (e.contains("button")) {
-        if (!e["button"].is_number_integer() || e["button"].get<int>() < 0 || e["button"].get<int>() > 2)
-            Fail(source, index, "\"button\" must be 0, 1 or 2");
         ev.type = T::Button;
-        ev.button = e["button"].get<int>();
-        ev.down = ReadDown(e, source, index);
+        ev.button = int(JsonReader::Integer(e["button"], "button", 0, 2));
+        ev.down = ReadDown(e);
     } else if (e.contains("pointer")) {
         ev.type = T::Pointer;
-        ev.value = ReadPair(e, "pointer", source, index);
+        ev.value = ReadPair(e, "pointer", kMaxPointer);
     } else if (e.contains("drag")) {
         ev.type = T::Drag;
-        ev.value = ReadPair(e, "drag", source, index);
-        if (e.contains("frames")) {
-            if (!e["frames"].is_number_integer() || e["frames"].get<long long>() < 1)
-                Fail(source, index, "\"frames\" must be a positive integer");
-            ev.frames = e["frames"].get<uint64_t>();
-        }
+        ev.value = ReadPair(e, "drag", kMaxTravel);
+        if (e.contains("frames")) ev.frames = uint64_t(JsonReader::Integer(e["frames"], "frames", 1, kMaxFrame));
     } else if (e.contains("touch")) {
-        if (!e["touch"].is_boolean()) Fail(source, index, "\"touch\" must be true or false");
         ev.type = T::Touch;
-        ev.down = e["touch"].get<bool>();
+        ev.down = JsonReader::Bool(e["touch"], "touch");
     } else if (e.contains("click")) {
         ev.type = T::Click;
-        ev.value = ReadPair(e, "click", source, index);
+        ev.value = ReadPair(e, "click", kMaxPointer);
     } else {
-        Fail(source, index, "needs one of \"key\", \"button\", \"pointer\", \"drag\", \"touch\", \"click\"");
+        JsonReader::Fail("key", "an event needs one of \"key\", \"button\", \"pointer\", \"drag\", \"touch\", \"click\"");
     }
     return ev;
 }
 
+std::vector<ScriptedInput::Event> ReadScript(const json& doc, const std::string& source) {
+    const json* list = &doc;
+    if (doc.is_object()) {
+        list = JsonReader::Find(doc, "events");
+        if (!list) throw InputScriptError(source, "", FieldError("events", "missing (an array of events)"));
+    }
+    if (!list->is_array())
+        throw InputScriptError(source, "", FieldError("events", "expected an array of events, got " + JsonReader::Shown(*list)));
+    std::vector<ScriptedInput::Event> events;
+    events.reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        try {
+            events.push_back(ReadEvent((*list)[i]));
+        } catch (const FieldError& e) {
+            throw InputScriptError(source, "event " + std::to_string(i), e);
+        }
+    }
+    return events;
+}
+
 }  // namespace
 
-ScriptedInput::ScriptedInput(std::vector<Event> events) {
-    for (const Event& e : events) Add(e);
+ScriptedInput::ScriptedInput(std::vector<Event> events) : events_(std::move(events)) {
+    // One sort, not an insertion each: a long script written backwards stays quick to read.
+    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.frame < b.frame; });
 }
 
 void ScriptedInput::Add(const Event& e) {
@@ -90,29 +101,23 @@ void ScriptedInput::Add(const Event& e) {
 }
 
 ScriptedInput ScriptedInput::FromText(const std::string& text, const std::string& source) {
-    json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& err) {
-        throw InputScriptError(source + ": not valid JSON: " + err.what());
+        return ScriptedInput(ReadScript(JsonReader::Parse(text, source), source));
+    } catch (const InputScriptError&) {
+        throw;
+    } catch (const ContentError& e) {
+        throw InputScriptError(e.what());
     }
-    const json* list = &doc;
-    if (doc.is_object()) {
-        if (!doc.contains("events")) throw InputScriptError(source + ": expected an \"events\" array");
-        list = &doc["events"];
-    }
-    if (!list->is_array()) throw InputScriptError(source + ": \"events\" must be an array");
-    std::vector<Event> events;
-    for (size_t i = 0; i < list->size(); ++i) events.push_back(ReadEvent((*list)[i], source, i));
-    return ScriptedInput(std::move(events));
 }
 
 ScriptedInput ScriptedInput::FromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw InputScriptError(path + ": cannot be read");
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return FromText(buf.str(), path);
+    try {
+        return ScriptedInput(ReadScript(JsonReader::ParseFile(path), path));
+    } catch (const InputScriptError&) {
+        throw;
+    } catch (const ContentError& e) {
+        throw InputScriptError(e.what());
+    }
 }
 
 void ScriptedInput::Poll(uint64_t frame, InputFrame& out) {

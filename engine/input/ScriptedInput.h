@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/scene/ContentError.h"
 
 namespace bb {
 
 // A malformed input script; the message names the file, the event and the field.
-class InputScriptError : public std::runtime_error {
+class InputScriptError : public ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using ContentError::ContentError;
 };
 
 // Input driven by a JSON timeline of events by frame, as a person would play:

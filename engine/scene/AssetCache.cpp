@@ -1,12 +1,11 @@
 #include "engine/scene/AssetCache.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Context.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -25,17 +24,7 @@ bool AssetCache::Exists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(FileOf(path), ec);
 }
 
-nlohmann::json AssetCache::ReadJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file + ": the file is missing or cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file + ": not valid JSON: " + e.what());
-    }
-}
+nlohmann::json AssetCache::ReadJson(const std::string& file) { return JsonReader::ParseFile(file); }
 
 std::string AssetCache::RootKey(const std::string& path) { return ContentRoot() + "\n" + path; }
 

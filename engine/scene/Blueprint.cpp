@@ -10,6 +10,7 @@
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/FieldJson.h"
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -45,7 +46,7 @@ void CheckKeys(const json& entry, std::initializer_list<const char*> allowed, co
                const std::string& where) {
     for (auto it = entry.begin(); it != entry.end(); ++it)
         if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
-            throw ContentError(file + ": " + where + ": unknown key '" + it.key() + "'");
+            throw ContentError(file, where, FieldError(it.key(), "unknown field"));
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ private:
     void Inside(const json& id, const Blueprint*& sub, int& node, int64_t& inner) const {
         int64_t outer = 0;
         if (!id.is_string() || !SplitPath(id.get<std::string>(), outer, inner))
-            throw std::runtime_error("a reference is an id or \"instance id/id inside\", got " + id.dump());
+            throw std::runtime_error("a reference is an id or \"instance id/id inside\", got " + JsonReader::Shown(id));
         auto it = bp_.nodeIds_.find(outer);
         if (it == bp_.nodeIds_.end() || !bp_.nodes_[size_t(it->second)].instance)
             throw std::runtime_error("dangling reference: no template instance with id " + std::to_string(outer));
@@ -176,7 +177,7 @@ public:
 
     void Run() {
         if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())
-            Fail("", "expected an object with an \"objects\" array");
+            Fail("", "objects", "expected an object with an \"objects\" array", doc_.is_object() && doc_.contains("objects") ? doc_["objects"] : doc_);
         CheckKeys(doc_, {"objects"}, bp_.file_, "top level");
         const json& objects = doc_["objects"];
         bp_.nodes_.resize(objects.size());
@@ -190,12 +191,16 @@ private:
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
         throw ContentError(bp_.file_ + ": " + (where.empty() ? "" : where + ": ") + what);
     }
+    [[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& expected,
+                           const json& got) const {
+        throw ContentError(bp_.file_, where, FieldError(field, expected + ", got " + JsonReader::Shown(got)));
+    }
 
     // First pass: ids, names, component types and prototypes, templates.
     void Declare(size_t i, const json& o) {
         Blueprint::Node& nd = bp_.nodes_[i];
         nd.label = "object #" + std::to_string(i);
-        if (!o.is_object()) Fail(nd.label, "expected an object entry");
+        if (!o.is_object()) Fail("", "objects[" + std::to_string(i) + "]", "expected an object entry", o);
         if (o.contains("name") && o["name"].is_string()) {
             nd.name = o["name"].get<std::string>();
             nd.setName = true;
@@ -203,8 +208,8 @@ private:
         int64_t id = 0;
         const bool hasId = o.contains("id") && ParseId(o["id"], id);
         nd.label = "object '" + nd.name + "'" + (hasId ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
-        if (o.contains("name") && !o["name"].is_string()) Fail(nd.label, "\"name\" must be a string");
-        if (o.contains("id") && !hasId) Fail(nd.label, "\"id\" must be an integer");
+        if (o.contains("name") && !o["name"].is_string()) Fail(nd.label, "name", "expected a string", o["name"]);
+        if (o.contains("id") && !hasId) Fail(nd.label, "id", "expected an integer", o["id"]);
         CheckKeys(o, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
                       "template", "overrides"},
                   bp_.file_, nd.label);
@@ -215,12 +220,12 @@ private:
         if (o.contains("template")) LoadInstance(nd, o["template"]);
         else if (o.contains("overrides")) Fail(nd.label, "\"overrides\" apply only to a template instance");
         if (!o.contains("components")) return;
-        if (!o["components"].is_array()) Fail(nd.label, "\"components\" must be an array");
+        if (!o["components"].is_array()) Fail(nd.label, "components", "expected an array", o["components"]);
         for (const json& c : o["components"]) DeclareComponent(i, c);
     }
 
     void LoadInstance(Blueprint::Node& nd, const json& path) {
-        if (!path.is_string()) Fail(nd.label, "\"template\" must be a content path string");
+        if (!path.is_string()) Fail(nd.label, "template", "expected a content path string", path);
         const std::string p = path.get<std::string>();
         if (std::find(templates_.begin(), templates_.end(), p) != templates_.end())
             Fail(nd.label, "template '" + p + "' contains itself");
@@ -249,12 +254,12 @@ private:
         if (!type->create || !type->copy) Fail(where, "this component type cannot be built from a file");
         Blueprint::Comp comp{type, std::shared_ptr<Component>(type->create()), true, int(node)};
         if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean()) Fail(where, "\"enabled\" must be true or false");
+            if (!c["enabled"].is_boolean()) Fail(where, "enabled", "expected true or false", c["enabled"]);
             comp.enabled = c["enabled"].get<bool>();
         }
         if (c.contains("id")) {
             int64_t id = 0;
-            if (!ParseId(c["id"], id)) Fail(where, "\"id\" must be an integer");
+            if (!ParseId(c["id"], id)) Fail(where, "id", "expected an integer", c["id"]);
             if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(where, "id " + std::to_string(id) + " is used twice");
             bp_.compIds_[id] = int(bp_.comps_.size());
         }
@@ -294,7 +299,7 @@ private:
         read("scale", vec3, &nd.scale, nd.setScale);
         if (!o.contains("parent") || o["parent"].is_null()) return;
         int64_t parent = 0;
-        if (!ParseId(o["parent"], parent)) Fail(nd.label, "\"parent\" must be the id of an object in this file");
+        if (!ParseId(o["parent"], parent)) Fail(nd.label, "parent", "expected the id of an object in this file", o["parent"]);
         auto it = bp_.nodeIds_.find(parent);
         if (it == bp_.nodeIds_.end()) Fail(nd.label, "dangling parent: no object with id " + std::to_string(parent));
         nd.parent = it->second;
@@ -332,7 +337,7 @@ private:
                 ReadInto(comp.type, c["fields"], comp.proto.get(), refs, nd.label);
             }
         if (!o.contains("overrides")) return;
-        if (!o["overrides"].is_array()) Fail(nd.label, "\"overrides\" must be an array");
+        if (!o["overrides"].is_array()) Fail(nd.label, "overrides", "expected an array", o["overrides"]);
         for (const json& ov : o["overrides"]) Override(nd, ov, refs);
     }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/FieldJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/EventList.h"
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -14,89 +16,13 @@ using json = nlohmann::json;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& path, const std::string& problem) {
-    throw FieldError("field '" + path + "': " + problem);
-}
+[[noreturn]] void Fail(const std::string& path, const std::string& problem) { JsonReader::Fail(path, problem); }
 
-std::string Shown(const json& v) {
-    std::string s = v.dump();
-    return s.size() > 40 ? s.substr(0, 37) + "..." : s;
-}
+std::string Shown(const json& v) { return JsonReader::Shown(v); }
 
-float ReadFloat(const json& v, const std::string& path) {
-    if (!v.is_number()) Fail(path, "expected a number, got " + Shown(v));
-    const double d = v.get<double>();
-    if (std::fabs(d) > double(std::numeric_limits<float>::max())) Fail(path, "number out of range: " + Shown(v));
-    return float(d);
-}
-
-int32_t ReadInt(const json& v, const std::string& path) {
-    if (!v.is_number_integer()) Fail(path, "expected an integer, got " + Shown(v));
-    if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
-                               : (v.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-                                  v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-        Fail(path, "integer out of the 32-bit range: " + Shown(v));
-    return int32_t(v.get<int64_t>());
-}
-
-template <int N>
-glm::vec<N, float> ReadVec(const json& v, const std::string& path) {
-    if (!v.is_array() || v.size() != size_t(N))
-        Fail(path, "expected an array of " + std::to_string(N) + " numbers, got " + Shown(v));
-    glm::vec<N, float> out;
-    for (int i = 0; i < N; ++i) out[i] = ReadFloat(v[size_t(i)], path);
-    return out;
-}
-
-glm::vec4 ReadColor(const json& v, const std::string& path) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        const bool hexDigits = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (s.size() >= 7 && s[0] == '#' && (s.size() == 7 || s.size() == 9) && hexDigits) {
-            glm::vec4 c{1.0f};
-            for (size_t i = 0; i * 2 + 1 < s.size(); ++i) c[int(i)] = float(std::stoi(s.substr(1 + 2 * i, 2), nullptr, 16)) / 255.0f;
-            return c;
-        }
-        Fail(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + Shown(v));
-    }
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        Fail(path, "expected a colour [r, g, b] or [r, g, b, a], got " + Shown(v));
-    glm::vec4 c{1.0f};
-    for (size_t i = 0; i < v.size(); ++i) c[int(i)] = ReadFloat(v[i], path);
-    return c;
-}
-
-glm::quat ReadRotation(const json& v, const std::string& path) {
-    if (v.is_array() && v.size() == 3) return QuatFromEuler(ReadVec<3>(v, path));
-    if (v.is_array() && v.size() == 4) {
-        const glm::vec4 q = ReadVec<4>(v, path);
-        const glm::quat out(q.w, q.x, q.y, q.z);
-        if (glm::length(q) < 1e-6f) Fail(path, "a rotation quaternion cannot be zero");
-        return glm::normalize(out);
-    }
-    Fail(path, "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], got " + Shown(v));
-}
-
-uint32_t ReadMask(const json& v, const std::string& path) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned() ? v.get<uint64_t>() > 0xFFFFFFFFull : v.get<int64_t>() < std::numeric_limits<int32_t>::min())
-            Fail(path, "a layer mask has 32 bits: " + Shown(v));
-        return uint32_t(v.get<int64_t>());
-    }
-    if (!v.is_array()) Fail(path, "expected a layer mask (an integer or a list of layers 0 to 31), got " + Shown(v));
-    uint32_t bits = 0;
-    for (const json& layer : v) {
-        if (!layer.is_number_integer() || layer.get<int64_t>() < 0 || layer.get<int64_t>() > 31)
-            Fail(path, "a layer is a number from 0 to 31, got " + Shown(layer));
-        bits |= 1u << layer.get<int>();
-    }
-    return bits;
-}
-
-std::string ReadString(const json& v, const std::string& path) {
-    if (!v.is_string()) Fail(path, "expected a string, got " + Shown(v));
-    return v.get<std::string>();
-}
+float ReadFloat(const json& v, const std::string& path) { return JsonReader::Float(v, path); }
+int32_t ReadInt(const json& v, const std::string& path) { return JsonReader::Int(v, path); }
+std::string ReadString(const json& v, const std::string& path) { return JsonReader::String(v, path); }
 
 // Runs a resolver call and turns its complaint into a message about the field.
 template <class Fn>
@@ -117,9 +43,7 @@ OpArg ReadArg(const Operation& op, const json* v, ReferenceResolver& refs, const
     }
     if (!v) Fail(path, "operation " + op.name + " needs an argument");
     switch (op.arg) {
-        case ArgKind::Bool:
-            if (!v->is_boolean()) Fail(path, "expected true or false, got " + Shown(*v));
-            return v->get<bool>();
+        case ArgKind::Bool: return JsonReader::Bool(*v, path);
         case ArgKind::Int: return ReadInt(*v, path);
         case ArgKind::Float: return ReadFloat(*v, path);
         case ArgKind::String: return ReadString(*v, path);
@@ -172,12 +96,12 @@ const std::vector<FieldInfo>& RecordFieldsOf(const FieldType& type, const std::s
 void FieldJson::Read(const FieldType& type, const json& v, void* value, ReferenceResolver& refs,
                      const std::string& path) {
     switch (type.kind) {
-        case FieldKind::Bool:
-            if (!v.is_boolean()) Fail(path, "expected true or false, got " + Shown(v));
-            *static_cast<bool*>(value) = v.get<bool>();
+        case FieldKind::Bool: *static_cast<bool*>(value) = JsonReader::Bool(v, path); return;
+        case FieldKind::Int:
+            *static_cast<int32_t*>(value) = int32_t(JsonReader::Integer(
+                v, path, int64_t(std::max(type.min, double(INT32_MIN))), int64_t(std::min(type.max, double(INT32_MAX)))));
             return;
-        case FieldKind::Int: *static_cast<int32_t*>(value) = ReadInt(v, path); return;
-        case FieldKind::Float: *static_cast<float*>(value) = ReadFloat(v, path); return;
+        case FieldKind::Float: *static_cast<float*>(value) = JsonReader::Float(v, path, type.min, type.max); return;
         case FieldKind::String: *static_cast<std::string*>(value) = ReadString(v, path); return;
         case FieldKind::TemplatePath:
         case FieldKind::AssetPath: {
@@ -196,14 +120,14 @@ void FieldJson::Read(const FieldType& type, const json& v, void* value, Referenc
             for (const auto& [n, x] : type.enumValues) known += (known.empty() ? "" : ", ") + n;
             Fail(path, "unknown value \"" + name + "\" (expected one of " + known + ")");
         }
-        case FieldKind::Vec2: *static_cast<glm::vec2*>(value) = ReadVec<2>(v, path); return;
-        case FieldKind::Vec3: *static_cast<glm::vec3*>(value) = ReadVec<3>(v, path); return;
-        case FieldKind::Euler: *static_cast<glm::vec3*>(value) = ReadVec<3>(v, path); return;
-        case FieldKind::Vec4: *static_cast<glm::vec4*>(value) = ReadVec<4>(v, path); return;
-        case FieldKind::Color: *static_cast<glm::vec4*>(value) = ReadColor(v, path); return;
-        case FieldKind::Quat: *static_cast<glm::quat*>(value) = ReadRotation(v, path); return;
+        case FieldKind::Vec2: *static_cast<glm::vec2*>(value) = JsonReader::Vec<2>(v, path, type.min, type.max); return;
+        case FieldKind::Vec3: *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max); return;
+        case FieldKind::Euler: *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max); return;
+        case FieldKind::Vec4: *static_cast<glm::vec4*>(value) = JsonReader::Vec<4>(v, path, type.min, type.max); return;
+        case FieldKind::Color: *static_cast<glm::vec4*>(value) = JsonReader::Color(v, path); return;
+        case FieldKind::Quat: *static_cast<glm::quat*>(value) = JsonReader::Rotation(v, path); return;
         case FieldKind::Mask: {
-            const uint32_t bits = ReadMask(v, path);
+            const uint32_t bits = JsonReader::Mask(v, path);
             if (type.unsignedMask) *static_cast<uint32_t*>(value) = bits;
             else *static_cast<int32_t*>(value) = int32_t(bits);
             return;

@@ -6,14 +6,9 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/SlotTable.h"
+#include "engine/scene/ContentError.h"
 
 namespace bb {
-
-// A field value that does not fit its field; what() reads "field 'path': problem".
-class FieldError : public std::runtime_error {
-public:
-    explicit FieldError(const std::string& message) : std::runtime_error(message) {}
-};
 
 // Turns the authored ids of a file into handle keys while its fields are read.
 class ReferenceResolver {
@@ -26,6 +21,16 @@ public:
     virtual SlotTable::Key Component(const nlohmann::json& id, const FieldType& type) = 0;
     // Whether the object an id names carries a component of this type.
     virtual bool Carries(const nlohmann::json& id, const ComponentType& type) = 0;
+};
+
+// The resolver of a record that holds no references (a settings file).
+class NoReferences : public ReferenceResolver {
+public:
+    SlotTable::Key Object(const nlohmann::json&) override { throw std::runtime_error("this file holds no references"); }
+    SlotTable::Key Component(const nlohmann::json&, const FieldType&) override {
+        throw std::runtime_error("this file holds no references");
+    }
+    bool Carries(const nlohmann::json&, const ComponentType&) override { return false; }
 };
 
 // Turns handle keys back into authored ids while fields are written.

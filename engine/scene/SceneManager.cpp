@@ -11,6 +11,7 @@
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/ContentError.h"
+#include "engine/scene/JsonReader.h"
 
 namespace bb {
 
@@ -46,12 +47,17 @@ std::vector<std::string> SceneManager::ReadBuildList() {
     const std::string file = AssetCache::FileOf("build");
     const nlohmann::json doc = AssetCache::ReadJson(file);
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        throw ContentError(file + ": expected {\"scenes\": [names...]}");
+        throw ContentError(file, "", FieldError("scenes", "expected a list of scene names, as {\"scenes\": [names...]}"));
     std::vector<std::string> names;
-    for (const auto& n : doc["scenes"]) {
-        if (!n.is_string() || n.get<std::string>().empty())
-            throw ContentError(file + ": field 'scenes': every entry is a scene name, got " + n.dump());
-        names.push_back(n.get<std::string>());
+    const nlohmann::json& list = doc["scenes"];
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string field = "scenes[" + std::to_string(i) + "]";
+        try {
+            names.push_back(JsonReader::String(list[i], field));
+            if (names.back().empty()) JsonReader::Fail(field, "expected a scene name, got \"\"");
+        } catch (const FieldError& e) {
+            throw ContentError(file, "", e);
+        }
     }
     return names;
 }

@@ -12,13 +12,13 @@ set(cases
   "2|--screenshot,x.png|--at-frame"
   "2|--bot,nobody|unknown bot 'nobody'"
   "2|--no-such-option|no-such-option"
-  "3|--input,${WORK}/bad-input.json|event 0: unknown key \"Q1\""
-  "3|--input,${WORK}/missing.json|missing.json: cannot be read"
+  "3|--input,${WORK}/bad-input.json|event 0: field 'key': unknown key \"Q1\""
+  "3|--input,${WORK}/missing.json|missing.json: the file is missing"
   "2|--scene,Nowhere|no scene 'Nowhere' in the build list"
   "2|--scene,${WORK}/nope.json|--scene: no scene file"
   "2|--content,${WORK}/absent|--content: no folder"
   "3|--content,${WORK}/nobuild|build.json"
-  "3|--content,${WORK}/badsettings|field \"forwardSpeed\": expected a number")
+  "3|--content,${WORK}/badsettings|field 'forwardSpeed': expected a number")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 want)

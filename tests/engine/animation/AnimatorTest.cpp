@@ -200,20 +200,22 @@ TEST_F(Animating, ADisabledAnimatorLeavesTheJointsAloneAndAClonePlaysItsOwnRig) 
 TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {
     struct Case { const char* doc; const char* message; };
     const Case cases[] = {
-        {R"({})", "npc.json: (document).layers: missing"},
-        {R"({"layers": [{"states": [{"name": "A", "clip": "x"}]}]})", "npc.json: layers[0].states[0].clip: no such clip"},
-        {R"({"clips": {"c": {"length": 0}}, "layers": []})", "npc.json: clips.c.length: must be greater than 0"},
+        {R"({})", "npc.json: field 'layers': missing"},
+        {R"({"layers": [{"states": [{"name": "A", "clip": "x"}]}]})", "npc.json: field 'layers[0].states[0].clip': no such clip"},
+        {R"({"clips": {"c": {"length": 0}}, "layers": []})", "npc.json: field 'clips.c.length': expected a number from 0.001 to 3600, got 0"},
+        {R"({"clips": {"c": {"length": 1}}, "layers": [{"states": [{"name": "A", "clip": "c", "speed": 1e20}]}]})",
+         "npc.json: field 'layers[0].states[0].speed': expected a number from -1000 to 1000, got 1e+20"},
         {R"({"clips": {"c": {"length": 1, "tracks": {"Head": {"rotation": [[0.5, 1, 2, 3], [0.2, 0, 0, 0]]}}}}})",
-         "npc.json: clips.c.tracks.Head.rotation[1]: keys must be in ascending time"},
+         "npc.json: field 'clips.c.tracks.Head.rotation[1]': keys must be in ascending time"},
         {R"({"clips": {"c": {"length": 1, "tracks": {"Head": {"rotation": [[0, 1, 2]]}}}}})",
-         "npc.json: clips.c.tracks.Head.rotation[0]: expected [time, x, y, z]"},
+         "npc.json: field 'clips.c.tracks.Head.rotation[0]': expected [time, x, y, z]"},
         {R"({"clips": {"c": {"length": 1, "events": [{"time": 2, "function": "F"}]}}})",
-         "npc.json: clips.c.events[0].time: expected a normalised time from 0 to 1"},
+         "npc.json: field 'clips.c.events[0].time': expected a normalised time from 0 to 1"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "*", "to": "A", "when": {"Run": true}}]}]})",
-         "npc.json: layers[0].transitions[0].when.Run: no such parameter"},
+         "npc.json: field 'layers[0].transitions[0].when.Run': no such parameter"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A", "exitTime": 1}]}]})",
-         "npc.json: layers[0].transitions[0].from: no state \"B\""},
-        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "npc.json: layers[0].states[1].name: state \"A\" appears twice"},
+         "npc.json: field 'layers[0].transitions[0].from': no state \"B\""},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "npc.json: field 'layers[0].states[1].name': state \"A\" appears twice"},
     };
     for (const Case& c : cases) {
         try {
@@ -245,8 +247,12 @@ TEST(AnimatorContent, ShippedControllersHoldTheStatesTheGameUses) {
                 EXPECT_GE(controller->layers[l].FindState(s), 0) << c.path << " layer " << l << " lacks " << s;
         for (const std::string& p : c.parameters) EXPECT_GE(controller->FindParameter(p), 0) << c.path << " lacks " << p;
     }
-    EXPECT_FALSE(AnimatorController::Load("animation/none"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "none.json: cannot be read"));
+    try {
+        AnimatorController::Load("animation/none");
+        ADD_FAILURE() << "a missing controller loaded";
+    } catch (const AnimationContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("none.json: the file is missing"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -43,14 +43,18 @@ TEST(ScriptedInputTimeline, DrivesKeysButtonsClicksAndDragsByFrame) {
 TEST(ScriptedInputTimeline, MalformedScriptsNameTheEventAndField) {
     const struct { const char* text; const char* message; } cases[] = {
         {"{", "in.json: not valid JSON"},
-        {R"({"evnts": []})", "in.json: expected an \"events\" array"},
-        {R"([{"key": "D", "down": true}])", "in.json: event 0: \"frame\" must be a non-negative integer"},
-        {R"([{"frame": 1, "key": "Q1", "down": true}])", "in.json: event 0: unknown key \"Q1\""},
-        {R"([{"frame": 1, "key": "D"}])", "in.json: event 0: \"down\" must be true or false"},
-        {R"([{"frame": 1}, {"frame": 2, "button": 4, "down": true}])", "in.json: event 0: needs one of"},
-        {R"([{"frame": 2, "drag": [1, 2], "frames": 0}])", "in.json: event 0: \"frames\" must be a positive integer"},
-        {R"([{"frame": 2, "click": [1]}])", "in.json: event 0: \"click\" must be an array of two numbers"},
-        {R"([{"frame": 2, "touch": true, "speed": 3}])", "in.json: event 0: unknown field \"speed\""},
+        {R"({"evnts": []})", "in.json: field 'events': missing"},
+        {R"([{"key": "D", "down": true}])", "in.json: event 0: field 'frame': missing"},
+        {R"([{"frame": -1, "key": "D", "down": true}])", "in.json: event 0: field 'frame': expected an integer from 0 to"},
+        {R"([{"frame": 1e999, "key": "D", "down": true}])", "in.json: not valid JSON"},
+        {R"([{"frame": 1, "key": "Q1", "down": true}])", "in.json: event 0: field 'key': unknown key \"Q1\""},
+        {R"([{"frame": 1, "key": "D"}])", "in.json: event 0: field 'down': missing"},
+        {R"([{"frame": 1}, {"frame": 2, "button": 4, "down": true}])", "in.json: event 0: field 'key': an event needs one of"},
+        {R"([{"frame": 2, "button": 4, "down": true}])", "in.json: event 0: field 'button': expected an integer from 0 to 2, got 4"},
+        {R"([{"frame": 2, "drag": [1, 2], "frames": 0}])", "in.json: event 0: field 'frames': expected an integer from 1 to"},
+        {R"([{"frame": 2, "click": [1]}])", "in.json: event 0: field 'click': expected an array of 2 numbers, got [1]"},
+        {R"([{"frame": 2, "pointer": [1e300, 0]}])", "in.json: event 0: field 'pointer': expected a number from -1000000 to 1000000"},
+        {R"([{"frame": 2, "touch": true, "speed": 3}])", "in.json: event 0: field 'speed': unknown field"},
     };
     for (const auto& c : cases) {
         try {

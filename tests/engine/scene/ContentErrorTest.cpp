@@ -70,7 +70,7 @@ TEST_F(ContentErrors, EachMalformedFileIsNamedExactlyAndLoadsNothing) {
         {"dangling parent", {Obj(1, "A", {{"parent", 7}})}, {"object 'A' (id 1)", "no object with id 7"}},
         {"duplicate id", {Obj(1, "A"), Obj(1, "B")}, {"object 'B'", "id 1 is used twice"}},
         {"layer out of range", {Obj(1, "A", {{"layer", 32}})}, {"object 'A' (id 1)", "layer"}},
-        {"unknown object key", {Obj(1, "A", {{"colour", 1}})}, {"object 'A'", "unknown key 'colour'"}},
+        {"unknown object key", {Obj(1, "A", {{"colour", 1}})}, {"object 'A' (id 1): field 'colour': unknown field"}},
         {"missing template", {Obj(1, "A", {{"template", "templates/Gone"}})}, {"object 'A' (id 1)", "missing template 'templates/Gone'"}},
         {"missing template path field", {WithProbe(1, "A", {{"prefab", "templates/Gone"}})}, {"field 'prefab'", "missing template"}},
         {"missing asset", {WithProbe(1, "A", {{"font", "fonts/Gone.ttf"}})}, {"field 'font'", "missing asset"}},
@@ -130,7 +130,7 @@ TEST_F(ContentErrors, BadBuildListIsReported) {
         InstallScenes(Ctx());
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("build.json: field 'scenes'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("build.json: field 'scenes[1]': expected a string, got 3"), std::string::npos) << e.what();
     }
 }
 
