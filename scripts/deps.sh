@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev libbullet-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
-  libstb-dev fonts-dejavu-core libcli11-dev libgtest-dev libbenchmark-dev
+  libstb-dev fonts-dejavu-core libcli11-dev libgtest-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang-format
 )
 

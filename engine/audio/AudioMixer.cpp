@@ -38,6 +38,7 @@ bool AudioMixer::Open() {
     }
     owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
     open_ = true;
+    Mix_MasterVolume(MixVolume(master_));
     return true;
 }
 
@@ -88,6 +89,11 @@ void AudioMixer::SetVolume(uint64_t token, float volume) {
 
 void AudioMixer::SetDevicePaused(bool paused) {
     if (open_) SDL_PauseAudio(paused ? 1 : 0);
+}
+
+void AudioMixer::SetMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.0f, 1.0f);
+    if (open_) Mix_MasterVolume(MixVolume(master_));
 }
 
 void InstallAudio(Context& ctx) {

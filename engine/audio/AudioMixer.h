@@ -35,12 +35,17 @@ public:
     // Holds the whole device (while the window is out of focus and the frame
     // loop waits), leaving every channel's own paused or playing state alone.
     void SetDevicePaused(bool paused);
+    // Scales every channel's volume (0 mutes the game, 1 leaves each channel's own volume).
+    // Kept while the device is closed and applied when it opens.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return master_; }
 
 private:
     int ChannelOf(uint64_t token) const;
 
     bool open_ = false;
     bool tried_ = false;
+    float master_ = 1.0f;
     uint64_t nextToken_ = 1;
     std::vector<uint64_t> owners_;  // token of the play that last took each channel
 };

@@ -16,7 +16,7 @@
 namespace bb {
 
 // The places in the frame where installed services run; see FrameLoop.cpp.
-enum class SystemSlot { Input, Physics, Scenes, Tweens, Animation, Ui, Render, Count };
+enum class SystemSlot { Input, Services, Physics, Scenes, Tweens, Animation, Ui, Render, Count };
 
 // Everything the engine keeps between frames: the world and its objects, the
 // clock, routines, log, random generator, trace, the installed services and

@@ -13,10 +13,13 @@ void StepSystem(Context& ctx, SystemSlot slot) {
 // The frame, in order. Start hooks run before physics, so that no trigger or
 // frame step reaches a component that has not started. Scene loads finish
 // just before the routines run, so a routine awaiting a load resumes in the
-// frame the load completed.
+// frame the load completed. What the outside services' threads finished
+// (their notifications and log lines) reaches the game right after input.
 void RunFrame(Context& ctx, double dt) {
     ctx.clock.BeginFrame(dt);
     StepSystem(ctx, SystemSlot::Input);
+    StepSystem(ctx, SystemSlot::Services);
+    ctx.log.DeliverPending();
     ctx.world.RunStarts(ctx.clock.FrameCount());
     StepSystem(ctx, SystemSlot::Physics);  // fixed steps with trigger enter and exit
     ctx.world.RunFrameSteps();

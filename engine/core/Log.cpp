@@ -27,6 +27,24 @@ void Log::RemoveSink(int id) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (std::this_thread::get_id() != owner_) {
+        const std::lock_guard lock(pendingMutex_);
+        pending_.emplace_back(level, std::string(message));
+        return;
+    }
+    Deliver(level, message);
+}
+
+void Log::DeliverPending() {
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    {
+        const std::lock_guard lock(pendingMutex_);
+        lines.swap(pending_);
+    }
+    for (const auto& [level, text] : lines) Deliver(level, text);
+}
+
+void Log::Deliver(LogLevel level, std::string_view message) {
     if (level < minimum_) return;
     if (echo_) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(message.size()), message.data());
     // A sink may add or remove sinks; walk a copy.

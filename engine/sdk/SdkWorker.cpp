@@ -1,0 +1,95 @@
+#include "engine/sdk/SdkWorker.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace bb::sdk {
+
+SdkWorker::SdkWorker(std::string name, bool lockstep)
+    : name_(std::move(name)), lockstep_(lockstep), thread_([this] { Run(); }) {}
+
+SdkWorker::~SdkWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SdkWorker::Submit(double due, std::function<void()> job) {
+    const std::lock_guard lock(mutex_);
+    pending_.push_back({due, nextSeq_++, std::move(job)});
+}
+
+void SdkWorker::Release(double now) {
+    std::unique_lock lock(mutex_);
+    // Due jobs go in due order, and in submission order among equals.
+    std::vector<Pending> due;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (it->due <= now + kTimeSlack) {
+            due.push_back(std::move(*it));
+            it = pending_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    for (Pending& p : due) ready_.push_back(std::move(p.job));
+    if (!due.empty()) wake_.notify_one();
+    if (lockstep_) idle_.wait(lock, [this] { return ready_.empty() && running_ == 0; });
+}
+
+void SdkWorker::Post(std::function<void()> call) {
+    const std::lock_guard lock(mutex_);
+    posted_.push_back(std::move(call));
+}
+
+void SdkWorker::RunPosted() {
+    for (;;) {
+        std::vector<std::function<void()>> calls;
+        {
+            const std::lock_guard lock(mutex_);
+            calls.swap(posted_);
+        }
+        if (calls.empty()) return;
+        for (auto& c : calls) c();
+    }
+}
+
+void SdkWorker::OnFrameLoop(std::function<void()> call) {
+    if (OnOwnerThread()) call();
+    else Post(std::move(call));
+}
+
+size_t SdkWorker::Outstanding() const {
+    const std::lock_guard lock(mutex_);
+    return pending_.size() + ready_.size() + size_t(running_);
+}
+
+void SdkWorker::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !ready_.empty(); });
+        if (stop_) return;
+        std::function<void()> job = std::move(ready_.front());
+        ready_.pop_front();
+        ++running_;
+        lock.unlock();
+        try {
+            job();
+        } catch (const std::exception& e) {
+            // A service's fault must not end its thread; the frame loop reports it.
+            Post([msg = name_ + ": background job failed: " + e.what()] { EngineLog().Error(msg); });
+        }
+        lock.lock();
+        --running_;
+        if (ready_.empty() && running_ == 0) idle_.notify_all();
+    }
+}
+
+}  // namespace bb::sdk

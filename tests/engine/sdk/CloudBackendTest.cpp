@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/sdk/SdkServices.h"
+#include "tests/engine/sdk/SdkFixture.h"
+
+namespace bb::sdk {
+namespace {
+using test::Frames;
+using test::TempFolder;
+
+struct Ending {
+    TaskStatus status = TaskStatus::Running;
+    std::string text;
+    bool onMain = true;
+};
+
+Ending SignIn(CloudBackend& backend) {
+    Ending end;
+    const auto main = std::this_thread::get_id();
+    backend.DefaultAuth().SignInAnonymouslyAsync().ContinueWith([&end, main](const SdkTask<BackendUser>& t) {
+        end.status = t.Status();
+        end.text = t.IsFaulted() ? t.ExceptionText() : t.IsCanceled() ? "" : t.Result().userId;
+        end.onMain = std::this_thread::get_id() == main;
+    });
+    Frames(30);
+    return end;
+}
+
+TEST(CloudBackend, TheForcedOutcomeDecidesHowTheSignInEndsOnTheBackendsThread) {
+    const struct {
+        BackendOutcome outcome;
+        TaskStatus status;
+        const char* text;
+    } cases[] = {
+        {BackendOutcome::Ok, TaskStatus::Completed, ""},
+        {BackendOutcome::Fail, TaskStatus::Faulted,
+         "bb::sdk::BackendError: network error: the sign-in request reached no backend server"},
+        {BackendOutcome::Cancel, TaskStatus::Cancelled, ""},
+    };
+    for (const auto& c : cases) {
+        ResetContext();
+        SdkOptions o;
+        o.backend = c.outcome;
+        CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+        const Ending end = SignIn(backend);
+        EXPECT_EQ(end.status, c.status);
+        EXPECT_FALSE(end.onMain);
+        if (c.status == TaskStatus::Completed) {
+            EXPECT_EQ(end.text.size(), AnonymousUserStore::kIdLength);
+        } else {
+            EXPECT_EQ(end.text, c.text);
+        }
+        EXPECT_EQ(backend.DefaultAuth().CurrentUser().has_value(), c.status == TaskStatus::Completed);
+    }
+}
+
+TEST(CloudBackend, TheAnonymousIdIsMadeOnceAndKeptInTheProfile) {
+    TempFolder dir;
+    SdkOptions o;
+    o.profileFolder = dir.Str();
+    const std::string first = SignIn(InstallSdks(Ctx(), o).Backend()).text;
+    ResetContext();  // the program starts again
+    const std::string again = SignIn(InstallSdks(Ctx(), o).Backend()).text;
+    EXPECT_EQ(first, again);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / AnonymousUserStore::kFileName));
+
+    // Another profile is another player.
+    TempFolder other;
+    o.profileFolder = other.Str();
+    ResetContext();
+    EXPECT_NE(SignIn(InstallSdks(Ctx(), o).Backend()).text, first);
+}
+
+TEST(CloudBackend, AnUnreadableIdFileIsMovedAsideAndANewIdMade) {
+    TempFolder dir;
+    std::ofstream(dir.path / AnonymousUserStore::kFileName) << R"({"version":1,"anonymousUserId":"short"})";
+    SdkOptions o;
+    o.profileFolder = dir.Str();
+    CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+    LogCapture log;
+    const Ending end = SignIn(backend);
+    EXPECT_EQ(end.status, TaskStatus::Completed);
+    EXPECT_EQ(end.text.size(), AnonymousUserStore::kIdLength);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "field 'anonymousUserId'"));
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        if (e.path().filename().string().starts_with("backend-user.json.corrupt-")) ++aside;
+    EXPECT_EQ(aside, 1);
+}
+
+TEST(CloudBackend, TheDependencyCheckCompletesWhateverTheOutcome) {
+    for (BackendOutcome outcome : {BackendOutcome::Ok, BackendOutcome::Fail}) {
+        ResetContext();
+        SdkOptions o;
+        o.backend = outcome;
+        CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+        auto task = backend.CheckAndFixDependenciesAsync();
+        task.ContinueWith([&backend](const SdkTask<DependencyStatus>&) { backend.SetAnalyticsCollectionEnabled(true); });
+        EXPECT_FALSE(task.IsCompleted());
+        Frames(30);
+        EXPECT_EQ(task.Status(), TaskStatus::Completed);
+        EXPECT_EQ(task.Result(), outcome == BackendOutcome::Ok ? DependencyStatus::Available : DependencyStatus::Unavailable);
+        EXPECT_TRUE(backend.AnalyticsCollectionEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace bb::sdk
