@@ -1,9 +1,9 @@
 #include "engine/physics/BodyJoint.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace bb {
 
@@ -19,24 +19,20 @@ const bool registered = TypeBuilder<BodyJoint>("BodyJoint")
                             .Done();
 }
 
-// A copy keeps the limits and, inside a cloned tree, is remapped to the copied body;
-// it takes its own rest pose.
-BodyJoint::BodyJoint(const BodyJoint& o)
-    : Component(o), connectedBody(o.connectedBody), kind(o.kind), axis(o.axis), swingLimit(o.swingLimit),
-      twistLimit(o.twistLimit), lowLimit(o.lowLimit), highLimit(o.highLimit) {}
+BodyJoint::~BodyJoint() { BodyJoint::OnDisable(); }
 
-BodyJoint::~BodyJoint() {
-    if (proxy_) proxy_->world->Remove(*this);
+bool BodyJoint::Acting() const {
+    const physics_detail::JointProxy* p = physics_detail::Find(*this);
+    return p && p->constraint;
 }
-
-bool BodyJoint::Acting() const { return proxy_ && proxy_->constraint; }
 
 void BodyJoint::OnEnable() {
     if (PhysicsWorld* w = EnginePhysics()) w->Add(*this);
 }
 
 void BodyJoint::OnDisable() {
-    if (proxy_) proxy_->world->Remove(*this);
+    if (proxy_.value.None()) return;
+    if (PhysicsWorld* w = EnginePhysics()) w->Remove(*this);
 }
 
 }  // namespace bb

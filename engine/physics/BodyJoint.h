@@ -4,11 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/NotCopied.h"
+#include "engine/physics/ProxyId.h"
 
 namespace bb {
 
 class RigidBody;
-struct JointProxy;
+namespace physics_detail {
+struct Access;
+}
 
 // How a joint lets its body turn against the connected body.
 enum class JointKind {
@@ -34,8 +38,6 @@ public:
     float lowLimit = -90.0f;
     float highLimit = 0.0f;
 
-    BodyJoint() = default;
-    BodyJoint(const BodyJoint& other);
     ~BodyJoint() override;
 
     // Whether a constraint acts now (both bodies present, one physics-driven).
@@ -45,12 +47,17 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    JointProxy* proxy_ = nullptr;
+    friend struct physics_detail::Access;
     // The rest pose: where the pivot and axis frame sit in each object's local space.
-    bool hasRest_ = false;
-    glm::vec3 restPivotInConnected_{0.0f};
-    glm::quat restTurnInConnected_{1.0f, 0.0f, 0.0f, 0.0f};  // this object's rotation in the connected one's space
+    struct RestPose {
+        bool taken = false;
+        glm::vec3 pivotInConnected{0.0f};
+        glm::quat turnInConnected{1.0f, 0.0f, 0.0f, 0.0f};  // this object's rotation in the connected one's space
+    };
+    // A copy keeps the limits and, inside a cloned tree, is remapped to the
+    // copied body; it starts unregistered and takes its own rest pose.
+    NotCopied<ProxyId> proxy_;
+    NotCopied<RestPose> rest_;
 };
 
 }  // namespace bb

@@ -1,25 +1,21 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace bb {
 
-// A copy (a clone) starts unregistered; its own enabling hook registers it.
-Collider::Collider(const Collider& other) : Component(other), center(other.center), isTrigger(other.isTrigger) {}
-
-Collider::~Collider() {
-    if (proxy_) proxy_->world->Remove(*this);
-}
+Collider::~Collider() { Collider::OnDisable(); }
 
 void Collider::OnEnable() {
     if (PhysicsWorld* w = EnginePhysics()) w->Add(*this);
 }
 
 void Collider::OnDisable() {
-    if (proxy_) proxy_->world->Remove(*this);
+    if (!Registered()) return;
+    if (PhysicsWorld* w = EnginePhysics()) w->Remove(*this);
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -34,9 +30,14 @@ void Collider::SetCenter(const glm::vec3& c) {
 }
 
 void Collider::ShapeChanged() {
-    if (proxy_) physics_detail::RefreshShape(*proxy_);
+    if (!Registered()) return;
+    if (PhysicsWorld::Impl* w = physics_detail::CurrentImpl())
+        if (physics_detail::ColliderProxy* p = w->Find(*this)) w->RefreshShape(*p);
 }
 
-RigidBody* Collider::AttachedRigidBody() const { return proxy_ && proxy_->body ? proxy_->body->rb : nullptr; }
+RigidBody* Collider::AttachedRigidBody() const {
+    const physics_detail::ColliderProxy* p = physics_detail::Find(*this);
+    return p && p->body ? p->body->rb : nullptr;
+}
 
 }  // namespace bb

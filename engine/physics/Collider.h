@@ -2,11 +2,15 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/NotCopied.h"
+#include "engine/physics/ProxyId.h"
 
 namespace bb {
 
 class RigidBody;
-struct ColliderProxy;
+namespace physics_detail {
+struct Access;
+}
 
 // The shape of a collider in its object's local units; the object's world
 // (lossy) scale is applied on top, so a character that grows by scale grows
@@ -34,8 +38,6 @@ public:
     // Reports overlaps instead of colliding.
     bool isTrigger = false;
 
-    Collider() = default;
-    Collider(const Collider& other);
     ~Collider() override;
 
     bool IsTrigger() const { return isTrigger; }
@@ -47,7 +49,7 @@ public:
     // The RigidBody this collider gives its shape to, or null.
     RigidBody* AttachedRigidBody() const;
     // Whether the physics world holds this collider (enabled, active, physics installed).
-    bool Registered() const { return proxy_ != nullptr; }
+    bool Registered() const { return !proxy_.value.None(); }
     // Applies edits made straight to the public fields of a registered collider.
     void ApplyChanges() { ShapeChanged(); }
 
@@ -59,8 +61,9 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
-    ColliderProxy* proxy_ = nullptr;
+    friend struct physics_detail::Access;
+    // A copy (a clone) starts unregistered; its own enabling hook registers it.
+    NotCopied<ProxyId> proxy_;
 };
 
 }  // namespace bb

@@ -14,6 +14,9 @@ class RigidBody;
 class PlanarBody;
 class BodyJoint;
 class SceneObject;
+namespace physics_detail {
+struct Access;
+}
 
 // Settings of the physics world; say only what differs.
 struct PhysicsDef {
@@ -69,10 +72,11 @@ public:
     void Add(PlanarBody& b);
     void Remove(PlanarBody& b);
 
+    // The world's insides, known only inside the physics module (detail/PhysicsWorldImpl.h).
     struct Impl;
-    Impl& ImplRef() { return *impl_; }
 
 private:
+    friend struct physics_detail::Access;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -3,8 +3,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace bb {
 
@@ -18,52 +18,59 @@ const bool registered = TypeBuilder<PlanarBody>("PlanarBody")
                             .Done();
 }
 
-PlanarBody::PlanarBody(const PlanarBody& o)
-    : Component(o), mass(o.mass), gravityScale(o.gravityScale), isKinematic(o.isKinematic), drag(o.drag),
-      angularDrag(o.angularDrag) {}
-
-PlanarBody::~PlanarBody() {
-    if (proxy_) proxy_->world->Remove(*this);
+namespace {
+// The Box2D body of a registered PlanarBody, or null.
+b2Body* Box2DBody(const PlanarBody& rb) {
+    physics_detail::Body2DProxy* p = physics_detail::Find(rb);
+    return p ? p->body : nullptr;
 }
+}  // namespace
+
+PlanarBody::~PlanarBody() { PlanarBody::OnDisable(); }
 
 void PlanarBody::OnEnable() {
     if (PhysicsWorld* w = EnginePhysics()) w->Add(*this);
 }
 
 void PlanarBody::OnDisable() {
-    if (proxy_) proxy_->world->Remove(*this);
+    if (!Registered()) return;
+    if (PhysicsWorld* w = EnginePhysics()) w->Remove(*this);
 }
 
 void PlanarBody::AddForce(const glm::vec2& f, PlanarForce mode) {
-    if (!proxy_ || isKinematic) return;
-    if (mode == PlanarForce::Impulse) proxy_->body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
-    else proxy_->body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    b2Body* body = Box2DBody(*this);
+    if (!body || isKinematic) return;
+    if (mode == PlanarForce::Impulse) body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+    else body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
 
 glm::vec2 PlanarBody::Velocity() const {
-    if (!proxy_) return glm::vec2(0.0f);
-    const b2Vec2 v = proxy_->body->GetLinearVelocity();
+    const b2Body* body = Box2DBody(*this);
+    if (!body) return glm::vec2(0.0f);
+    const b2Vec2 v = body->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void PlanarBody::SetVelocity(const glm::vec2& v) {
-    if (proxy_) proxy_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (b2Body* body = Box2DBody(*this)) body->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 
 float PlanarBody::AngularVelocity() const {
-    return proxy_ ? glm::degrees(proxy_->body->GetAngularVelocity()) : 0.0f;
+    const b2Body* body = Box2DBody(*this);
+    return body ? glm::degrees(body->GetAngularVelocity()) : 0.0f;
 }
 
 void PlanarBody::SetAngularVelocity(float degreesPerSecond) {
-    if (proxy_) proxy_->body->SetAngularVelocity(glm::radians(degreesPerSecond));
+    if (b2Body* body = Box2DBody(*this)) body->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
 
 void PlanarBody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
-    if (!proxy_) return;
-    proxy_->body->SetLinearVelocity(b2Vec2(0, 0));
-    proxy_->body->SetAngularVelocity(0);
-    physics_detail::RefreshBody2D(*proxy_);
+    physics_detail::Body2DProxy* p = physics_detail::Find(*this);
+    if (!p) return;
+    p->body->SetLinearVelocity(b2Vec2(0, 0));
+    p->body->SetAngularVelocity(0);
+    physics_detail::CurrentImpl()->world2D.Refresh(*p);
 }
 
 }  // namespace bb

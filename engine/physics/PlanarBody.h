@@ -2,10 +2,14 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/NotCopied.h"
+#include "engine/physics/ProxyId.h"
 
 namespace bb {
 
-struct Body2DProxy;
+namespace physics_detail {
+struct Access;
+}
 
 // How AddForce applies a 2D push.
 enum class PlanarForce {
@@ -23,8 +27,6 @@ public:
     float drag = 0.0f;
     float angularDrag = 0.05f;
 
-    PlanarBody() = default;
-    PlanarBody(const PlanarBody& other);
     ~PlanarBody() override;
 
     void AddForce(const glm::vec2& force, PlanarForce mode = PlanarForce::Force);
@@ -34,14 +36,15 @@ public:
     void SetAngularVelocity(float degreesPerSecond);
     void SetKinematic(bool kinematic);
     bool IsKinematic() const { return isKinematic; }
-    bool Registered() const { return proxy_ != nullptr; }
+    bool Registered() const { return !proxy_.value.None(); }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    Body2DProxy* proxy_ = nullptr;
+    friend struct physics_detail::Access;
+    // A copy (a clone) starts unregistered.
+    NotCopied<ProxyId> proxy_;
 };
 
 }  // namespace bb

@@ -1,8 +1,8 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "engine/physics/PhysicsProxy.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/PhysicsWorldImpl.h"
 
 namespace bb {
 
@@ -18,86 +18,108 @@ const bool registered = TypeBuilder<RigidBody>("RigidBody")
                             .Done();
 }
 
-// A copy (a clone) starts unregistered and at rest.
-RigidBody::RigidBody(const RigidBody& o)
-    : Component(o), mass(o.mass), isKinematic(o.isKinematic), useGravity(o.useGravity), drag(o.drag),
-      angularDrag(o.angularDrag), freezePosition(o.freezePosition), freezeRotation(o.freezeRotation),
-      restorePoseOnKinematic(o.restorePoseOnKinematic), group_(o.group_) {}
+using physics_detail::ToBt;
+using physics_detail::ToGlm;
 
-RigidBody::~RigidBody() {
-    if (proxy_) proxy_->world->Remove(*this);
+namespace {
+// The Bullet body of a registered RigidBody, or null.
+btRigidBody* BulletBody(const RigidBody& rb) {
+    physics_detail::BodyProxy* p = physics_detail::Find(rb);
+    return p ? p->body.get() : nullptr;
 }
+// Runs f(world, record) when the body is registered.
+template <class F>
+void WithRecord(const RigidBody& rb, F f) {
+    if (!rb.Registered()) return;
+    if (PhysicsWorld::Impl* w = physics_detail::CurrentImpl())
+        if (physics_detail::BodyProxy* p = w->Find(rb)) f(*w, *p);
+}
+}  // namespace
+
+RigidBody::~RigidBody() { RigidBody::OnDisable(); }
 
 void RigidBody::OnEnable() {
     if (PhysicsWorld* w = EnginePhysics()) w->Add(*this);
 }
 
 void RigidBody::OnDisable() {
-    if (proxy_) proxy_->world->Remove(*this);
+    if (!Registered()) return;
+    if (PhysicsWorld* w = EnginePhysics()) w->Remove(*this);
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
-    if (!proxy_) {
+    btRigidBody* body = BulletBody(*this);
+    if (!body) {
         isKinematic = kinematic;
         return;
     }
     // The simulated body decides, so that a field edited straight away still switches.
-    if (kinematic == proxy_->body->isKinematicObject()) return;
-    physics_detail::SetKinematic(*proxy_, kinematic);
+    if (kinematic == body->isKinematicObject()) return;
+    WithRecord(*this, [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.SetKinematic(p, kinematic); });
 }
 
 void RigidBody::ApplyChanges() {
-    if (proxy_) physics_detail::RefreshBody(*proxy_);
+    WithRecord(*this, [](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.RefreshBody(p); });
 }
 
 void RigidBody::SetMass(float m) {
     mass = m;
-    if (proxy_) physics_detail::RefreshBody(*proxy_);
+    ApplyChanges();
 }
 
 void RigidBody::SetUseGravity(bool use) {
     useGravity = use;
-    if (proxy_) physics_detail::RefreshBody(*proxy_);
+    ApplyChanges();
 }
 
 void RigidBody::AddImpulse(const glm::vec3& impulse) {
-    if (!proxy_ || isKinematic) return;
-    proxy_->body->activate(true);
-    proxy_->body->applyCentralImpulse(ToBt(impulse));
+    btRigidBody* body = BulletBody(*this);
+    if (!body || isKinematic) return;
+    body->activate(true);
+    body->applyCentralImpulse(ToBt(impulse));
 }
 
 void RigidBody::AddForce(const glm::vec3& force) {
-    if (!proxy_ || isKinematic) return;
-    proxy_->body->activate(true);
-    proxy_->body->applyCentralForce(ToBt(force));
+    btRigidBody* body = BulletBody(*this);
+    if (!body || isKinematic) return;
+    body->activate(true);
+    body->applyCentralForce(ToBt(force));
 }
 
-glm::vec3 RigidBody::Velocity() const { return proxy_ ? ToGlm(proxy_->body->getLinearVelocity()) : glm::vec3(0.0f); }
+glm::vec3 RigidBody::Velocity() const {
+    const btRigidBody* body = BulletBody(*this);
+    return body ? ToGlm(body->getLinearVelocity()) : glm::vec3(0.0f);
+}
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
-    if (!proxy_ || isKinematic) return;
-    proxy_->body->activate(true);
-    proxy_->body->setLinearVelocity(ToBt(v));
+    btRigidBody* body = BulletBody(*this);
+    if (!body || isKinematic) return;
+    body->activate(true);
+    body->setLinearVelocity(ToBt(v));
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-    return proxy_ ? ToGlm(proxy_->body->getAngularVelocity()) : glm::vec3(0.0f);
+    const btRigidBody* body = BulletBody(*this);
+    return body ? ToGlm(body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
-    if (!proxy_ || isKinematic) return;
-    proxy_->body->activate(true);
-    proxy_->body->setAngularVelocity(ToBt(w));
+    btRigidBody* body = BulletBody(*this);
+    if (!body || isKinematic) return;
+    body->activate(true);
+    body->setAngularVelocity(ToBt(w));
 }
 
 bool RigidBody::IsSleeping() const {
-    return proxy_ && !isKinematic && proxy_->body->getActivationState() == ISLAND_SLEEPING;
+    const btRigidBody* body = BulletBody(*this);
+    return body && !isKinematic && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void RigidBody::SetCollisionGroup(int group) {
     if (group_ == group) return;
     group_ = group;
-    if (proxy_) physics_detail::SetGroup(*proxy_);
+    // The broad phase decides pairs once; let it decide again.
+    ApplyChanges();
 }
 
 }  // namespace bb

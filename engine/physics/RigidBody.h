@@ -3,10 +3,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/physics/NotCopied.h"
+#include "engine/physics/ProxyId.h"
 
 namespace bb {
 
-struct BodyProxy;
+namespace physics_detail {
+struct Access;
+}
 
 // A body simulated by the 3D physics world. It takes its shape from the first
 // collider enabled on its own object; further colliders there follow its pose.
@@ -29,8 +33,6 @@ public:
     // (ragdoll bones).
     bool restorePoseOnKinematic = false;
 
-    RigidBody() = default;
-    RigidBody(const RigidBody& other);
     ~RigidBody() override;
 
     bool IsKinematic() const { return isKinematic; }
@@ -52,7 +54,7 @@ public:
     // Bodies of one group never collide with each other (a ragdoll's bones); 0 is no group.
     void SetCollisionGroup(int group);
     int CollisionGroup() const { return group_; }
-    bool Registered() const { return proxy_ != nullptr; }
+    bool Registered() const { return !proxy_.value.None(); }
     // Applies edits made straight to the public fields of a registered body; the velocity carries on.
     void ApplyChanges();
 
@@ -60,12 +62,17 @@ public:
     void OnDisable() override;
 
 private:
-    friend class PhysicsWorld;
-    BodyProxy* proxy_ = nullptr;
+    friend struct physics_detail::Access;
+    // The local pose the body had when it last went physics-driven.
+    struct SavedPose {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool saved = false;
+    };
     int group_ = 0;
-    glm::vec3 savedLocalPosition_{0.0f};
-    glm::quat savedLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    bool hasSavedPose_ = false;
+    // A copy (a clone) starts unregistered and at rest.
+    NotCopied<ProxyId> proxy_;
+    NotCopied<SavedPose> savedPose_;
 };
 
 }  // namespace bb

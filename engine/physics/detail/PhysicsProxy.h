@@ -1,6 +1,8 @@
 #pragma once
 // The physics world's records of registered components. Only the physics
 // module includes this; it keeps Bullet and Box2D out of the public headers.
+// A record points at its component; the component names its record by a
+// checked id, and takes the record away before it goes.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,7 +14,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace bb {
 
@@ -21,15 +22,18 @@ class RigidBody;
 class PlanarBody;
 class BodyJoint;
 class SceneObject;
+
+namespace physics_detail {
+
 struct BodyProxy;
+struct JointProxy;
 
 // A registered collider. Its Bullet object is its own, or the body's when the
 // collider gives a RigidBody its shape.
 struct ColliderProxy {
-    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
-    uint32_t id = 0;  // order of enabling; sorts trigger events
+    uint32_t order = 0;  // order of enabling; sorts trigger events
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own;  // null while the shape is a body's
     BodyProxy* body = nullptr;               // the body this collider shapes
@@ -46,12 +50,11 @@ struct ColliderProxy {
 
 // A registered rigid body.
 struct BodyProxy {
-    PhysicsWorld* world = nullptr;
     RigidBody* rb = nullptr;
     SceneObject* object = nullptr;
     std::unique_ptr<btRigidBody> body;
     ColliderProxy* primary = nullptr;
-    std::vector<struct JointProxy*> joints;
+    std::vector<JointProxy*> joints;
     // The pose last written back to the transform, to tell our own writes from moves by code.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -66,9 +69,10 @@ struct BodyProxy {
     } built;
 };
 
+inline btCollisionObject* ColliderProxy::Object() const { return own ? own.get() : body->body.get(); }
+
 // A registered joint, with its constraint while it acts.
 struct JointProxy {
-    PhysicsWorld* world = nullptr;
     BodyJoint* joint = nullptr;
     BodyProxy* own = nullptr;
     BodyProxy* connected = nullptr;
@@ -78,7 +82,6 @@ struct JointProxy {
 
 // A registered 2D body.
 struct Body2DProxy {
-    PhysicsWorld* world = nullptr;
     PlanarBody* rb = nullptr;
     SceneObject* object = nullptr;
     b2Body* body = nullptr;
@@ -87,18 +90,13 @@ struct Body2DProxy {
     bool written = false;
 };
 
+// The record of a Bullet object's collider, or null for objects of no collider.
+inline ColliderProxy* ProxyOf(const btCollisionObject* o) { return static_cast<ColliderProxy*>(o->getUserPointer()); }
+
 inline btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 
-// Module-internal entry points that the components call through their proxies.
-namespace physics_detail {
-void SetKinematic(BodyProxy& p, bool kinematic);
-void RefreshBody(BodyProxy& p);        // mass, gravity, damping, freezes
-void RefreshShape(ColliderProxy& p);   // size, centre or trigger flag changed
-void SetGroup(BodyProxy& p);
-void RefreshBody2D(Body2DProxy& p);
 }  // namespace physics_detail
-
 }  // namespace bb

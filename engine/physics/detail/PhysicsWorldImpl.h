@@ -1,0 +1,154 @@
+#pragma once
+// The physics world's insides, shared by the files of the module that build
+// them up: shapes and colliders (Shapes.cpp), bodies (Bodies.cpp), joints
+// (Joints.cpp), the push of moved transforms and the write-back (MotionSync.cpp),
+// trigger events (TriggerEvents.cpp); the 2D world is World2D.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Handle.h"
+#include "engine/physics/BodyJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PlanarBody.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/PairFilter.h"
+#include "engine/physics/detail/PhysicsProxy.h"
+#include "engine/physics/detail/ProxyTable.h"
+#include "engine/physics/detail/TriggerDispatcher.h"
+#include "engine/physics/detail/World2D.h"
+
+namespace bb {
+
+class Component;
+
+struct PhysicsWorld::Impl {
+    using ColliderProxy = physics_detail::ColliderProxy;
+    using BodyProxy = physics_detail::BodyProxy;
+    using JointProxy = physics_detail::JointProxy;
+    using Body2DProxy = physics_detail::Body2DProxy;
+
+    explicit Impl(const PhysicsDef& d);
+    ~Impl();
+
+    PhysicsDef def;
+
+    btDefaultCollisionConfiguration config;
+    physics_detail::PairFilter filter;
+    physics_detail::TriggerDispatcher dispatcher{&config, filter};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    physics_detail::BulletWorld world{&dispatcher, &broadphase, &solver, &config};
+    btEmptyShape emptyShape;
+
+    physics_detail::World2D world2D;
+
+    physics_detail::ProxyTable<ColliderProxy> colliders;
+    std::unordered_map<uint32_t, ColliderProxy*> byOrder;  // colliders by order of enabling
+    physics_detail::ProxyTable<BodyProxy> bodies;
+    physics_detail::ProxyTable<JointProxy> joints;
+    // The joints a new body can change: those still missing a body, and those
+    // acting (a refresh rebuilds their constraint). The rest are resolved and
+    // idle, and a refresh leaves them as they are. Keyed by seq, so that they
+    // are refreshed in registration order.
+    std::map<uint64_t, JointProxy*> pendingJoints, actingJoints;
+    uint64_t nextJointSeq = 0;
+    std::vector<uint32_t> awake;  // colliders woken for the coming step, by order
+    // Registered since the last step; their fields are read again before it,
+    // so that code setting fields right after AddComponent is not lost.
+    std::vector<Handle<Collider>> freshColliders;
+    std::vector<Handle<RigidBody>> freshBodies;
+    std::vector<Handle<BodyJoint>> freshJoints;
+    std::vector<BodyProxy*> dynamicBodies;
+    // Trigger pairs inside each other after the last step, (low order, high order), sorted.
+    std::vector<std::pair<uint32_t, uint32_t>> overlaps;
+    std::vector<std::pair<uint32_t, uint32_t>> overlapsNow;  // scratch for the step's new list
+    uint32_t nextOrder = 1;
+    uint64_t steps = 0;
+    double accumulator = 0.0;
+
+    // ---- records of components (null when not registered here)
+    ColliderProxy* Find(const Collider& c) const;
+    BodyProxy* Find(const RigidBody& rb) const;
+    JointProxy* Find(const BodyJoint& j) const;
+
+    // ---- shapes and colliders (Shapes.cpp)
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) const;
+    void BuildShape(ColliderProxy& p) const;
+    static bool ShapeEdited(const ColliderProxy& p);  // fields differ from what the shape was built from
+    void RefreshShape(ColliderProxy& p);  // size, centre or trigger flag changed
+    static btTransform ColliderPose(const Collider& c, SceneObject& o);
+    void AddObject(ColliderProxy& p);
+    void RemoveObject(ColliderProxy& p);
+    void Wake(ColliderProxy& p);
+    void WakeTouching(const btCollisionObject& o);
+    void SleepWoken();
+
+    // ---- bodies (Bodies.cpp)
+    void AddBody(RigidBody& rb);
+    void RemoveBody(RigidBody& rb);
+    void AttachPrimary(BodyProxy& b, ColliderProxy* c);
+    void RebuildBody(BodyProxy& b);
+    void RefreshBody(BodyProxy& b);  // mass, gravity, damping, freezes; the velocity carries on
+    static BodyProxy::Built BuiltFrom(const RigidBody& rb);
+    void SetKinematic(BodyProxy& b, bool kinematic);
+    void ListDynamic(BodyProxy& b);
+
+    // ---- joints (Joints.cpp)
+    void AddJoint(BodyJoint& j);
+    void RemoveJoint(BodyJoint& j);
+    void ResolveJoint(JointProxy& j);
+    void UnresolveJoint(JointProxy& j);
+    void RefreshJoint(JointProxy& j);
+    void TrackJoint(JointProxy& j);
+    void RefreshJointsForNewBody();
+
+    // ---- stepping (MotionSync.cpp)
+    void ApplyFresh();
+    void SyncMoved();
+    struct WorldPose {
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    enum class Kind : uint8_t { Unknown, None, Collider, Body, Body2D };
+    std::vector<Kind> kinds;                         // by component type id
+    std::unordered_set<const SceneObject*> visited;  // this step's pushes
+    std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
+    std::vector<Handle<SceneObject>> moved;
+    Kind KindOf(Component& c);
+    void Push(SceneObject& o);
+    void PushCollider(ColliderProxy& p, const WorldPose& at);
+    void WriteBack();
+
+    // ---- trigger events (TriggerEvents.cpp)
+    void DetectTriggers();
+    void FindOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out);
+    void DeliverTriggers();
+    void DropPairs(uint32_t order);
+};
+
+namespace physics_detail {
+
+// The current physics world's insides, or null when none is installed.
+PhysicsWorld::Impl* CurrentImpl();
+// The current world's records of registered components, or null.
+ColliderProxy* Find(const Collider& c);
+BodyProxy* Find(const RigidBody& rb);
+JointProxy* Find(const BodyJoint& j);
+Body2DProxy* Find(const PlanarBody& rb);
+
+}  // namespace physics_detail
+
+}  // namespace bb
