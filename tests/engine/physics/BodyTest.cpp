@@ -18,6 +18,36 @@ protected:
     }
 };
 
+// A copy made of a live body (a clone of a knocked character) is a body of its
+// own: registered by its own enabling, at rest, and unaffected by the original
+// going away; a world put in afterwards takes both bodies as new.
+TEST_F(Bodies, CopiesOfLiveBodiesAreTheirOwnBodies) {
+    RigidBody& original = Crate("original", {0, 10, 0}, 1.0f, true);
+    Frame(20);
+    ASSERT_LT(original.Velocity().y, -1.0f);
+    SceneObject& copyObject = Objects().Clone(original.Object());
+    RigidBody& copy = *copyObject.GetComponent<RigidBody>();
+    Collider& copyShape = *copyObject.GetComponent<Collider>();
+    ASSERT_TRUE(copy.Registered());
+    EXPECT_EQ(copy.Velocity(), glm::vec3(0.0f));
+    EXPECT_EQ(copyShape.AttachedRigidBody(), &copy);
+    EXPECT_EQ(original.Object().GetComponent<Collider>()->AttachedRigidBody(), &original);
+    EXPECT_EQ(Physics().Stats().bodies, 2u);
+
+    Objects().Destroy(original.Object());
+    Frame(10);
+    ASSERT_TRUE(copy.Registered());
+    EXPECT_LT(copy.Velocity().y, -1.0f);
+    EXPECT_EQ(Physics().Stats().bodies, 1u);
+
+    InstallPhysics(Ctx());
+    EXPECT_TRUE(copy.Registered());
+    EXPECT_EQ(copy.Velocity(), glm::vec3(0.0f));
+    copy.AddImpulse({0, 0, 2});
+    EXPECT_NEAR(copy.Velocity().z, 2.0f, 1e-5f);
+    EXPECT_EQ(Physics().Stats().bodies, 1u);
+}
+
 TEST_F(Bodies, ImpulseChangesVelocityByImpulseOverMass) {
     struct Case {
         float mass;
