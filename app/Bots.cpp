@@ -16,6 +16,7 @@
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/obstacles/Obstacle.h"
 #include "src/gameplay/player/PlayerController.h"
+#include "src/flow/Loader.h"
 #include "src/game/SettingsSource.h"
 #include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
@@ -35,6 +36,7 @@ protected:
 
     void Poll(uint64_t frame, InputFrame& out) override {
         (void)frame;
+        if (GoThroughTheShell()) return;
         GameMechanicHandler* player = EngineWorld().FindSingle<GameMechanicHandler>();
         if (!player || !game::GameStatesManager::instance()) return;
         const auto state = game::GameStatesManager::GetCurrentState();
@@ -52,6 +54,34 @@ protected:
     }
 
 private:
+    // Between runs the bot acts as a person in front of the screens would:
+    // it waits while the curtain hides a load, reads the game-over screen for
+    // a moment, then continues after a win or restarts after a loss, so one
+    // session plays level after level. True while the shell has the screen.
+    bool GoThroughTheShell() {
+        if (const game::Loader* loader = game::Loader::instance(); loader && loader->Loading()) return true;
+        if (!game::GameStatesManager::instance() ||
+            game::GameStatesManager::GetCurrentState() != game::GameStates::gameOver) {
+            gameOverSince_ = -1;
+            return false;
+        }
+        const double now = EngineClock().Time();
+        if (gameOverSince_ < 0) gameOverSince_ = now;
+        if (now - gameOverSince_ < kReadingSeconds) return true;
+        for (UiButton* b : EngineWorld().FindAll<UiButton>()) {
+            const std::string& name = b->Object().Name();
+            if ((name == "Continue Button" || name == "Restart Button") && b->ActiveAndEnabled()) {
+                b->Click();
+                gameOverSince_ = -1;
+                break;
+            }
+        }
+        return true;
+    }
+
+    static constexpr double kReadingSeconds = 1.0;
+    double gameOverSince_ = -1;
+
     void Steer(const GameMechanicHandler& player, float target, InputFrame& out) {
         const float error = target - player.GetTransform().Position().x;
         const game::GameSettings* s = game::SettingsSource::Load();

@@ -23,10 +23,14 @@ int RunHeadless(const AppOptions& o) {
         return code;
     }
     Context& ctx = Ctx();
-    // The result of the last run that ended, for the summary.
+    // The result of the last run that ended, and the runs of the session, for the summary.
     std::string result;
-    game::GameStatesManager::onGameOver().Subscribe(&result, "Summary",
-                                                    [&result](bool won) { result = won ? " (won)" : " (lost)"; });
+    int levelsPlayed = 0, wins = 0, losses = 0;
+    game::GameStatesManager::onGameOver().Subscribe(&result, "Summary", [&](bool won) {
+        result = won ? " (won)" : " (lost)";
+        ++(won ? wins : losses);
+    });
+    game::GameStatesManager::onInGame().Subscribe(&result, "Summary", [&] { ++levelsPlayed; });
     const auto start = std::chrono::steady_clock::now();
     try {
         for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
@@ -34,6 +38,7 @@ int RunHeadless(const AppOptions& o) {
         // A scene loaded during the run was malformed; nothing of it was loaded.
         std::fprintf(stderr, "bigbump: %s\n", e.what());
         game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
+        game::GameStatesManager::onInGame().Unsubscribe(&result, "Summary");
         EndSession();
         return kBadContent;
     }
@@ -45,10 +50,13 @@ int RunHeadless(const AppOptions& o) {
     std::printf("state: %s%s\n", holder ? game::GameStateName(holder->currentState) : "none",
                 holder && holder->currentState == game::GameStates::gameOver ? result.c_str() : "");
     std::printf("%s\n", game::RunStats::Get().Summary().c_str());
+    std::printf("levels played: %d  wins: %d  losses: %d  ads shown: %d\n", levelsPlayed, wins, losses,
+                game::RunStats::Get().adsShown);
     std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);
     game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
+    game::GameStatesManager::onInGame().Unsubscribe(&result, "Summary");
     EndSession();
     return kOk;
 }

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/PrefsStore.h"
+#include "src/flow/Loader.h"
 #include "src/game/GameSettings.h"
 
 namespace bb::app {
@@ -31,6 +33,25 @@ void InstallEngineServices(Context& ctx) {
     InstallAnimation(ctx);
     InstallUi(ctx);
     InstallAudio(ctx);
+}
+
+// The game always opens at the launch scene, the first of the build list,
+// whose loader plays the stored level. A scene asked for on the command line
+// is handed to that loader: a level (one the loader lists, or a generated
+// level file) is played over the game scene, anything else opens alone.
+void OpenFirstScene(SceneManager& scenes, const std::string& scene, bool sceneFile) {
+    const std::string& launch = scenes.BuildList().front();
+    scenes.LoadNow(launch);
+    if (scene.empty() || scene == launch) return;
+    game::Loader* loader = game::Loader::instance();
+    if (!loader) {
+        // A content folder without a loader: the scene is all there is.
+        scenes.LoadNow(scene);
+        return;
+    }
+    const auto& levels = loader->sceneNames;
+    const bool level = sceneFile || std::find(levels.begin(), levels.end(), scene) != levels.end();
+    game::Loader::PlayOnly(scene, !level);
 }
 
 void CopyLogIntoTrace() {
@@ -71,7 +92,8 @@ int StartSession(const AppOptions& o, std::string& error) {
         SceneManager& scenes = SceneManager::Get();
         std::string scene = o.scene;
         // A path names a scene file outside the build list, such as a generated level.
-        if (scene.find('/') != std::string::npos || scene.ends_with(".json")) {
+        const bool sceneFile = scene.find('/') != std::string::npos || scene.ends_with(".json");
+        if (sceneFile) {
             if (!std::filesystem::is_regular_file(scene)) {
                 error = "--scene: no scene file '" + scene + "'";
                 return kBadUsage;
@@ -82,11 +104,11 @@ int StartSession(const AppOptions& o, std::string& error) {
             error = "no scene '" + o.scene + "' in the build list of " + ContentRoot() + "/build.json";
             return kBadUsage;
         }
-        if (scene.empty() && scenes.BuildList().empty()) {
+        if (scenes.BuildList().empty()) {
             error = ContentRoot() + "/build.json: field 'scenes': the build list is empty";
             return kBadContent;
         }
-        scenes.LoadNow(!scene.empty() ? scene : scenes.BuildList().front());
+        OpenFirstScene(scenes, scene, sceneFile);
     } catch (const game::GameSettingsError& e) {
         error = e.what();
         return kBadContent;

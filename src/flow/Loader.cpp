@@ -8,6 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiImage.h"
+#include "src/ad/AdController.h"
 #include "src/flow/GameConst.h"
 
 namespace bb::game {
@@ -100,6 +101,11 @@ void Loader::PlayOnly(std::string scene, bool alone) {
 int32_t Loader::currentSceneIndex() { return Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL, 0); }
 int32_t Loader::currentAdCounter() { return Prefs().GetInt(PREFS_ADCOUNTER, 0); }
 
+bool Loader::Loading() const {
+    const UiImage* curtain = LoadingImage.Get();
+    return curtain && curtain->Object().ActiveInHierarchy();
+}
+
 void Loader::IncreaseSceneIndex() {
     // A scene played from the command line keeps the player's place in the sequence.
     if (!Statics().pinnedScene.empty()) return;
@@ -113,6 +119,7 @@ void Loader::AddToAdCounter() {
     if (counter >= 3) {
         Prefs().SetInt(PREFS_ADCOUNTER, 0);
         // The ad is requested after the next load has begun.
+        if (AdController* ad = AdController::Instance()) ad->ShowAd();
         return;
     }
     Prefs().SetInt(PREFS_ADCOUNTER, counter + 1);

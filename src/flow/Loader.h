@@ -50,6 +50,9 @@ public:
     // alone. Empty clears it. Set before the loader starts.
     static void PlayOnly(std::string scene, bool alone);
 
+    // Whether the curtain is up: a load is under way or has just ended.
+    bool Loading() const;
+
     // The stored level ("CurrentLevel", default 0) and level-change count.
     static int32_t currentSceneIndex();
     static int32_t currentAdCounter();

@@ -25,7 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
-#include "src/flow/StartRunButton.h"
+#include "src/flow/UIButtonEvents.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/RunStats.h"
@@ -69,13 +69,16 @@ Played PlayFirstLevel(const std::vector<Ev>& steering) {
     InstallTweens(ctx);
     InstallAnimation(ctx);
     InstallUi(ctx);
-    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"Level_1"});
+    // As the loader plays a level: the game scene alone, the level added, the game scene active.
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
     SceneManager& manager = *scenes;
     ctx.Install(SystemSlot::Scenes, std::move(scenes));
-    manager.LoadNow("Level_1");
+    Scene& game = manager.LoadNow("GameScene");
+    manager.LoadNow("Level_1", LoadMode::Additive);
+    manager.SetActiveScene(game);
     RunFrame(ctx, 1.0 / 60.0);
     // Click the start button where the player would see it.
-    const auto buttons = ctx.world.FindAll<StartRunButton>();
+    const auto buttons = ctx.world.FindAll<UIButtonEvents>();
     EXPECT_EQ(buttons.size(), 1u);
     if (buttons.empty()) return {};
     SceneObject* start = &buttons.front()->Object();

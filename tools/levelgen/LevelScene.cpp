@@ -44,7 +44,7 @@ void WriteTuning(SceneObjects& scene, const LevelLayout& l) {
 }
 
 void WriteShell(SceneObjects& scene) {
-    scene.Add({{"template", "templates/Game Scene"}});
+    // The managers, input, camera and screens come from the game scene, loaded first.
     scene.Add({{"template", "templates/Player"}});
     // Pitched down, so the camera looks at the player from above the chasing crowd.
     scene.Add({{"name", "Follow Camera"},

@@ -4,6 +4,8 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LogCapture.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
@@ -38,6 +40,7 @@ protected:
     SceneObject* scene = nullptr;
     PointsManager* points = nullptr;
     LevelStarter* starter = nullptr;
+    LogCapture quiet;  // the switcher has no screens to show here
     UImanager* screens = nullptr;
     std::vector<bool> results;
     int highAtNotice = -1;
@@ -101,6 +104,24 @@ TEST_F(RunEnd, TwoWonRunsAddUp) {
         Frames(1);
     }
     EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_COINS), 115);
+}
+
+TEST_F(RunEnd, ARunEndsOnce) {
+    // A second end while the first is pending, and another once it is done.
+    Prefs().SetInt(GameConst::PREFS_CURRENT_COINS, 100);
+    Frames(1);
+    points->ChangePoints(10);
+    LogCapture log;
+    starter->EndGame(1.0f, true);
+    starter->EndGame(0.5f, false);
+    Frames(4);
+    starter->EndGame(0, true);
+    Frames(2);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_COINS), 110);
+    int ignored = 0;
+    for (const auto& l : log.Lines()) ignored += l.text.find("already ending") != std::string::npos;
+    EXPECT_EQ(ignored, 2);
 }
 
 TEST_F(RunEnd, ReloadDuringTheWaitCancelsTheEnd) {

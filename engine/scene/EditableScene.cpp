@@ -1,0 +1,180 @@
+#include "engine/scene/EditableScene.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Blueprint.h"
+#include "engine/scene/ContentError.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/scene/EditTimeStep.h"
+#include "engine/scene/FieldJson.h"
+
+namespace bb {
+
+namespace {
+using json = nlohmann::json;
+
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file + ": cannot read the scene file");
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+template <class J>
+J ParseText(const std::string& text, const std::string& file) {
+    try {
+        return J::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        throw ContentError(file + ": not JSON (" + e.what() + ")");
+    }
+}
+
+// Names references by their raw keys, so two captures compare equal exactly
+// when they point at the same live targets.
+class RawKeys : public ReferenceNamer {
+public:
+    json Name(SlotTable::Key k) override {
+        if (k.index == 0) return nullptr;
+        return json::array({k.index, k.generation});
+    }
+};
+
+// Where each object of a template lands in a build's flat list (objects in
+// file order, an instance's objects at its place), and which of them this
+// template's file can name: its own objects by id, a nested instance only by
+// the instance's id, at the place of the nested root.
+struct Flat {
+    std::vector<json> ids;
+    size_t root = 0;
+};
+
+Flat Flatten(const std::string& templatePath, int depth) {
+    Flat out;
+    if (depth > 32) return out;  // the compiler already refused cycles; this only bounds the walk
+    const json doc = ParseText<json>(ReadText(ContentRoot() + "/" + templatePath + ".json"), templatePath);
+    for (const json& o : doc["objects"]) {
+        const json id = o.contains("id") ? o["id"] : json();
+        const bool top = !o.contains("parent") || o["parent"].is_null();
+        if (o.contains("template")) {
+            const Flat sub = Flatten(o["template"].get<std::string>(), depth + 1);
+            if (top) out.root = out.ids.size() + sub.root;
+            for (size_t k = 0; k < sub.ids.size(); ++k) out.ids.push_back(k == sub.root ? id : json());
+        } else {
+            if (top) out.root = out.ids.size();
+            out.ids.push_back(id);
+        }
+    }
+    return out;
+}
+
+std::vector<Component*> Live(const std::vector<SlotTable::Key>& keys, size_t from, size_t count) {
+    std::vector<Component*> out;
+    for (size_t k = from; k < from + count && k < keys.size(); ++k)
+        out.push_back(static_cast<Component*>(EngineSlots().Resolve(keys[k])));
+    return out;
+}
+}  // namespace
+
+json EditableScene::RawFields(Component& c, const ComponentType& type) {
+    RawKeys raw;
+    return FieldJson::WriteFields(type.fields, &c, raw);
+}
+
+EditableScene::ObjectState EditableScene::Capture(SceneObject& o, const std::vector<Component*>& comps) {
+    ObjectState s;
+    s.live = &o;
+    s.name = o.Name();
+    s.tag = o.Tag();
+    s.layer = o.Layer();
+    s.active = o.ActiveSelf();
+    const Transform& t = o.GetTransform();
+    s.position = t.LocalPosition();
+    s.rotation = t.LocalRotation();
+    s.scale = t.LocalScale();
+    for (Component* c : comps) {
+        if (!c) continue;
+        const ComponentType* type = TypeRegistry::Get().Find(c->Type());
+        if (!type) continue;
+        s.comps.push_back({c, type, RawFields(*c, *type)});
+    }
+    return s;
+}
+
+std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
+    auto scene = std::make_unique<EditableScene>();
+    scene->file_ = file;
+    const std::string text = ReadText(file);
+    scene->doc_ = ParseText<nlohmann::ordered_json>(text, file);
+    std::vector<std::string> templates{file};
+    const Blueprint bp = Blueprint::Compile(ParseText<json>(text, file), file, templates);
+    const json& objects = scene->doc_["objects"];
+
+    World& world = EngineWorld();
+    std::vector<SceneObject*> built;
+    Blueprint::Built keys;
+    world.BeginBuild();
+    bp.Build(world, nullptr, built, keys);
+    // Mapped before any hook runs, so nothing a hook makes is taken for the file's.
+    size_t flat = 0, comp = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const auto& o = objects[i];
+        Entry e;
+        auto* live = static_cast<SceneObject*>(EngineSlots().Resolve(keys.nodes[i]));
+        const size_t own = o.contains("components") ? o["components"].size() : 0;
+        const std::vector<Component*> ownComps = Live(keys.comps, comp, own);
+        comp += own;
+        e.state = Capture(*live, ownComps);
+        if (o.contains("template")) {
+            e.instance = true;
+            const Flat f = Flatten(o["template"].get<std::string>(), 0);
+            for (size_t k = 0; k < f.ids.size() && flat < built.size(); ++k, ++flat) {
+                SceneObject* in = built[flat];
+                std::vector<Component*> comps;
+                for (const auto& c : in->Components())
+                    if (std::find(ownComps.begin(), ownComps.end(), c.get()) == ownComps.end())
+                        comps.push_back(c.get());
+                e.inner.push_back({Capture(*in, comps), f.ids[k], k == f.root});
+            }
+        } else {
+            ++flat;
+        }
+        scene->entries_.push_back(std::move(e));
+    }
+    for (const Entry& e : scene->entries_) scene->entryObjects_.push_back(e.state.live);
+    std::sort(scene->entryObjects_.begin(), scene->entryObjects_.end(),
+              [](const auto& a, const auto& b) { return a.Key().index < b.Key().index; });
+    world.EndBuild(built);
+    return scene;
+}
+
+SceneObject* EditableScene::EntryOf(SceneObject* o) const {
+    for (; o; o = o->Parent()) {
+        const Handle<SceneObject> h(o);
+        auto it = std::lower_bound(entryObjects_.begin(), entryObjects_.end(), h,
+                                   [](const auto& a, const auto& b) { return a.Key().index < b.Key().index; });
+        if (it != entryObjects_.end() && *it == h) return o;
+    }
+    return nullptr;
+}
+
+void EditableScene::RunEditSteps() {
+    std::vector<Handle<Component>> steps;
+    for (const Entry& e : entries_) {
+        SceneObject* live = e.state.live.Get();
+        // Children that are entries of their own are walked with their entry.
+        if (!live || (live->Parent() && EntryOf(live->Parent()))) continue;
+        for (Component* c : live->ComponentsInTree<Component>())
+            if (dynamic_cast<EditTimeStep*>(c)) steps.emplace_back(c);
+    }
+    // A step may rename or move others; each is looked up again before it runs.
+    for (const Handle<Component>& h : steps)
+        if (Component* c = h.Get(); c && c->ActiveAndEnabled()) dynamic_cast<EditTimeStep*>(c)->OnEditFrame();
+}
+
+}  // namespace bb
