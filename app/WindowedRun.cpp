@@ -11,12 +11,10 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
-#include "app/ShowcaseScene.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/WindowInput.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -174,8 +172,6 @@ int RunWindowed(const AppOptions& o) {
         EndSession();
         return kBadUsage;
     }
-    // Until real levels bring their own cameras, the showcase gives the window something to show.
-    if (!Camera::Main()) BuildShowcaseScene();
     const int code = o.headless ? PlayHeadless(run) : PlayWindowed(run);
     // The renderer's GL objects must go while the window's context still exists.
     ctx.Install(SystemSlot::Render, nullptr);

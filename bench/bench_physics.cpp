@@ -8,9 +8,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RagdollRig.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
+#include "src/gameplay/character/HumanoidRagdoll.h"
 
 namespace {
 
@@ -109,7 +110,8 @@ SceneObject& Skeleton(World& world, glm::vec3 at) {
 void BM_StepKinematicRagdollCrowd(benchmark::State& state) {
     ResetContext();
     PhysicsWorld& physics = InstallPhysics(Ctx());
-    for (int i = 0; i < 100; ++i) Skeleton(Ctx().world, {i * 2.0f, 0, 0}).AddComponent<RagdollRig>().Build();
+    for (int i = 0; i < 100; ++i)
+        Skeleton(Ctx().world, {i * 2.0f, 0, 0}).AddComponent<Ragdoll>().Build(game::HumanoidRagdoll());
     for (int i = 0; i < 200; ++i) physics.FixedStep();  // long enough for idle bodies to sleep
     for (auto _ : state) physics.FixedStep();
     state.counters["bodies"] = double(physics.Stats().bodies);
@@ -125,7 +127,7 @@ void BM_StepAnimatedRagdollCrowd(benchmark::State& state) {
     std::vector<SceneObject*> limbs;
     for (int i = 0; i < 100; ++i) {
         SceneObject& c = Skeleton(Ctx().world, {i * 2.0f, 0, 0});
-        c.AddComponent<RagdollRig>().Build();
+        c.AddComponent<Ragdoll>().Build(game::HumanoidRagdoll());
         for (const char* path : {"Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.R", "Hips/UpperLeg.L",
                                  "Hips/UpperLeg.R"})
             limbs.push_back(c.FindChild(path));
@@ -151,17 +153,17 @@ void BM_StepTenLimpRagdolls(benchmark::State& state) {
     auto& box = ground.AddComponent<BoxCollider>();
     box.size = {100, 1, 100};
     box.ApplyChanges();
-    std::vector<RagdollRig*> rigs;
+    std::vector<Ragdoll*> rigs;
     for (int i = 0; i < 10; ++i) {
-        auto& rig = Skeleton(Ctx().world, {i * 2.0f, 0, 0}).AddComponent<RagdollRig>();
-        rig.Build();
+        auto& rig = Skeleton(Ctx().world, {i * 2.0f, 0, 0}).AddComponent<Ragdoll>();
+        rig.Build(game::HumanoidRagdoll());
         rigs.push_back(&rig);
     }
     int n = 0;
     for (auto _ : state) {
         if (n++ % 120 == 0) {
             state.PauseTiming();
-            for (RagdollRig* r : rigs) {
+            for (Ragdoll* r : rigs) {
                 r->SetLimp(false);
                 r->SetLimp(true);
                 r->Bodies()[1]->AddImpulse({0, 20, -30});

@@ -13,13 +13,13 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Humanoid.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMesh.h"
 #include "engine/render/Window.h"
+#include "src/gameplay/character/Humanoid.h"
 
 namespace {
 
@@ -57,9 +57,9 @@ std::vector<Limbs> BuildCrowd(int count) {
     std::vector<Limbs> limbs;
     const int perRow = 10;
     for (int i = 0; i < count; ++i) {
-        bb::HumanoidDef def;
+        bb::game::HumanoidDef def;
         def.shirt = {0.2f + 0.15f * float(i % 5), 0.4f, 0.9f - 0.15f * float(i % 5), 1};
-        bb::SceneObject& body = bb::BuildHumanoid(world, nullptr, def);
+        bb::SceneObject& body = bb::game::BuildHumanoid(world, nullptr, def);
         // Rows get wider with distance so that the far ones stay in the portrait frame.
         const int row = i / perRow;
         const float spread = 0.5f + 0.045f * float(row);

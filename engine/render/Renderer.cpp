@@ -9,6 +9,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
@@ -265,11 +266,11 @@ void Renderer::Collect(const glm::mat4& viewProj) {
         list[it->second].instances.push_back(inst);
     }
     if (!settings_.blobShadows) return;
-    for (SkinnedMesh* s : world.FindAll<SkinnedMesh>()) {
+    for (BlobShadow* s : world.FindAll<BlobShadow>()) {
         if (!s->ActiveAndEnabled()) continue;
         const Transform& root = s->GetTransform();
-        const SceneObject* hips = s->Object().FindChild("Hips");
-        const glm::vec3 at = hips ? hips->GetTransform().Position() : root.Position();
+        const SceneObject* anchor = s->anchor.Get();
+        const glm::vec3 at = anchor ? anchor->GetTransform().Position() : root.Position();
         const float radius = settings_.blobShadowRadius * root.LossyScale().x;
         shadows_.push_back({at.x, root.Position().y + 0.02f, at.z, radius});
     }

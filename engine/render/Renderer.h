@@ -19,7 +19,7 @@ class Context;
 class Mesh;
 class UiPainter;
 
-// Scene-wide look: fog, the ambient light and blob shadows under characters.
+// Scene-wide look: fog, the ambient light and the blob shadows (BlobShadow) under characters.
 struct RenderSettings {
     bool fog = true;
     glm::vec3 fogColor{0.62f, 0.80f, 0.95f};

@@ -17,12 +17,13 @@
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RagdollRig.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/Humanoid.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/Tweens.h"
+#include "src/gameplay/character/Humanoid.h"
+#include "src/gameplay/character/HumanoidRagdoll.h"
 #include "src/utilities/EventInvoker.h"
 
 namespace bb {
@@ -62,13 +63,13 @@ TEST(EngineServices, FallThroughTriggerRagdollAndBackAndYoyoPlayAsTraced) {
     ball.AddComponent<RigidBody>();
 
     // A character far from the gate, rigged as a ragdoll.
-    SceneObject& character = BuildHumanoid(world, nullptr, HumanoidDef{});
+    SceneObject& character = game::BuildHumanoid(world, nullptr, game::HumanoidDef{});
     character.GetTransform().SetLocalPosition({20, 0, 0});
     SceneObject& ground = world.CreateObject("Ground");
     ground.GetTransform().SetLocalPosition({20, -0.5f, 0});
     ground.AddComponent<BoxCollider>().SetSize({10, 1, 10});
-    RagdollRig& rig = character.AddComponent<RagdollRig>();
-    ASSERT_TRUE(rig.Build());
+    Ragdoll& rig = character.AddComponent<Ragdoll>();
+    ASSERT_TRUE(rig.Build(game::HumanoidRagdoll()));
     SceneObject* head = character.FindChild("Hips/Spine/Chest/Neck/Head");
     ASSERT_NE(head, nullptr);
     const float standingHead = head->GetTransform().Position().y;

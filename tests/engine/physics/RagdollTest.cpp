@@ -1,13 +1,13 @@
 #include <cmath>
 
 #include "engine/physics/BodyJoint.h"
-#include "engine/physics/RagdollRig.h"
+#include "engine/physics/Ragdoll.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace bb {
 namespace {
 
-// The rig of the character contract, with a person's proportions.
+// A skeleton with a person's proportions; the ragdolls below rig part of it.
 SceneObject& BuildSkeleton(World& world, glm::vec3 at) {
     SceneObject& root = world.CreateObject("Character");
     root.GetTransform().SetPosition(at);
@@ -34,15 +34,49 @@ SceneObject& BuildSkeleton(World& world, glm::vec3 at) {
     return root;
 }
 
+// Five bodies: hips, chest and head down the middle, the right arm as a
+// cone-twist shoulder and a hinged elbow.
+RagdollDef TorsoAndArm() {
+    RagdollDef d;
+    d.totalMass = 12.0f;
+    const auto bone = [&](const char* joint, const char* parent, RagdollBone::Shape shape, float share) -> RagdollBone& {
+        RagdollBone b;
+        b.joint = joint;
+        b.parent = parent;
+        b.shape = shape;
+        b.massShare = share;
+        d.bones.push_back(b);
+        return d.bones.back();
+    };
+    bone("Hips", "", RagdollBone::Shape::Box, 0.3f).size = {0.3f, 0.2f, 0.2f};
+    RagdollBone& chest = bone("Chest", "Hips", RagdollBone::Shape::Box, 0.35f);
+    chest.size = {0.36f, 0.34f, 0.2f};
+    chest.center = {0, 0.15f, 0};
+    RagdollBone& head = bone("Head", "Chest", RagdollBone::Shape::Sphere, 0.15f);
+    head.radius = 0.12f;
+    head.center = {0, 0.1f, 0};
+    RagdollBone& upper = bone("UpperArm.R", "Chest", RagdollBone::Shape::Capsule, 0.12f);
+    upper.tip = "LowerArm.R";
+    upper.radius = 0.058f;
+    upper.swingLimit = 80.0f;
+    RagdollBone& lower = bone("LowerArm.R", "UpperArm.R", RagdollBone::Shape::Capsule, 0.08f);
+    lower.tip = "Hand.R";
+    lower.radius = 0.05f;
+    lower.kind = JointKind::Hinge;
+    lower.axis = {1, 0, 0};
+    lower.lowLimit = -140.0f;
+    return d;
+}
+
 class Ragdolls : public test::PhysicsTest {};
 
 TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
     SceneObject& ground = Object("ground", {0, -0.5f, 0});
     Box(ground, {40, 1, 40}, false);
     SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
-    auto& rig = character.AddComponent<RagdollRig>();
-    ASSERT_TRUE(rig.Build());
-    ASSERT_EQ(rig.Bodies().size(), 11u);
+    auto& rig = character.AddComponent<Ragdoll>();
+    ASSERT_TRUE(rig.Build(TorsoAndArm()));
+    ASSERT_EQ(rig.Bodies().size(), 5u);
     SceneObject& head = *character.FindChild("Hips/Spine/Chest/Neck/Head");
     const glm::vec3 headStart = head.GetTransform().Position();
     const glm::vec3 headLocal = head.GetTransform().LocalPosition();
@@ -52,7 +86,7 @@ TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
 
     rig.SetLimp(true);
     rig.Bodies()[1]->AddImpulse({0, 0, -8});
-    EXPECT_EQ(Physics().Stats().joints, 10u);
+    EXPECT_EQ(Physics().Stats().joints, 4u);
     Frame(360);
     for (const Handle<RigidBody>& h : rig.Bodies()) {
         const glm::vec3 p = h->Object().GetTransform().Position();
@@ -63,8 +97,8 @@ TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
         EXPECT_LT(glm::length(h->Velocity()), 0.1f) << h->Object().Name() << " has settled";
     }
     // The bones stay joined: no bone ends up far from the bone it hangs from.
-    SceneObject& upperArm = *character.FindChild("Hips/Spine/Chest/UpperArm.L");
-    SceneObject& lowerArm = *upperArm.FindChild("LowerArm.L");
+    SceneObject& upperArm = *character.FindChild("Hips/Spine/Chest/UpperArm.R");
+    SceneObject& lowerArm = *upperArm.FindChild("LowerArm.R");
     EXPECT_NEAR(glm::distance(upperArm.GetTransform().Position(), lowerArm.GetTransform().Position()), 0.29f, 0.05f);
     EXPECT_TRUE(events.empty());
 
@@ -78,8 +112,8 @@ TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
 
 TEST_F(Ragdolls, KinematicBonesFollowTheAnimationIntoTriggers) {
     SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
-    auto& rig = character.AddComponent<RagdollRig>();
-    ASSERT_TRUE(rig.Build());
+    auto& rig = character.AddComponent<Ragdoll>();
+    ASSERT_TRUE(rig.Build(TorsoAndArm()));
     // Where the right hand will be once the arm is raised forward.
     SceneObject& arm = *character.FindChild("Hips/Spine/Chest/UpperArm.R");
     SceneObject& hand = *arm.FindChild("LowerArm.R/Hand.R");
@@ -100,9 +134,9 @@ TEST_F(Ragdolls, KinematicBonesFollowTheAnimationIntoTriggers) {
 TEST_F(Ragdolls, MissingJointIsReportedAndNothingIsAdded) {
     SceneObject& character = Objects().CreateObject("Character");
     Objects().CreateObject("Hips", &character);
-    auto& rig = character.AddComponent<RagdollRig>();
+    auto& rig = character.AddComponent<Ragdoll>();
     LogCapture log;
-    EXPECT_FALSE(rig.Build());
+    EXPECT_FALSE(rig.Build(TorsoAndArm()));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "'Character': no joint named 'Chest'"));
     EXPECT_EQ(Physics().Stats().bodies, 0u);
 }

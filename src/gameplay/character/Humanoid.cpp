@@ -1,4 +1,4 @@
-#include "engine/render/Humanoid.h"
+#include "src/gameplay/character/Humanoid.h"
 
 #include <cmath>
 #include <memory>
@@ -8,11 +8,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
 
-namespace bb {
+namespace bb::game {
 
 namespace {
 
@@ -127,6 +128,8 @@ SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef&
     SkinnedMesh& shapes = root.AddComponent<SkinnedMesh>();
 
     SceneObject& hips = Joint(world, root, "Hips", {0, 0.95f, 0});
+    // The shadow stays under the hips, which lead the body when it falls.
+    root.AddComponent<BlobShadow>().anchor = &hips;
     Part(hips, m.pelvis, def.pants, shapes);
     SceneObject& spine = Joint(world, hips, "Spine", {0, 0.08f, 0});
     Part(spine, m.belly, def.shirt, shapes);
@@ -160,4 +163,4 @@ SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef&
     return root;
 }
 
-}  // namespace bb
+}  // namespace bb::game

@@ -4,9 +4,11 @@
 #include <glm/vec4.hpp>
 
 namespace bb {
-
 class SceneObject;
 class World;
+}  // namespace bb
+
+namespace bb::game {
 
 // What a stylised low-poly person looks like. Colours are per part; size 1
 // stands about 1.8 units tall.
@@ -23,12 +25,13 @@ struct HumanoidDef {
 
 // Builds a person under parent (top level when null) and returns its body
 // root, which carries the SkinnedMesh with the blend-shape weights (shape 0
-// body bulge, shape 1 angry look). The joints are child objects with the
-// rig's names: Hips → Spine → Chest → Neck → Head; Chest → UpperArm.L →
-// LowerArm.L → Hand.L (and .R); Hips → UpperLeg.L → LowerLeg.L → Foot.L (and
-// .R). +z is forward, +y up, +x the character's right, feet at local y 0.
-// Every part shares its mesh with the same part of every other person, so
-// the renderer draws a crowd in a fixed number of instanced calls.
+// body bulge, shape 1 angry look) and a BlobShadow that follows the hips.
+// The joints are child objects with the rig's names: Hips → Spine → Chest →
+// Neck → Head; Chest → UpperArm.L → LowerArm.L → Hand.L (and .R); Hips →
+// UpperLeg.L → LowerLeg.L → Foot.L (and .R). +z is forward, +y up, +x the
+// character's right, feet at local y 0. Every part shares its mesh with the
+// same part of every other person, so the renderer draws a crowd in a fixed
+// number of instanced calls.
 SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef& def);
 
-}  // namespace bb
+}  // namespace bb::game

@@ -1,13 +1,17 @@
 #include <string>
 
-#include "engine/render/Humanoid.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
+#include "src/gameplay/character/Humanoid.h"
 #include "tests/engine/render/RenderFixture.h"
 
-namespace bb::test {
+namespace bb::game {
 namespace {
+
+using test::Dominant;
+using test::RenderTest;
 
 TEST(Humanoid, JointsFollowTheRigContract) {
     SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
@@ -22,6 +26,9 @@ TEST(Humanoid, JointsFollowTheRigContract) {
     EXPECT_LT(body.FindChild("Hips/Spine/Chest/UpperArm.L")->GetTransform().Position().x, 0.0f);
     EXPECT_GT(body.FindChild("Hips/UpperLeg.R")->GetTransform().Position().x, 0.0f);
     ASSERT_NE(body.GetComponent<SkinnedMesh>(), nullptr);
+    const BlobShadow* shadow = body.GetComponent<BlobShadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->anchor.Get(), body.FindChild("Hips"));
 }
 
 TEST(Humanoid, StandsAboutOnePointEightTallPerUnitOfSize) {
@@ -36,21 +43,6 @@ TEST(Humanoid, StandsAboutOnePointEightTallPerUnitOfSize) {
         EXPECT_NEAR(head + 0.22f * size, 1.8f * size, 0.08f * size) << size;
         EXPECT_NEAR(foot, 0.06f * size, 0.02f * size) << size;
     }
-}
-
-TEST(SkinnedMesh, WeightsStayWithinTheirRange) {
-    SkinnedMesh& s = EngineWorld().CreateObject("s").AddComponent<SkinnedMesh>();
-    const struct { int index; float set, read; } cases[] = {
-        {0, 47.5f, 47.5f}, {0, 140.0f, 100.0f}, {1, -5.0f, 0.0f}, {1, 100.0f, 100.0f},
-    };
-    for (const auto& c : cases) {
-        s.SetBlendShapeWeight(c.index, c.set);
-        EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(c.index), c.read) << c.index << " " << c.set;
-    }
-    s.SetBlendShapeWeight(2, 50.0f);  // no such shape: ignored
-    s.SetBlendShapeWeight(-1, 50.0f);
-    EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(2), 0.0f);
-    EXPECT_FLOAT_EQ(s.GetBlendShapeWeight(1), 100.0f);
 }
 
 int CountColour(const Screenshot& shot, int channel) {
@@ -105,4 +97,4 @@ TEST_F(RenderTest, DrawCallsDoNotGrowWithTheCrowd) {
 }
 
 }  // namespace
-}  // namespace bb::test
+}  // namespace bb::game
