@@ -16,7 +16,10 @@ struct AppOptions {
     std::string bot;              // "" or a bot name
     std::string scene;            // "" for the first scene of the build list
     std::string contentDir;       // "" for the content folder of the source tree
-    std::string platform = "desktop";
+    std::string platform = "desktop";  // desktop, phone, or phone-tracking (a phone with the tracking prompt)
+    std::string ads = "fill";          // fill: ad loads succeed; nofill: every load fails
+    std::string backend = "ok";        // how the backend's sign-in ends: ok, fail or cancel
+    std::string tracking;              // the user's answer to the tracking prompt, "" for none
     std::string screenshotPath;
     int64_t screenshotFrame = -1;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Bots.h"
+#include "app/SdkSetup.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -71,6 +72,7 @@ int StartSession(const AppOptions& o, std::string& error) {
     }
     CopyLogIntoTrace();
     OpenPrefs(o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir);
+    InstallServices(o, Prefs().Folder(), o.headless);
 
     std::unique_ptr<Input> input;
     try {
@@ -81,7 +83,7 @@ int StartSession(const AppOptions& o, std::string& error) {
         error = e.what();
         return kBadContent;
     }
-    input->SetPlatform(o.platform == "phone" ? Platform::Phone : Platform::Desktop);
+    input->SetPlatform(o.platform == "desktop" ? Platform::Desktop : Platform::Phone);
     ctx.Install(SystemSlot::Input, std::move(input));
 
     if (!o.contentDir.empty()) SetContentRoot(o.contentDir);

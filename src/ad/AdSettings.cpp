@@ -1,0 +1,52 @@
+#include "src/ad/AdSettings.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/scene/ContentRoot.h"
+#include "engine/sdk/AdNetwork.h"
+
+namespace bb::game {
+
+namespace {
+void ReadUnit(const nlohmann::json& doc, const std::string& file, const char* field, std::string& out) {
+    const auto it = doc.find(field);
+    if (it == doc.end()) {
+        EngineLog().Error(file + ": field '" + field + "' is missing; the placeholder " + out + " is used");
+    } else if (!it->is_string() || !sdk::AdNetwork::ValidUnitId(it->get<std::string>())) {
+        EngineLog().Error(file + ": field '" + field + "': " + it->dump() + " is not an ad-unit id (" +
+                          std::string(sdk::AdNetwork::kUnitPrefix) +
+                          ", 16 digits, '/', 10 digits); the placeholder " + out + " is used");
+    } else {
+        out = it->get<std::string>();
+    }
+}
+}  // namespace
+
+AdSettings AdSettings::Load() {
+    AdSettings s;
+    const std::string file = ContentRoot() + "/" + kAssetPath + ".json";
+    std::ifstream in(file);
+    if (!in) {
+        EngineLog().Error(file + ": cannot read the ad settings; the placeholder ad units are used");
+        return s;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        EngineLog().Error(file + ": not JSON (" + e.what() + "); the placeholder ad units are used");
+        return s;
+    }
+    if (!doc.is_object()) {
+        EngineLog().Error(file + ": expected an object; the placeholder ad units are used");
+        return s;
+    }
+    ReadUnit(doc, file, "testInterstitialUnit", s.testInterstitialUnit);
+    ReadUnit(doc, file, "productionInterstitialUnit", s.productionInterstitialUnit);
+    return s;
+}
+
+}  // namespace bb::game

@@ -1,0 +1,52 @@
+#include "src/game/SoundCue.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "src/game/SoundManager.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<SoundCue>("SoundCue")
+                            .Field("clip", &SoundCue::clip, FieldHint::Asset)
+                            .Field("volume", &SoundCue::volume)
+                            .Field("loop", &SoundCue::loop)
+                            .Field("delay", &SoundCue::delay)
+                            .Op("Play", &SoundCue::Play)
+                            .Op("Stop", &SoundCue::Stop)
+                            .Done();
+}  // namespace
+
+void SoundCue::OnCreate() {
+    (void)registered;
+    if (!clip.empty()) clip_ = AudioClip::Load(clip);
+}
+
+void SoundCue::Play() {
+    SoundManager* manager = SoundManager::Instance();
+    if (!manager) {
+        if (!warned_) EngineLog().Warning("SoundCue on " + Object().Name() + ": no SoundManager; " + clip + " is not played");
+        warned_ = true;
+        return;
+    }
+    if (!clip_) return;  // the clip's load already said what is wrong
+    source_ = Handle<AudioSource>(&manager->PlaySound(clip_, volume, loop, delay));
+}
+
+AudioSource* SoundCue::OwnSource() const {
+    AudioSource* src = source_.Get();
+    return src && src->Clip() == clip_ ? src : nullptr;
+}
+
+void SoundCue::Stop() {
+    if (AudioSource* src = OwnSource(); src && SoundManager::Instance()) SoundManager::Instance()->StopSound(src);
+}
+
+void SoundCue::OnDestroy() {
+    if (AudioSource* src = OwnSource(); src && src->Loop()) src->Stop();
+}
+
+}  // namespace bb::game

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+class AudioClip;
+class AudioSource;
+}  // namespace bb
+
+namespace bb::game {
+
+// An authored sound: a clip with its volume, loop flag and delay, played
+// through the SoundManager when an event list calls Play. Effects, buttons
+// and stingers use it, so no scene plays a sound on its own. A looping cue
+// stops its sound when it is destroyed with its scene.
+class SoundCue : public Component {
+public:
+    std::string clip;  // content path, "audio/coin.wav"
+    float volume = 1.0f;
+    bool loop = false;
+    float delay = 0.0f;
+
+    void Play();
+    // Stops the sound this cue started last, if that source still plays it.
+    void Stop();
+
+    // The source the last Play used (missing before, or once it is gone).
+    AudioSource* Source() const { return source_.Get(); }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    // Whether the last source still holds this cue's clip (sources are reused by other sounds).
+    AudioSource* OwnSource() const;
+
+    std::shared_ptr<AudioClip> clip_;
+    Handle<AudioSource> source_;
+    bool warned_ = false;
+};
+
+}  // namespace bb::game

@@ -1,0 +1,41 @@
+#include "src/services/BackendSignIn.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/sdk/SdkServices.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<BackendSignIn>("BackendSignIn").Done();
+}
+
+void BackendSignIn::OnStart() {
+    (void)registered;
+    StartRoutine(SignIn());
+}
+
+Routine BackendSignIn::SignIn() {
+    // The continuation runs on the backend's thread: it reaches the log it was given, nothing else.
+    Log& log = EngineLog();
+    log.Info("Korvane auth before started");
+    co_await WaitSeconds{2.0f};
+    log.Info("Korvane auth after started");
+    sdk::BackendAuth& auth = sdk::Sdks().Backend().DefaultAuth();
+    log.Info("Korvane auth started");
+    auth.SignInAnonymouslyAsync().ContinueWith([&log](const sdk::SdkTask<sdk::BackendUser>& task) {
+        if (task.IsCanceled()) {
+            log.Error("GuestLoginTask was canceled.");
+            return;
+        }
+        if (task.IsFaulted()) {
+            log.Error("GuestLoginTask encountered an error: " + task.ExceptionText());
+            return;
+        }
+        const sdk::BackendUser user = task.Result();
+        log.Info("User signed in successfully: " + user.displayName + " (" + user.userId + ")");
+    });
+    log.Info("Korvane auth finished");
+}
+
+}  // namespace bb::game

@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+namespace bb::game {
+
+// Signs the player in to the backend anonymously, two seconds after start,
+// and logs how it went. Nothing of the user is kept; a failure is logged
+// and the game goes on unsigned.
+class BackendSignIn : public Component {
+public:
+    void OnStart() override;
+
+private:
+    Routine SignIn();
+};
+
+}  // namespace bb::game
