@@ -13,6 +13,7 @@
 #include "app/Bots.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Context.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -56,10 +57,15 @@ Context& BuildCrowdRun(int n) {
     InstallPhysics(ctx);
     InstallTweens(ctx);
     InstallAnimation(ctx);
-    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{});
+    // The benchmark's own content folder: the shipped templates with its own forward speeds.
+    SetContentRoot(std::string(BIGBUMP_SOURCE_DIR) + "/bench/content");
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene"});
     SceneManager& manager = *scenes;
     ctx.Install(SystemSlot::Scenes, std::move(scenes));
-    manager.LoadNow(manager.AddSceneFile(CrowdLevelFile(n)));
+    // As the loader plays a level: the game scene alone, the level added over it.
+    Scene& game = manager.LoadNow("GameScene");
+    manager.LoadNow(manager.AddSceneFile(CrowdLevelFile(n)), LoadMode::Additive);
+    manager.SetActiveScene(game);
     return ctx;
 }
 

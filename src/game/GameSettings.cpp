@@ -100,7 +100,8 @@ GameSettings GameSettings::FromFile(const std::string& path) {
 }
 
 const GameSettings& GameSettings::LoadDefaultOrThrow() {
-    if (!AssetCache::Exists(kAssetPath))
+    // A record put in the cache by a test or a tool is the shared record of its context.
+    if (!Assets().Holds<GameSettings>(kAssetPath) && !AssetCache::Exists(kAssetPath))
         throw GameSettingsError(AssetCache::FileOf(kAssetPath) + ": the settings asset is missing");
     // One shared record per content folder; a failed load is retried on the next ask.
     return *Assets().Json<GameSettings>(kAssetPath,

@@ -5,14 +5,13 @@ namespace bb::game {
 struct GameSettings;
 
 // Where the gameplay components get their tuning record when they are
-// created: the shared asset "GameSOs/Game Settings", unless a tool or a test
-// has put its own record in place for the current engine context.
+// created: the one shared asset "GameSOs/Game Settings" of the content
+// folder. There is no per-level record: a level that needs other tuning comes
+// with a content folder of its own.
 struct SettingsSource {
     SettingsSource() = delete;
     // The record a component should keep (null when the asset is missing).
     static const GameSettings* Load();
-    // Makes Load return this record (null restores the asset) until the context is reset.
-    static void Override(const GameSettings* settings);
 };
 
 }  // namespace bb::game

@@ -8,7 +8,7 @@ namespace bb::levelgen {
 LevelLayout CrowdLevelLayout(int n) {
     LevelLayout l;
     l.length = 0.5f * float(n);
-    l.forwardSpeed = l.forwardSpeedMax = 12;
+    // Its speeds come from the benchmark's own content folder (bench/content).
     uint32_t s = 12345;
     auto u = [&s] {
         s = (s * 1103515245u + 12345u) & 0x7fffffffu;

@@ -24,7 +24,6 @@ struct ObstacleDef {
 // is written as a scene of template instances.
 struct LevelLayout {
     float length = 0;                             // the end line's z
-    float forwardSpeed = 0, forwardSpeedMax = 0;  // both 0: the shipped tuning
     std::vector<CrowdDef> crowd;
     std::vector<ObstacleDef> obstacles;
 };

@@ -34,15 +34,6 @@ int SceneObjects::Add(json object) {
     return id;
 }
 
-void WriteTuning(SceneObjects& scene, const LevelLayout& l) {
-    if (l.forwardSpeed <= 0 && l.forwardSpeedMax <= 0) return;
-    // First, before anything loads the settings.
-    scene.Add({{"name", "Level Tuning"},
-               {"components", json::array({{{"type", "LevelTuning"},
-                                            {"fields", {{"forwardSpeed", l.forwardSpeed},
-                                                        {"forwardSpeedMax", l.forwardSpeedMax}}}}})}});
-}
-
 void WriteShell(SceneObjects& scene) {
     // The managers, input, camera and screens come from the game scene, loaded first.
     scene.Add({{"template", "templates/Player"}});
@@ -110,7 +101,6 @@ void WriteObstacles(SceneObjects& scene, const LevelLayout& l, int& index) {
 
 json LevelScene(const LevelLayout& layout) {
     SceneObjects scene;
-    WriteTuning(scene, layout);
     WriteShell(scene);
     WriteLane(scene, layout);
     int index = 0;  // crowd and obstacles are numbered in one run

@@ -29,7 +29,6 @@ nlohmann::json LevelScene(const LevelLayout& layout);
 std::string LevelSceneText(const LevelLayout& layout);
 
 // The sections of a level scene, in the order LevelScene writes them.
-void WriteTuning(SceneObjects& scene, const LevelLayout& layout);
 void WriteShell(SceneObjects& scene);
 void WriteLane(SceneObjects& scene, const LevelLayout& layout);
 void WriteCrowd(SceneObjects& scene, const LevelLayout& layout, int& index);

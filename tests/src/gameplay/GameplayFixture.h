@@ -28,7 +28,7 @@
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/game/SettingsSource.h"
+#include "tests/src/game/SharedSettings.h"
 #include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
 
@@ -66,7 +66,7 @@ protected:
         settings.forwardSpeed = 10;
         settings.forwardSpeedMax = 14;
         settings.loseScreenDelay = 1;
-        SettingsSource::Override(&settings);
+        ShareSettings(settings);
         InstallTweens(Ctx());
         InstallPhysics(Ctx());
         Build();

@@ -220,7 +220,7 @@ TEST_F(Player, CenteringSlidesToTheMiddle) {
 // A player built without the pieces the rules need says so once and keeps playing.
 TEST(BrokenPlayer, MissingCollaboratorsAreReportedOnce) {
     GameSettings settings;
-    SettingsSource::Override(&settings);
+    ShareSettings(settings);
     LogCapture log;
     SceneObject& p = Ctx().world.CreateObject("lonely");
     GameMechanicHandler& gm = p.AddComponent<GameMechanicHandler>();
