@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -89,8 +89,8 @@ bool Ragdoll::Build(const RagdollDef& def) {
         joint.connectedBody = parentBody;
         joint.kind = b.kind;
         // The twist axis runs along the bone; a hinge turns about its own axis.
-        glm::vec3 along = tips[i] ? joints[i]->GetTransform().InverseTransformPoint(tips[i]->GetTransform().Position())
-                                  : b.center;
+        glm::vec3 along =
+            tips[i] ? joints[i]->GetTransform().InverseTransformPoint(tips[i]->GetTransform().Position()) : b.center;
         if (glm::length(along) < 1e-5f) along = {0.0f, 1.0f, 0.0f};
         joint.axis = b.kind == JointKind::Hinge ? b.axis : glm::normalize(along);
         joint.swingLimit = b.swingLimit;

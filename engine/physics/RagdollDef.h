@@ -16,10 +16,10 @@ struct RagdollBone {
     std::string parent;  // the joint of the body it hangs from; empty for the root body
     std::string tip;     // capsules reach from the joint to this child joint
     Shape shape = Shape::Capsule;
-    float radius = 0.06f;              // capsule and sphere
-    glm::vec3 size{0.3f};              // box
-    glm::vec3 center{0.0f};            // box and sphere, in the joint's local units
-    float massShare = 0.1f;            // of the ragdoll's total mass
+    float radius = 0.06f;    // capsule and sphere
+    glm::vec3 size{0.3f};    // box
+    glm::vec3 center{0.0f};  // box and sphere, in the joint's local units
+    float massShare = 0.1f;  // of the ragdoll's total mass
     JointKind kind = JointKind::ConeTwist;
     glm::vec3 axis{0.0f, 1.0f, 0.0f};  // hinge axis in the joint's local space (the twist axis follows the bone)
     float swingLimit = 30.0f, twistLimit = 15.0f;

@@ -5,9 +5,9 @@
 
 namespace bb {
 
-// The blend-shape weights of one character, 0..100 each. Shape 0 is the body
-// bulge; shape 1 the angry look (crowd characters). The character's part
-// renderers read these weights when they are drawn.
+// The blend-shape weights of one character, 0..100 each; what each shape
+// does is its meshes' (the game's person: 0 the body bulge, 1 the angry
+// look). The character's part renderers read these weights when they are drawn.
 class SkinnedMesh : public Component {
 public:
     static constexpr int kShapeCount = 2;

@@ -39,7 +39,8 @@ SceneObject& BuildSkeleton(World& world, glm::vec3 at) {
 RagdollDef TorsoAndArm() {
     RagdollDef d;
     d.totalMass = 12.0f;
-    const auto bone = [&](const char* joint, const char* parent, RagdollBone::Shape shape, float share) -> RagdollBone& {
+    const auto bone = [&](const char* joint, const char* parent, RagdollBone::Shape shape,
+                          float share) -> RagdollBone& {
         RagdollBone b;
         b.joint = joint;
         b.parent = parent;

@@ -9,8 +9,14 @@ namespace {
 
 TEST(SkinnedMesh, WeightsStayWithinTheirRange) {
     SkinnedMesh& s = EngineWorld().CreateObject("s").AddComponent<SkinnedMesh>();
-    const struct { int index; float set, read; } cases[] = {
-        {0, 47.5f, 47.5f}, {0, 140.0f, 100.0f}, {1, -5.0f, 0.0f}, {1, 100.0f, 100.0f},
+    const struct {
+        int index;
+        float set, read;
+    } cases[] = {
+        {0, 47.5f, 47.5f},
+        {0, 140.0f, 100.0f},
+        {1, -5.0f, 0.0f},
+        {1, 100.0f, 100.0f},
     };
     for (const auto& c : cases) {
         s.SetBlendShapeWeight(c.index, c.set);

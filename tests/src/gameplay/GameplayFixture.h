@@ -79,7 +79,7 @@ protected:
         points = &managers.AddComponent<PointsManager>();
         starter = &managers.AddComponent<LevelStarter>();
         SceneObject& input = w.CreateObject("input");
-        input.SetTag("InputManager");
+        input.SetTag(tags::kInputManager);
         inputManager = &input.AddComponent<InputManager>();
         SceneObject& vcamObj = w.CreateObject("vcam");
         vcam = &vcamObj.AddComponent<VirtualCamera>();
@@ -87,7 +87,7 @@ protected:
         w.CreateObject("main camera").AddComponent<CameraBrain>();
 
         player = &w.CreateObject("player");
-        player->SetTag("Player");
+        player->SetTag(tags::kPlayer);
         player->SetLayer(kPlayerLayer);
         SceneObject* parent = player;
         for (const char* name : {"Body", "Hips", "Spine"}) {

@@ -16,10 +16,17 @@ using test::RenderTest;
 TEST(Humanoid, JointsFollowTheRigContract) {
     SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, HumanoidDef{});
     const char* paths[] = {
-        "Hips", "Hips/Spine", "Hips/Spine/Chest", "Hips/Spine/Chest/Neck", "Hips/Spine/Chest/Neck/Head",
-        "Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.L/LowerArm.L",
-        "Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L", "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R",
-        "Hips/UpperLeg.L/LowerLeg.L/Foot.L", "Hips/UpperLeg.R/LowerLeg.R/Foot.R",
+        "Hips",
+        "Hips/Spine",
+        "Hips/Spine/Chest",
+        "Hips/Spine/Chest/Neck",
+        "Hips/Spine/Chest/Neck/Head",
+        "Hips/Spine/Chest/UpperArm.L",
+        "Hips/Spine/Chest/UpperArm.L/LowerArm.L",
+        "Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L",
+        "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R",
+        "Hips/UpperLeg.L/LowerLeg.L/Foot.L",
+        "Hips/UpperLeg.R/LowerLeg.R/Foot.R",
     };
     for (const char* p : paths) EXPECT_NE(body.FindChild(p), nullptr) << p;
     // +x is the character's right.
