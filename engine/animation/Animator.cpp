@@ -219,11 +219,18 @@ void Animator::Advance(int layerIndex, float dt, std::vector<PendingEvent>& even
     // Each event fires for every pass whose normalised window [a, b) holds it.
     // A clip that does not loop keeps counting past its end, so an event at
     // 1 fires once, in the frame that passes the end.
+    // A clip that loops many times in one frame (a short clip played fast, or
+    // one frame of seconds) fires the events of its last kMaxEventPasses loops
+    // only, so that a frame's work is bounded whatever the content says.
     const double a = double(old) / clip.length, b = double(s.time) / clip.length;
     const double lastPass = clip.loop ? std::floor(b) : 0.0;
-    for (double pass = clip.loop ? std::floor(a) : 0.0; pass <= lastPass; pass += 1.0)
+    double firstPass = clip.loop ? std::floor(a) : 0.0;
+    int passes = kMaxEventPasses;
+    if (const double span = lastPass - firstPass; span < double(kMaxEventPasses)) passes = int(span) + 1;
+    else firstPass = lastPass - double(kMaxEventPasses - 1);
+    for (int k = 0; k < passes; ++k)
         for (size_t i = 0; i < clip.events.size(); ++i) {
-            const double at = pass + clip.events[i].time;
+            const double at = firstPass + double(k) + clip.events[i].time;
             if (at >= a && at < b) events.push_back({st.clip, int(i)});
         }
 }

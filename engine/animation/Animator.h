@@ -22,6 +22,8 @@ class SceneObject;
 // on those of the nearest ancestor that has it.
 class Animator : public Component {
 public:
+    // The most loops of one clip whose events fire in one frame.
+    static constexpr int kMaxEventPasses = 4;
     Animator() = default;
     // A copy (a cloned character) binds to its own joints, not the original's.
     Animator(const Animator& other);

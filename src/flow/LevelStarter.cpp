@@ -28,7 +28,17 @@ void LevelStarter::AssignLocalVariables() {
         if (SceneObject* fx = screenFX.Get()) screenCoinsFX = EffectLink::FindOn(*fx);
 }
 
-void LevelStarter::EndGame(float delay, bool win) { StartRoutine(WaitThenEnd(delay, win)); }
+void LevelStarter::EndGame(float delay, bool win) {
+    // Two ends would bank a won run twice and announce the game over twice
+    // (a landing after a failed finale, a death during the landing delay).
+    if (ending_) {
+        EngineLog().Info(std::string("LevelStarter: the run is already ending; a second end (") +
+                         (win ? "won" : "lost") + ") is ignored");
+        return;
+    }
+    ending_ = true;
+    StartRoutine(WaitThenEnd(delay, win));
+}
 
 Routine LevelStarter::WaitThenEnd(float t, bool win) {
     co_await WaitSeconds{t};

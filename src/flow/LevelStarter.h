@@ -19,11 +19,14 @@ public:
     void OnFrame() override;
 
     // Ends the run delay seconds of game time from now with this result.
+    // A run ends once: a call while an end is pending or done is ignored, with one log line.
     void EndGame(float delay, bool win);
 
 private:
     void AssignLocalVariables();
     Routine WaitThenEnd(float t, bool win);
+
+    bool ending_ = false;  // an end was asked for: pending or done
 
     FindRef<PointsManager> pointsManager;
     FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};  // the object of the screen's effects

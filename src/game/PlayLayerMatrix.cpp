@@ -22,10 +22,13 @@ void PlayLayerMatrix::Configure() {
         for (int b = a; b < 32; ++b) physics->SetLayerCollision(a, b, false);
     using L = PlayLayers;
     const int pairs[][2] = {
-        {L::kPlayer, L::kCrowd},     // the body trigger and the detection sphere meet the crowd
-        {L::kObstacle, L::kPlayer},  // obstacles hit the player
-        {L::kObstacle, L::kCrowd},   // and the crowd
-        {L::kRagdoll, L::kGround},   // fallen bodies land on the lane
+        {L::kPlayer, L::kCrowd},         // the body trigger and the detection sphere meet the crowd
+        {L::kObstacle, L::kPlayer},      // obstacles hit the player
+        {L::kObstacle, L::kCrowd},       // and the crowd
+        {L::kRagdoll, L::kGround},       // fallen bodies land on the lane
+        {L::kFinaleZone, L::kPlayer},    // the end line and the punch zone see the player
+        {L::kFinaleZone, L::kFinalNPC},  // the water sees the final character fall short
+        {L::kFinalNPC, L::kGround},      // its landing sensor meets the meter blocks
     };
     for (const auto& p : pairs) physics->SetLayerCollision(p[0], p[1], true);
 }

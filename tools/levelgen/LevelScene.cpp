@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "tools/levelgen/FinaleSection.h"
+
 namespace bb::levelgen {
 
 namespace {
@@ -62,8 +64,7 @@ void WriteLane(SceneObjects& scene, const LevelLayout& l) {
                {"position", Vec(0, 0, l.length)},
                {"scale", Vec(16, 0.05f, 0.6f)},
                {"components", json::array({{{"type", "MeshRenderer"},
-                                            {"fields", {{"primitive", "Box"}, {"color", "#FFFFFF"}}}},
-                                           {{"type", "LaneEnd"}}})}});
+                                            {"fields", {{"primitive", "Box"}, {"color", "#FFFFFF"}}}}})}});
 }
 
 void WriteCrowd(SceneObjects& scene, const LevelLayout& l, int& index) {
@@ -106,6 +107,7 @@ json LevelScene(const LevelLayout& layout) {
     int index = 0;  // crowd and obstacles are numbered in one run
     WriteCrowd(scene, layout, index);
     WriteObstacles(scene, layout, index);
+    WriteFinale(scene, layout, index);
     return scene.Scene();
 }
 

@@ -23,7 +23,8 @@ private:
 // A level scene holds, in this order: the level's tuning (when it has its
 // own speeds), the game scene (an instance of "templates/Game Scene"), the
 // player, the follow camera, the lane with its ground and end line, the crowd
-// characters and the obstacles, as instances of their templates.
+// characters and the obstacles, as instances of their templates, and the
+// end of the lane (tools/levelgen/FinaleSection.h).
 nlohmann::json LevelScene(const LevelLayout& layout);
 // The scene as its file holds it: indented, except for a large crowd.
 std::string LevelSceneText(const LevelLayout& layout);

@@ -16,7 +16,9 @@
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/finale/FinalNPC.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
+#include "src/gameplay/finale/SliderLevelValue.h"
 #include "src/gameplay/player/GrowthRules.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
@@ -42,10 +44,12 @@ const bool registered = TypeBuilder<GameMechanicHandler>("GameMechanicHandler")
                             .Done();
 
 enum Missing : unsigned {
-    kBodies = 1, kLevelStarter = 2, kPoints = 4, kController = 8, kCamera = 16, kInput = 32, kSettings = 64,
+    kBodies = 1, kLevelStarter = 2, kPoints = 4, kController = 8, kCamera = 16, kInput = 32, kSettings = 64, kFinalNPC = 128,
 };
 
 }  // namespace
+
+GameMechanicHandler::GameMechanicHandler() = default;
 
 void GameMechanicHandler::OnCreate() {
     (void)registered;
@@ -79,8 +83,11 @@ void GameMechanicHandler::AssignLocalVariables() {
     // The live camera is the camera brain's choice, not a single instance or a tag.
     if (cVCam.Missing()) cVCam = VirtualCamera::Live();
     pointsManager.Get();
+    finalNPC.Get();
+    enderSequence.Get();
     inputManager.Get();
     levelStarter.Get();
+    sliderProgress.Get();
 }
 
 void GameMechanicHandler::UpdateCurrentMotion() {
@@ -113,7 +120,7 @@ void GameMechanicHandler::BeginMoving() {
     if (InputManager* in = inputManager.Get()) in->SetActive(true);
     else ReportMissing(kInput, "the InputManager (steering stays off)");
     GameStatesManager::ChangeGameState(GameStates::inGame);
-    if (auto& alpha = GameplayLinks::Get().sliderSetAlpha) alpha(1.0f);
+    if (SliderLevelValue* slider = sliderProgress.Get()) slider->SetAlpha(1.0f);
 }
 
 void GameMechanicHandler::KillPlayer() {
@@ -142,7 +149,8 @@ void GameMechanicHandler::CenterForEnd() {
 
 void GameMechanicHandler::ProcessFinalPunch() {
     SetCharacterState(CharacterState::Ending);
-    if (auto& fly = GameplayLinks::Get().finalNPCFly) fly(currentEndForce_ * 0.5f);
+    if (FinalNPC* npc = finalNPC.Get()) npc->Fly(currentEndForce_ * 0.5f);
+    else ReportMissing(kFinalNPC, "the FinalNPC (the punch launches nothing)");
     if (PlayerAnimator* a = playerAnimator.Get()) a->PlayAnim("Idle");
 }
 
@@ -211,7 +219,7 @@ void GameMechanicHandler::ApplyScaleChange(float newScale, bool final) {
     if (final) {
         currentEndForce_ += 40;
         if (PointsManager* pm = pointsManager.Get()) pm->AddMultValue(1);
-        if (auto& punch = GameplayLinks::Get().iteratePunchDisplay) punch();
+        if (LevelEnderSequence* ender = enderSequence.Get()) ender->IteratePunchDisplay();
     }
 }
 

@@ -19,6 +19,9 @@ namespace bb::game {
 
 struct GameSettings;
 class BumpableNPC;
+class FinalNPC;
+class LevelEnderSequence;
+class SliderLevelValue;
 class InputManager;
 class LevelStarter;
 class PlayerAnimator;
@@ -39,6 +42,8 @@ public:
     Handle<PlayerController> playerController;
     Handle<Component> fxSystem;  // Feedbacks: the player's effect invoker
 
+    // Out of line: the finale's collaborators are only declared here.
+    GameMechanicHandler();
     void OnCreate() override;
     void OnFrame() override;
 
@@ -84,6 +89,9 @@ private:
     FindRef<LevelStarter> levelStarter;
     FindRef<PointsManager> pointsManager;
     FindRef<InputManager> inputManager;
+    FindRef<FinalNPC> finalNPC;
+    FindRef<LevelEnderSequence> enderSequence;
+    FindRef<SliderLevelValue> sliderProgress;
     unsigned reported_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GrowthRules.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/game/SettingsSource.h"
@@ -62,7 +62,7 @@ bool NPCDetectionRadius::rightOfPlayer() const {
 void NPCDetectionRadius::OnFrame() {
     DropStaleEntries();
     const GameMechanicHandler* gm = gameMechanicHandler.Get();
-    if (GameplayLinks::Get().endBegan || !gm || gm->characterState() != GameMechanicHandler::CharacterState::Moving)
+    if (LevelEnderSequence::flags().endBegan || !gm || gm->characterState() != GameMechanicHandler::CharacterState::Moving)
         return;
     PlayerAnimator* a = playerAnimator.Get();
     if (!a) return;

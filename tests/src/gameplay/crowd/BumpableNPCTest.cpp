@@ -1,6 +1,6 @@
 #include "tests/src/gameplay/GameplayFixture.h"
 
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
 
 namespace bb::game::testing {
 namespace {
@@ -125,7 +125,7 @@ TEST_F(Crowd, EndLineHaltsChasers) {
     gm->ProcessNPCBump(npc);
     Frames(10);
     ASSERT_TRUE(npc.chasing());
-    GameplayLinks::Get().atEnd = true;
+    LevelEnderSequence::flags().atEnd = true;
     Frames(1);
     EXPECT_FALSE(npc.chasing());
     EXPECT_TRUE(npc.facing());

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/obstacles/HoverMotion.h"
 #include "src/gameplay/player/MechanicCollisionCallback.h"
 #include "src/gameplay/player/NPCDetectionRadius.h"
@@ -99,7 +99,7 @@ TEST_F(Routing, BumpAnimationOnlyWhileRunningBeforeTheFinale) {
     EXPECT_EQ(animator->currentAnimState(), Anim::Idle);  // idling: listed, not animated
     EXPECT_EQ(detection->currentCollisions().size(), 1u);
     gm->BeginMoving();
-    GameplayLinks::Get().endBegan = true;
+    LevelEnderSequence::flags().endBegan = true;
     Frames(1);
     EXPECT_EQ(animator->currentAnimState(), Anim::Running);
 }

@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "src/game/Tags.h"
-#include "src/gameplay/finale/GameplayLinks.h"
+#include "engine/ui/UiGroup.h"
+#include "src/gameplay/finale/SliderLevelValue.h"
 
 namespace bb::game::testing {
 namespace {
@@ -28,14 +29,16 @@ TEST_F(Player, FreshPlayerIdlesAsAnAnimatedBody) {
 
 TEST_F(Player, BeginMovingStartsTheRun) {
     Frames(1);
-    float alpha = -1;
-    GameplayLinks::Get().sliderSetAlpha = [&](float a) { alpha = a; };
+    SceneObject& bar = Ctx().world.CreateObject("progress bar");
+    UiGroup& group = bar.AddComponent<UiGroup>();
+    group.SetAlpha(0);
+    bar.AddComponent<SliderLevelValue>().sliderAlpha = &group;
     gm->BeginMoving();
     EXPECT_EQ(gm->characterState(), State::Moving);
     EXPECT_EQ(animator->currentAnimState(), Anim::Running);
     EXPECT_TRUE(inputManager->active());
     EXPECT_EQ(GameStatesManager::GetCurrentState(), GameStates::inGame);
-    EXPECT_EQ(alpha, 1.0f);
+    EXPECT_EQ(group.Alpha(), 1.0f);
 }
 
 TEST_F(Player, RagdollSwitchesEveryBodyAndPushesTheSecondBack) {
@@ -140,17 +143,12 @@ TEST_F(Player, KnockedCharacterFliesAwayFromThePlayersSide) {
 }
 
 TEST_F(Player, FinalSmallCharactersChargeThePunch) {
-    int gauge = 0;
-    float flown = 0;
-    GameplayLinks::Get().iteratePunchDisplay = [&] { ++gauge; };
-    GameplayLinks::Get().finalNPCFly = [&](float f) { flown = f; };
     for (int i = 0; i < 3; ++i) gm->ProcessNPCBump(MakeNpc("small", 1, float(i), 0, tags::kFinalSmallNPC));
     gm->ProcessNPCBump(MakeNpc("plain", 1, 5, 0));
     EXPECT_EQ(gm->currentEndForce(), 160);
     EXPECT_EQ(points->currentScoreMult(), 3);
-    EXPECT_EQ(gauge, 3);
+    // The gauge and the launch are the finale's tests (tests/src/gameplay/finale).
     gm->ProcessFinalPunch();
-    EXPECT_EQ(flown, 80);
     EXPECT_EQ(gm->characterState(), State::Ending);
     EXPECT_EQ(animator->currentAnimState(), Anim::CustomControl);
 }

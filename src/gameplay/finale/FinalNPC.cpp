@@ -1,0 +1,61 @@
+#include "src/gameplay/finale/FinalNPC.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/physics/RigidBody.h"
+#include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
+#include "src/utilities/EventInvoker.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<FinalNPC>("FinalNPC")
+                            .Field("npcAnimator", &FinalNPC::npcAnimator)
+                            .Field("FX", &FinalNPC::FX)
+                            .Op("Fly", &FinalNPC::Fly)
+                            .Done();
+}  // namespace
+
+void FinalNPC::OnCreate() {
+    (void)registered;
+    Init();
+}
+
+void FinalNPC::Init() {
+    gameSettings = SettingsSource::Load();
+    ragdollsRb.clear();
+    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
+    if (ragdollsRb.size() < 2)
+        EngineLog().Error("FinalNPC on '" + Object().Name() +
+                          "': needs at least two rigid bodies (the second takes the launch); it cannot fly");
+    if (npcAnimator.Missing()) npcAnimator = Object().ComponentInTree<Animator>();
+    SwitchRagdoll(false, 0);
+    if (Animator* a = npcAnimator.Get()) a->Play(angryIdle);
+}
+
+void FinalNPC::Fly(float force) {
+    if (EngineTrace().Enabled()) EngineTrace().Write("finale", {{"op", "Fly"}, {"force", force}});
+    // The launch effect plays while the body still stands.
+    if (EventInvoker* fx = FX.Get()) fx->DoEvents(1);
+    SwitchRagdoll(true, force);
+}
+
+void FinalNPC::SwitchRagdoll(bool activate, float ragdollForce) {
+    if (Animator* a = npcAnimator.Get()) a->SetEnabled(!activate);
+    // The first body anchors the character where it stood; it keeps its authored setting.
+    for (size_t i = 1; i < ragdollsRb.size(); ++i) {
+        RigidBody* rb = ragdollsRb[i].Get();
+        if (!rb || rb->Object().Tag() == RDIgnoreTag) continue;
+        rb->SetKinematic(!activate);
+    }
+    if (ragdollForce > 0 && gameSettings && ragdollsRb.size() > 1)
+        if (RigidBody* rb = ragdollsRb[1].Get())
+            rb->AddImpulse({0.0f, gameSettings->finalNPCUpwardForceMult,
+                            gameSettings->finalNPCForwardForceMult * ragdollForce});
+}
+
+}  // namespace bb::game

@@ -1,0 +1,28 @@
+#include "src/gameplay/finale/FinaleTrigger.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/physics/Collider.h"
+#include "src/gameplay/player/GrowthRules.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<FinaleTrigger>("FinaleTrigger")
+                            .Field("collisionMask", &FinaleTrigger::collisionMask, FieldHint::Mask)
+                            .Field("onEnter", &FinaleTrigger::onEnter)
+                            .Done();
+}
+
+void FinaleTrigger::OnTriggerEnter(Collider& other) {
+    (void)registered;
+    if (fired_ || !LayerInMask(other.Object().Layer(), collisionMask)) return;
+    fired_ = true;
+    if (EngineTrace().Enabled())
+        EngineTrace().Write("finale", {{"op", "zone"}, {"object", Object().Name()}, {"by", other.Object().Name()},
+                                       {"z", other.Object().GetTransform().Position().z}});
+    onEnter.Invoke();
+}
+
+}  // namespace bb::game

@@ -1,0 +1,101 @@
+#include "src/gameplay/finale/LevelEnderSequence.h"
+
+#include "engine/core/Context.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/VirtualCamera.h"
+#include "src/flow/LevelStarter.h"
+#include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
+#include "src/gameplay/finale/UIFistForceDisplay.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/player/InputManager.h"
+#include "src/gameplay/player/PlayerAnimator.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<LevelEnderSequence>("LevelEnderSequence")
+                            .Field("finalCam", &LevelEnderSequence::finalCam)
+                            .Op("PassedLine", &LevelEnderSequence::PassedLine)
+                            .Op("BeginEnd", &LevelEnderSequence::BeginEnd)
+                            .Op("BeginPunch", &LevelEnderSequence::BeginPunch)
+                            .Op("HaltIfNotHalted", &LevelEnderSequence::HaltIfNotHalted)
+                            .Op("IteratePunchDisplay", &LevelEnderSequence::IteratePunchDisplay)
+                            .Op("EndLevelFail", &LevelEnderSequence::EndLevelFail)
+                            .Done();
+
+void TraceStep(const char* op) {
+    if (EngineTrace().Enabled()) EngineTrace().Write("finale", {{"op", op}});
+}
+}  // namespace
+
+LevelEnderSequence::Flags& LevelEnderSequence::flags() { return Ctx().Statics<Flags>(); }
+
+void LevelEnderSequence::OnEnable() {
+    (void)registered;
+    if (VirtualCamera* cam = finalCam.Get()) cam->SetEnabled(false);
+    // Each level starts clean; a won level stays won.
+    flags().atEnd = false;
+    flags().endBegan = false;
+    AssignLocalVariables();
+    gameSettings = SettingsSource::Load();
+}
+
+LevelStarter* LevelEnderSequence::levelStarter() { return levelStarter_.Get(); }
+
+void LevelEnderSequence::OnFrame() { AssignLocalVariables(); }
+
+void LevelEnderSequence::AssignLocalVariables() {
+    mechanicHandler.Get();
+    playerAnimator.Get();
+    inputManager.Get();
+    forceDisplay.Get();
+    levelStarter_.Get();
+    sliderDisplay.Get();
+}
+
+void LevelEnderSequence::PassedLine() {
+    TraceStep("PassedLine");
+    flags().atEnd = true;
+    if (UIFistForceDisplay* d = forceDisplay.Get()) d->DisplayPunchFist();
+}
+
+void LevelEnderSequence::BeginEnd() {
+    TraceStep("BeginEnd");
+    flags().endBegan = true;
+    if (InputManager* in = inputManager.Get()) in->SetActive(false);
+    if (GameMechanicHandler* gm = mechanicHandler.Get()) gm->CenterForEnd();
+    if (VirtualCamera* cam = finalCam.Get()) cam->SetEnabled(true);
+    if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::CustomControl);
+    HideSlider();
+}
+
+void LevelEnderSequence::BeginPunch() {
+    TraceStep("BeginPunch");
+    if (PlayerAnimator* a = playerAnimator.Get()) a->PlayPunchAnimation();
+    if (UIFistForceDisplay* d = forceDisplay.Get()) d->HidePunchFist();
+}
+
+void LevelEnderSequence::HaltIfNotHalted() {
+    if (GameMechanicHandler* gm = mechanicHandler.Get()) gm->SetCharacterState(GameMechanicHandler::CharacterState::Ending);
+}
+
+void LevelEnderSequence::IteratePunchDisplay() {
+    if (UIFistForceDisplay* d = forceDisplay.Get()) d->IncreasePunchSize();
+}
+
+void LevelEnderSequence::EndLevelFail() {
+    TraceStep("EndLevelFail");
+    if (LevelStarter* ls = levelStarter_.Get()) ls->EndGame(gameSettings ? gameSettings->failWaterScreenDelay : 0, false);
+    else EngineLog().Error("LevelEnderSequence: no LevelStarter in the play scenes; the failed finale cannot end the run");
+    HideSlider();
+}
+
+void LevelEnderSequence::HideSlider() {
+    if (SceneObject* s = sliderDisplay.Get()) s->SetActive(false);
+}
+
+}  // namespace bb::game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
+#include "engine/core/Handle.h"
+#include "src/game/Tags.h"
+
+namespace bb {
+class VirtualCamera;
+}
+
+namespace bb::game {
+
+struct GameSettings;
+class GameMechanicHandler;
+class InputManager;
+class LevelStarter;
+class PlayerAnimator;
+class UIFistForceDisplay;
+
+// The finale's switches at the end of the lane. The level author wires its
+// operations to the end line, the punch zone, the punch and the fail zone;
+// its three class-level flags tell the crowd and the player that the finale
+// has begun.
+class LevelEnderSequence : public Component {
+public:
+    // Shared by the whole program; false at program start (kept in the engine context).
+    struct Flags {
+        bool atEnd = false;     // the player passed the end line: chasers halt
+        bool endBegan = false;  // the punch zone took over: the bump animation stops following the crowd
+        bool ended = false;     // a final NPC has landed on a meter block; never cleared
+    };
+    static Flags& flags();
+
+    // Authored: the finale camera, off until BeginEnd.
+    Handle<VirtualCamera> finalCam;
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+    void PassedLine();
+    void BeginEnd();
+    void BeginPunch();
+    void HaltIfNotHalted();
+    void IteratePunchDisplay();
+    void EndLevelFail();
+
+    LevelStarter* levelStarter();
+
+private:
+    void AssignLocalVariables();
+    void HideSlider();
+
+    FindRef<GameMechanicHandler> mechanicHandler;
+    FindRef<InputManager> inputManager;
+    FindRef<PlayerAnimator> playerAnimator;
+    FindRef<SceneObject> sliderDisplay{ByTag{tags::kProgressSlider}};
+    FindRef<LevelStarter> levelStarter_;
+    FindRef<UIFistForceDisplay> forceDisplay;
+    const GameSettings* gameSettings = nullptr;
+};
+
+}  // namespace bb::game

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+class BoxCollider;
+class MeshRenderer;
+class WorldText;
+}  // namespace bb
+
+namespace bb::game {
+
+struct GameSettings;
+class EventInvoker;
+class MeterBlockPrepper;
+
+// One numbered block of the meter path. The first block the final NPC's
+// landing collider enters wins the level: it sinks, fires its effect, holds
+// the final NPC between its stoppers, and after a delay turns the punch
+// camera to its label while the run ends as won.
+class MeterBlock : public Component {
+public:
+    // Authored.
+    Handle<SceneObject> containers;           // the part that sinks
+    Handle<WorldText> multDisplay;            // optional: "X {0}"
+    std::vector<Handle<BoxCollider>> stoppers;  // on from the landing
+    Handle<BoxCollider> finalBoundry;         // the path's end wall
+    Handle<EventInvoker> fxOnEnd;             // optional: entry 1 is the landing effect
+
+    void OnCreate() override;
+    void OnTriggerEnter(Collider& other) override;
+
+    void SetValue(float v, glm::vec4 tint, MeterBlockPrepper& prepper);
+    void ActivateLastCollider();
+    // Called by name, winScoreMoveDelay after the landing: the camera turns to the label and the run ends won.
+    void ZoomOutCamera();
+
+    float multValue() const { return multValue_; }
+    // "X 1.3" for 1.3: the value in its shortest decimal form.
+    static std::string Label(float value);
+
+private:
+    void UpdateView();
+    // The name of the block this component belongs to ("Meter Block 7").
+    const std::string& BlockName() const;
+    static bool IsInLayerMask(const SceneObject& obj, int32_t maskValue);
+    void GlowUpPlatformAndEnd();
+
+    Handle<MeshRenderer> blockMat;
+    float multValue_ = 0;
+    const GameSettings* gameSettings = nullptr;
+    Handle<MeterBlockPrepper> blockPrepper;
+    bool warnedNoLock_ = false;
+};
+
+}  // namespace bb::game

@@ -1,0 +1,90 @@
+#include "src/gameplay/finale/MeterBlockPrepper.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/FollowFraming.h"
+#include "engine/scene/Blueprint.h"
+#include "engine/scene/ContentError.h"
+#include "src/flow/LevelStarter.h"
+#include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
+#include "src/gameplay/finale/MeterBlock.h"
+#include "src/gameplay/player/GrowthRules.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<MeterBlockPrepper>("MeterBlockPrepper")
+                            .Field("meterBlockTemplate", &MeterBlockPrepper::meterBlockTemplate, FieldHint::Template)
+                            .Field("meterPath", &MeterBlockPrepper::meterPath, FieldHint::Transform)
+                            .Field("punchCam", &MeterBlockPrepper::punchCam)
+                            .Done();
+}  // namespace
+
+void MeterBlockPrepper::OnCreate() {
+    (void)registered;
+    gameSettings = SettingsSource::Load();
+}
+
+void MeterBlockPrepper::OnStart() { StartRoutine(PathCreation()); }
+
+LevelStarter* MeterBlockPrepper::levelStarter() { return levelStarter_.Get(); }
+
+void MeterBlockPrepper::OnFrame() { levelStarter_.Get(); }
+
+FollowFraming* MeterBlockPrepper::FramingOfCamera() {
+    if (cVComp.Missing())
+        if (VirtualCamera* cam = punchCam.Get()) cVComp = cam->GetBody();
+    return dynamic_cast<FollowFraming*>(cVComp.Get());
+}
+
+float MeterBlockPrepper::BlockValue(float elapsed) {
+    // Rounded in double from the float sum, with the default mode: halves go to the even digit.
+    return float(std::nearbyint(double(elapsed) * 10.0) / 10.0);
+}
+
+MeterBlock* MeterBlockPrepper::GetLastBlock() {
+    SceneObject* path = meterPath.Get();
+    if (!path || meterBlockTemplate.empty()) return nullptr;
+    const auto blueprint = Blueprint::Template(meterBlockTemplate);
+    SceneObject& block = blueprint->Instantiate(path);
+    // Numbered from 1 in path order, so a trace or a designer can tell the blocks apart.
+    block.SetName(block.Name() + " " + std::to_string(path->Children().size()));
+    MeterBlock* mb = block.ComponentInTree<MeterBlock>();
+    if (!mb)
+        EngineLog().Error("MeterBlockPrepper: the template '" + meterBlockTemplate + "' holds no MeterBlock");
+    return mb;
+}
+
+Routine MeterBlockPrepper::PathCreation() {
+    const GameSettings* s = gameSettings;
+    if (!s || meterPath.Missing() || meterBlockTemplate.empty()) {
+        EngineLog().Error("MeterBlockPrepper on '" + Object().Name() +
+                          "': needs the settings, a meterPath and a meterBlockTemplate; no path is built");
+        co_return;
+    }
+    if (!(s->meterIterations > 0)) {
+        // A step of 0 or less would add blocks for ever.
+        EngineLog().Error("MeterBlockPrepper: meterIterations must be greater than 0 (it is " +
+                          std::to_string(s->meterIterations) + "); no path is built");
+        co_return;
+    }
+    const float top = float(s->maxMeter);
+    float elapsed = 1.0f;
+    while (elapsed < top) {
+        MeterBlock* block = GetLastBlock();
+        if (!block) co_return;
+        const float value = BlockValue(elapsed);
+        const float f = GrowthRules::Clamp01(elapsed / top);
+        const glm::vec4 tint = s->minColor + (s->maxColor - s->minColor) * f;
+        block->SetValue(value, tint, *this);
+        if (value == top) block->ActivateLastCollider();
+        elapsed += s->meterIterations;
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace bb::game

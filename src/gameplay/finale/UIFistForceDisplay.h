@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb {
+class TextLabel;
+class UiRect;
+}  // namespace bb
+
+namespace bb::game {
+
+class PointsManager;
+
+// The punch gauge of the in-game screen: a box with a fist and the score
+// multiplier as "x{0}". It slides in at the end line, jumps each time the
+// multiplier grows, and slides out when the punch is thrown.
+class UIFistForceDisplay : public Component {
+public:
+    // Where the box rests, in canvas units of anchored x.
+    static constexpr float kShownX = 245.0f;
+    static constexpr float kHiddenX = -245.0f;
+
+    // Authored, all required.
+    Handle<UiRect> displayBox;
+    Handle<TextLabel> forceTxt;
+    Handle<PointsManager> pointsManager;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    void DisplayPunchFist();
+    void IncreasePunchSize();
+    void HidePunchFist();
+
+    // "x4" for a multiplier of 4.
+    static std::string Label(int32_t mult);
+
+private:
+    void WriteLabel();
+};
+
+}  // namespace bb::game

@@ -1,0 +1,118 @@
+#include "tools/levelgen/FinaleSection.h"
+
+#include <string>
+
+namespace bb::levelgen {
+
+namespace {
+
+using nlohmann::json;
+using P = FinalePlaces;
+
+// Layers, as src/game/PlayLayers.h names them.
+constexpr int kPlayerLayer = 8;
+constexpr int kFinalNpcLayer = 11;
+constexpr int kFinaleZoneLayer = 13;
+
+json Vec(float x, float y, float z) { return json::array({x, y, z}); }
+
+json Call(int target, const char* component, const char* op) {
+    return {{"target", target}, {"component", component}, {"op", op}};
+}
+
+// A volume across the lane that runs its calls once, when a collider of the layer enters.
+void Zone(SceneObjects& scene, const char* name, int parent, json position, json size, int layer, json calls) {
+    scene.Add({{"name", name},
+               {"parent", parent},
+               {"layer", kFinaleZoneLayer},
+               {"position", std::move(position)},
+               {"components",
+                json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", std::move(size)}}}},
+                             {{"type", "FinaleTrigger"},
+                              {"fields", {{"collisionMask", json::array({layer})}, {"onEnter", std::move(calls)}}}}})}});
+}
+
+// A flat box from z over length: solid ground, or the water's surface (drawn only).
+void Slab(SceneObjects& scene, const char* name, int parent, float z, float length, const char* color, bool solid) {
+    json components = json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", color}}}}});
+    if (solid) components.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
+    scene.Add({{"name", name},
+               {"parent", parent},
+               {"position", Vec(0, solid ? -0.05f : -1.6f, z + length * 0.5f)},
+               {"scale", Vec(solid ? 18.0f : 90.0f, 0.1f, length)},
+               {"components", std::move(components)}});
+}
+
+}  // namespace
+
+void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
+    const int root = scene.Add({{"name", "Finale"}, {"position", Vec(0, 0, l.length)}});
+
+    // A fixed side view of the punch, live from the punch zone on.
+    const int finalCam = scene.Add({{"name", "Final Camera"},
+                                    {"parent", root},
+                                    {"position", Vec(7.5f, 3.2f, P::kFinalNpc - 7)},
+                                    {"rotation", Vec(11, -47, 0)},
+                                    {"components", json::array({{{"type", "VirtualCamera"}}})}});
+    // Follows the final character's flight (its launch effect switches it on), then the landing block's label.
+    const int punchCam = scene.Add(
+        {{"name", "Punch Camera"},
+         {"parent", root},
+         {"rotation", Vec(24, -32, 0)},
+         {"components", json::array({{{"type", "VirtualCamera"}, {"enabled", false}},
+                                     {{"type", "FollowFraming"},
+                                      {"fields", {{"cameraDistance", 13}, {"damping", 0.12f},
+                                                  {"trackedObjectOffset", Vec(0, 0.5f, 0)}}}}})}});
+    const int ender = scene.Add({{"name", "Ender Sequence"},
+                                 {"parent", root},
+                                 {"components", json::array({{{"type", "LevelEnderSequence"},
+                                                              {"fields", {{"finalCam", finalCam}}}}})}});
+
+    // The run-up: ground to the final character's stand, three small characters that charge the punch.
+    // The lane's own ground reaches 5 past the line.
+    Slab(scene, "Run-up", root, 5, P::kStandEnd - 5, "#9AD49A", true);
+    Zone(scene, "End Line Zone", root, Vec(0, 1, 0.5f), Vec(18, 2, 1), kPlayerLayer,
+         json::array({Call(ender, "LevelEnderSequence", "PassedLine")}));
+    const float xs[3] = {-2.5f, 2.5f, 0.0f};
+    for (int i = 0; i < 3; ++i) {
+        scene.Add({{"template", "templates/Crowd Character"},
+                   {"name", "Final Small " + std::to_string(index)},
+                   {"tag", "FinalSmallNPC"},
+                   {"parent", root},
+                   {"position", Vec(xs[i], 0, P::kRunUp[i])},
+                   {"overrides", json::array({{{"component", "CharacterBody"}, {"fields", {{"shirt", "#FFC61A"}}}}})}});
+        ++index;
+    }
+    Zone(scene, "Punch Zone", root, Vec(0, 1, P::kPunchZone), Vec(18, 2, 1), kPlayerLayer,
+         json::array({Call(ender, "LevelEnderSequence", "BeginEnd")}));
+    Zone(scene, "Halt Zone", root, Vec(0, 1, P::kHaltZone), Vec(18, 2, 1), kPlayerLayer,
+         json::array({Call(ender, "LevelEnderSequence", "HaltIfNotHalted"),
+                      Call(ender, "LevelEnderSequence", "BeginPunch")}));
+    scene.Add({{"template", "templates/Final NPC"},
+               {"name", "Final NPC"},
+               {"parent", root},
+               {"position", Vec(0, 0, P::kFinalNpc)},
+               {"overrides", json::array({{{"component", "FinalNPCRig"}, {"fields", {{"flightCamera", punchCam}}}}})}});
+
+    // The meter path over the water, laid out by its grid as the builder adds blocks.
+    Slab(scene, "Water", root, P::kStandEnd, 120, "#3C8CD9", false);
+    const int path = scene.Add(
+        {{"name", "Meter Path"},
+         {"parent", root},
+         {"position", Vec(0, 0, P::kPathStart)},
+         {"components", json::array({{{"type", "SimpleObjectGrid"},
+                                      {"fields", {{"workInPlayMode", true}, {"direction", "Blue"}, {"lockedAxis", "All"},
+                                                  {"alignment", "Sided"}, {"spacing", P::kBlockSpacing},
+                                                  {"prefix", "Meter"}}}}})}});
+    scene.Add({{"name", "Meter Builder"},
+               {"parent", root},
+               {"components", json::array({{{"type", "MeterBlockPrepper"},
+                                            {"fields", {{"meterBlockTemplate", "templates/Meter Block"},
+                                                        {"meterPath", path},
+                                                        {"punchCam", punchCam}}}}})}});
+    // Short of the path, or past its end: the final character falls in the water.
+    Zone(scene, "Fail Zone", root, Vec(0, -2.5f, P::kStandEnd + 60), Vec(90, 1, 120), kFinalNpcLayer,
+         json::array({Call(ender, "LevelEnderSequence", "EndLevelFail")}));
+}
+
+}  // namespace bb::levelgen
