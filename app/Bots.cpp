@@ -9,6 +9,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
@@ -59,6 +61,12 @@ private:
     // a moment, then continues after a win or restarts after a loss, so one
     // session plays level after level. True while the shell has the screen.
     bool GoThroughTheShell() {
+        // A shown interstitial covers the game: close it once its close button is offered.
+        if (auto* services = Ctx().SystemAs<sdk::SdkServices>(SystemSlot::Services);
+            services && services->Ads().Showing()) {
+            if (services->Ads().CloseButtonShown()) services->Ads().PressClose();
+            return true;
+        }
         if (const game::Loader* loader = game::Loader::instance(); loader && loader->Loading()) return true;
         if (!game::GameStatesManager::instance() ||
             game::GameStatesManager::GetCurrentState() != game::GameStates::gameOver) {
