@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/EditMode.h"
 #include "app/HeadlessRunner.h"
 #include "app/WindowedRun.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
     cli.add_option("--tracking", o.tracking, "the answer to the tracking prompt of --platform phone-tracking")
         ->check(CLI::IsMember({"not-determined", "restricted", "denied", "authorized"}));
+    cli.add_option("--edit", o.editScene, "open a scene (of the build list, or a file) for editing instead of playing it");
+    cli.add_flag("--save", o.save, "with --edit: write the scene back to its file (headless: after --frames frames)");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
     auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot");
     shot->needs(at);
@@ -60,6 +63,10 @@ int main(int argc, char** argv) {
         return Usage("--content: no folder '" + o.contentDir + "'");
     if (!o.bot.empty() && !o.inputPath.empty()) return Usage("--bot and --input cannot both drive the game");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
+    if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
+    if (!o.editScene.empty() && (!o.bot.empty() || !o.inputPath.empty()))
+        return Usage("--edit opens a scene without playing it: no --bot or --input");
+    if (!o.editScene.empty()) return bb::app::RunEdit(o);
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.
     if (!o.headless || !o.screenshotPath.empty()) return bb::app::RunWindowed(o);
