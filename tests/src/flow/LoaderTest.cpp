@@ -10,7 +10,10 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiImage.h"
+#include "src/ad/AdController.h"
 #include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
 #include "tests/engine/scene/ContentFixture.h"
@@ -102,13 +105,16 @@ TEST_F(LoaderFlow, LaunchFadesTheTitleCardAndLiftsTheCurtainOnlyAfterIt) {
     EXPECT_FALSE(Loader::IsRestarted());
 }
 
-TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndCountTowardTheAd) {
+TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndShowTheAdOnEveryFourth) {
+    sdk::AdNetwork& network = sdk::InstallSdks(Ctx(), sdk::SdkOptions{}).Ads();
+    Ctx().world.CreateObject("Ads").AddComponent<AdController>();
     Launch();
     Frames(150);
     enum Op { Continue, Restart };
-    const struct { Op op; int32_t level, counter; const char* scene; bool restarted; } steps[] = {
-        {Continue, 1, 1, "L2", false}, {Restart, 1, 2, "L2", true},  {Continue, 2, 3, "L3", false},
-        {Restart, 2, 0, "L3", true},   {Continue, 0, 1, "L1", false},  // continue on the last level wraps
+    const struct { Op op; int32_t level, counter; const char* scene; bool restarted; int ads; } steps[] = {
+        {Continue, 1, 1, "L2", false, 0}, {Restart, 1, 2, "L2", true, 0}, {Continue, 2, 3, "L3", false, 0},
+        {Restart, 2, 0, "L3", true, 1},
+        {Continue, 0, 1, "L1", false, 1},  // continue on the last level wraps
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.scene);
@@ -116,6 +122,11 @@ TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndCountTowardTheAd) {
         // The curtain is up at once, before any frame.
         EXPECT_TRUE(Loader::instance()->Loading());
         EXPECT_EQ(curtain->Color().a, 1.0f);
+        EXPECT_EQ(network.Stats().shown, s.ads);
+        if (network.Showing()) {
+            Frames(200);  // the close button comes after a countdown
+            ASSERT_TRUE(network.PressClose());
+        }
         Settle();
         EXPECT_FALSE(Loader::instance()->Loading());
         EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL), s.level);
