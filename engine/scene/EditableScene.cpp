@@ -111,6 +111,13 @@ std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
     scene->file_ = file;
     const std::string text = ReadText(file);
     scene->doc_ = ParseText<nlohmann::ordered_json>(text, file);
+    if (const size_t nl = text.find('\n'); nl == std::string::npos || nl + 1 >= text.size()) {
+        scene->indent_ = -1;
+    } else {
+        scene->indentChar_ = text[nl + 1] == '\t' ? '\t' : ' ';
+        const size_t end = text.find_first_not_of(scene->indentChar_, nl + 1);
+        scene->indent_ = int((end == std::string::npos ? text.size() : end) - nl - 1);
+    }
     std::vector<std::string> templates{file};
     const Blueprint bp = Blueprint::Compile(ParseText<json>(text, file), file, templates);
     const json& objects = scene->doc_["objects"];
@@ -121,17 +128,27 @@ std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
     world.BeginBuild();
     bp.Build(world, nullptr, built, keys);
     // Mapped before any hook runs, so nothing a hook makes is taken for the file's.
+    struct Made {
+        Handle<SceneObject> object;
+        std::vector<Handle<Component>> comps;
+        json id;
+        bool root = false;
+    };
+    auto made = [](SceneObject* o, const std::vector<Component*>& comps) {
+        Made m{o, {}, json(), false};
+        for (Component* c : comps) m.comps.emplace_back(c);
+        return m;
+    };
+    std::vector<std::pair<Made, std::vector<Made>>> mapped;
     size_t flat = 0, comp = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
         const auto& o = objects[i];
-        Entry e;
         auto* live = static_cast<SceneObject*>(EngineSlots().Resolve(keys.nodes[i]));
         const size_t own = o.contains("components") ? o["components"].size() : 0;
         const std::vector<Component*> ownComps = Live(keys.comps, comp, own);
         comp += own;
-        e.state = Capture(*live, ownComps);
+        std::vector<Made> inner;
         if (o.contains("template")) {
-            e.instance = true;
             const Flat f = Flatten(o["template"].get<std::string>(), 0);
             for (size_t k = 0; k < f.ids.size() && flat < built.size(); ++k, ++flat) {
                 SceneObject* in = built[flat];
@@ -139,17 +156,36 @@ std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
                 for (const auto& c : in->Components())
                     if (std::find(ownComps.begin(), ownComps.end(), c.get()) == ownComps.end())
                         comps.push_back(c.get());
-                e.inner.push_back({Capture(*in, comps), f.ids[k], k == f.root});
+                Made m = made(in, comps);
+                m.id = f.ids[k];
+                m.root = k == f.root;
+                inner.push_back(std::move(m));
             }
         } else {
             ++flat;
         }
-        scene->entries_.push_back(std::move(e));
+        mapped.emplace_back(made(live, ownComps), std::move(inner));
+        scene->entries_.push_back({{}, o.contains("template"), {}});
+    }
+    world.EndBuild(built);
+    // Noted once the creation hooks ran: what they set up is the scene's
+    // starting point, not an edit to write back.
+    auto capture = [](const Made& m) {
+        std::vector<Component*> comps;
+        for (const auto& h : m.comps) comps.push_back(h.Get());
+        SceneObject* o = m.object.Get();
+        ObjectState s = o ? Capture(*o, comps) : ObjectState{};
+        if (!o) s.live = m.object;
+        return s;
+    };
+    for (size_t i = 0; i < mapped.size(); ++i) {
+        Entry& e = scene->entries_[i];
+        e.state = capture(mapped[i].first);
+        for (const Made& m : mapped[i].second) e.inner.push_back({capture(m), m.id, m.root});
     }
     for (const Entry& e : scene->entries_) scene->entryObjects_.push_back(e.state.live);
     std::sort(scene->entryObjects_.begin(), scene->entryObjects_.end(),
               [](const auto& a, const auto& b) { return a.Key().index < b.Key().index; });
-    world.EndBuild(built);
     return scene;
 }
 

@@ -59,6 +59,9 @@ public:
 
     const std::string& File() const { return file_; }
     const nlohmann::ordered_json& Document() const { return doc_; }
+    // The file's own indentation (spaces, or tabs when indentChar is '\t'; -1 for one line), to write it alike.
+    int Indent() const { return indent_; }
+    char IndentChar() const { return indentChar_; }
     const std::vector<Entry>& Entries() const { return entries_; }
     // The object an entry built that holds o (o itself, or the nearest ancestor), or null.
     SceneObject* EntryOf(SceneObject* o) const;
@@ -74,6 +77,8 @@ public:
 private:
     std::string file_;
     nlohmann::ordered_json doc_;
+    int indent_ = 2;
+    char indentChar_ = ' ';
     std::vector<Entry> entries_;
     std::vector<Handle<SceneObject>> entryObjects_;  // sorted by slot, for EntryOf
 };

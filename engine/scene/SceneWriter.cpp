@@ -282,7 +282,7 @@ ojson SceneWriter::Build() {
 
 bool SceneWriter::Save(std::string& error, std::string file) {
     if (file.empty()) file = scene_.File();
-    const std::string text = Build().dump(2) + "\n";
+    const std::string text = Build().dump(scene_.Indent(), scene_.IndentChar()) + "\n";
     const std::string temp = file + ".saving";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
