@@ -15,6 +15,7 @@ const bool registered = TypeBuilder<SoundCue>("SoundCue")
                             .Field("volume", &SoundCue::volume)
                             .Field("loop", &SoundCue::loop)
                             .Field("delay", &SoundCue::delay)
+                            .Field("playOnEnable", &SoundCue::playOnEnable)
                             .Op("Play", &SoundCue::Play)
                             .Op("Stop", &SoundCue::Stop)
                             .Done();
@@ -23,6 +24,10 @@ const bool registered = TypeBuilder<SoundCue>("SoundCue")
 void SoundCue::OnCreate() {
     (void)registered;
     if (!clip.empty()) clip_ = AudioClip::Load(clip);
+}
+
+void SoundCue::OnEnable() {
+    if (playOnEnable) Play();
 }
 
 void SoundCue::Play() {

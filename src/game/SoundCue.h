@@ -13,15 +13,17 @@ class AudioSource;
 namespace bb::game {
 
 // An authored sound: a clip with its volume, loop flag and delay, played
-// through the SoundManager when an event list calls Play. Effects, buttons
-// and stingers use it, so no scene plays a sound on its own. A looping cue
-// stops its sound when it is destroyed with its scene.
+// through the SoundManager when an event list calls Play, or each time its
+// object is shown (playOnEnable: a screen's stinger). Effects, buttons and
+// stingers use it, so no scene plays a sound on its own. A looping cue stops
+// its sound when it is destroyed with its scene.
 class SoundCue : public Component {
 public:
     std::string clip;  // content path, "audio/coin.wav"
     float volume = 1.0f;
     bool loop = false;
     float delay = 0.0f;
+    bool playOnEnable = false;
 
     void Play();
     // Stops the sound this cue started last, if that source still plays it.
@@ -31,6 +33,7 @@ public:
     AudioSource* Source() const { return source_.Get(); }
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:
