@@ -4,6 +4,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Context.h"
+#include "engine/core/Trace.h"
 
 namespace bb {
 
@@ -46,6 +47,12 @@ float Input::Axis(std::string_view name) const {
     if (name == "Mouse X") return axes_.x;
     if (name == "Mouse Y") return axes_.y;
     return 0.0f;
+}
+
+void Input::Vibrate(float seconds) {
+    if (platform_ != Platform::Phone || !(seconds > 0.0f)) return;
+    ++vibrations_;
+    if (EngineTrace().Enabled()) EngineTrace().Write("haptic", {{"seconds", seconds}});
 }
 
 Input& EngineInput() {

@@ -73,6 +73,13 @@ public:
     int ScreenHeight() const { return screen_.y; }
     void SetScreenSize(int width, int height) { screen_ = {width, height}; }
 
+    // Vibrates the device for `seconds` where the platform can (phones: the
+    // pulse is written to the trace as a "haptic" line, for the OS to play);
+    // on desktop it does nothing. Non-positive lengths do nothing anywhere.
+    void Vibrate(float seconds);
+    // Pulses played since the input was made.
+    int Vibrations() const { return vibrations_; }
+
 protected:
     // Fills the frame that begins; the default reports nothing held.
     virtual void Poll(uint64_t frame, InputFrame& out) { (void)frame; (void)out; }
@@ -82,6 +89,7 @@ private:
     glm::vec2 axes_{0.0f};  // cur_.pointerDelta normalised to a 60 Hz frame
     Platform platform_ = Platform::Desktop;
     glm::ivec2 screen_{540, 960};
+    int vibrations_ = 0;
 };
 
 // The input installed in the current context (an idle one when none is).

@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace bb::game {
+
+// A popup's flight ("+1" over a knock, "-1" over a hit): each time its object
+// is switched on (a pool calls it up) it pops in, rises above where it was
+// called and fades out over `duration`, then switches itself off. It travels
+// with the object tagged `followTag`, so a popup over a running player stays
+// over the player.
+class FloatUp : public Component {
+public:
+    float rise = 1.8f;      // units per second
+    float duration = 0.8f;  // seconds from call to gone
+    std::string followTag = "CamFollower";
+
+    void OnEnable() override;
+    void OnFrame() override;
+
+    // Seconds since the popup was called up.
+    float Age() const { return age_; }
+
+private:
+    Handle<SceneObject> anchor_;
+    glm::vec3 offset_{0.0f};  // from the anchor when called
+    float age_ = 0;
+    float baseAlpha_ = 1;
+};
+
+}  // namespace bb::game
