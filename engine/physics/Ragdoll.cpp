@@ -5,6 +5,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/RigidBody.h"
@@ -46,11 +47,16 @@ bool Ragdoll::Build(const RagdollDef& def) {
         tips.push_back(tip);
         shares += std::max(0.0f, b.massShare);
     }
-    const int group = Ctx().Statics<RigGroups>().next++;
+    const int group = def.ownGroup ? Ctx().Statics<RigGroups>().next++ : 0;
+    // One batch: the parts join physics with their shapes, bodies and joints
+    // already set, and every joint takes its rest pose once its bodies exist.
+    World& world = root.GetWorld();
+    world.BeginBuild();
     bodies.clear();
     for (size_t i = 0; i < def.bones.size(); ++i) {
         const RagdollBone& b = def.bones[i];
         SceneObject& j = *joints[i];
+        if (def.layer >= 0) j.SetLayer(def.layer);
         if (b.shape == RagdollBone::Shape::Capsule && tips[i]) {
             const glm::vec3 d = j.GetTransform().InverseTransformPoint(tips[i]->GetTransform().Position());
             const glm::vec3 a = glm::abs(d);
@@ -73,8 +79,8 @@ bool Ragdoll::Build(const RagdollDef& def) {
             c.ApplyChanges();
         }
         auto& body = j.AddComponent<RigidBody>();
-        body.SetCollisionGroup(group);
-        body.restorePoseOnKinematic = true;
+        if (def.ownGroup) body.SetCollisionGroup(group);
+        body.restorePoseOnKinematic = def.restorePose;
         body.SetMass(def.totalMass * (shares > 0 ? std::max(0.0f, b.massShare) / shares : 1.0f / def.bones.size()));
         body.SetKinematic(true);
         bodies.emplace_back(&body);
@@ -97,9 +103,8 @@ bool Ragdoll::Build(const RagdollDef& def) {
         joint.twistLimit = b.twistLimit;
         joint.lowLimit = b.lowLimit;
         joint.highLimit = b.highLimit;
-        joint.SetEnabled(false);  // takes its rest pose now, once the body exists
-        joint.SetEnabled(true);
     }
+    world.EndBuild(joints);
     limp_ = false;
     return true;
 }

@@ -10,10 +10,11 @@ namespace bb {
 class RigidBody;
 
 // Puts a ragdoll of any layout on a character: rigid bodies, colliders and
-// joints on its joint objects. The bodies stay kinematic, following the
-// animated pose, until the ragdoll goes limp; going back to kinematic returns
-// every bone to the local pose it had when it went limp, so the animation
-// takes over cleanly. The bones of one ragdoll never collide with each other.
+// joints on its joint objects, joining physics as one batch. The bodies stay
+// kinematic, following the animated pose, until the ragdoll goes limp; going
+// back to kinematic returns every bone to the local pose it had when it went
+// limp, so the animation takes over cleanly. The bones of one ragdoll never
+// collide with each other. (The layout may leave out the last two.)
 class Ragdoll : public Component {
 public:
     // Rigs the character below this object with the layout. Returns false,

@@ -31,6 +31,9 @@ struct RagdollBone {
 struct RagdollDef {
     float totalMass = 20.0f;
     std::vector<RagdollBone> bones;
+    int layer = -1;           // the physics layer of the bones' objects; -1 leaves theirs
+    bool ownGroup = true;     // the bones never collide with each other (otherwise the layers decide)
+    bool restorePose = true;  // going kinematic returns each bone to the local pose it had when it went limp
 };
 
 }  // namespace bb

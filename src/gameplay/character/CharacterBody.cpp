@@ -4,11 +4,10 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "engine/physics/BodyJoint.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/RigidBody.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/render/SkinnedMesh.h"
 #include "src/gameplay/character/Humanoid.h"
+#include "src/gameplay/character/HumanoidRagdoll.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerAnimator.h"
@@ -26,34 +25,9 @@ const bool registered = TypeBuilder<CharacterBody>("CharacterBody")
                             .Done();
 constexpr const char* kBodyName = "Body";
 
-RigidBody& AddPart(SceneObject& joint, int layer, const glm::vec3& box, RigidBody* above) {
-    joint.SetLayer(layer);
-    joint.AddComponent<BoxCollider>().size = box;
-    RigidBody& rb = joint.AddComponent<RigidBody>();
-    rb.SetKinematic(true);
-    if (above) {
-        BodyJoint& j = joint.AddComponent<BodyJoint>();
-        j.connectedBody = above;
-        j.kind = JointKind::ConeTwist;
-    }
-    return rb;
-}
 }  // namespace
 
-void CharacterBody::AddRagdoll(SceneObject& body, int layer) {
-    SceneObject* hips = body.FindChild("Hips");
-    SceneObject* chest = body.FindChild("Hips/Spine/Chest");
-    SceneObject* head = body.FindChild("Hips/Spine/Chest/Neck/Head");
-    if (!hips || !chest || !head) return;
-    // One batch: the parts join the physics world with their sizes and joints
-    // already set, rather than being rebuilt before the first step.
-    World& w = body.GetWorld();
-    w.BeginBuild();
-    RigidBody& h = AddPart(*hips, layer, {0.36f, 0.25f, 0.22f}, nullptr);
-    RigidBody& c = AddPart(*chest, layer, {0.42f, 0.45f, 0.25f}, &h);
-    AddPart(*head, layer, {0.26f, 0.28f, 0.26f}, &c);
-    w.EndBuild({hips, chest, head});
-}
+void CharacterBody::AddRagdoll(SceneObject& body, int layer) { body.AddComponent<Ragdoll>().Build(PlayRagdoll(layer)); }
 
 void CharacterBody::OnCreate() {
     (void)registered;

@@ -25,7 +25,7 @@ public:
 
     void OnCreate() override;
 
-    // Puts kinematic ragdoll bodies joined by cone-twist joints on Hips, Chest and Head of a rig.
+    // Puts the ragdoll a character plays with (PlayRagdoll) on a built person, on this layer.
     static void AddRagdoll(SceneObject& body, int layer);
 
 private:

@@ -76,4 +76,31 @@ RagdollDef HumanoidRagdoll() {
     return d;
 }
 
+RagdollDef PlayRagdoll(int layer) {
+    RagdollDef d;
+    d.totalMass = 3.0f;
+    d.layer = layer;
+    d.ownGroup = false;
+    d.restorePose = false;
+    const struct {
+        const char* joint;
+        const char* parent;
+        glm::vec3 size;
+    } parts[] = {
+        {"Hips", "", {0.36f, 0.25f, 0.22f}},
+        {"Chest", "Hips", {0.42f, 0.45f, 0.25f}},
+        {"Head", "Chest", {0.26f, 0.28f, 0.26f}},
+    };
+    for (const auto& p : parts) {
+        RagdollBone b;
+        b.joint = p.joint;
+        b.parent = p.parent;
+        b.shape = RagdollBone::Shape::Box;
+        b.size = p.size;
+        b.massShare = 1.0f;
+        d.bones.push_back(b);
+    }
+    return d;
+}
+
 }  // namespace bb::game

@@ -9,4 +9,10 @@ namespace bb::game {
 // and knees, cone-twists elsewhere. Give it to a Ragdoll on the body root.
 RagdollDef HumanoidRagdoll();
 
+// The ragdoll a character plays with: three boxes on hips, chest and head,
+// joined by cone-twists, a unit of mass each, on the given layer. The play
+// layers keep its parts apart, and a bone made kinematic again stays where
+// the fall left it until the animation moves it.
+RagdollDef PlayRagdoll(int layer);
+
 }  // namespace bb::game

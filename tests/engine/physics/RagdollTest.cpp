@@ -132,6 +132,29 @@ TEST_F(Ragdolls, KinematicBonesFollowTheAnimationIntoTriggers) {
     EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "LowerArm.R")}));
 }
 
+// A layout may put its bones on a layer and leave them where they fell when
+// they turn kinematic again (the animation then moves them).
+TEST_F(Ragdolls, LayoutCanSetTheLayerAndKeepTheFallenPose) {
+    SceneObject& ground = Object("ground", {0, -0.5f, 0});
+    Box(ground, {40, 1, 40}, false);
+    SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
+    RagdollDef def = TorsoAndArm();
+    def.layer = 5;
+    def.restorePose = false;
+    auto& rig = character.AddComponent<Ragdoll>();
+    ASSERT_TRUE(rig.Build(def));
+    for (const Handle<RigidBody>& h : rig.Bodies()) EXPECT_EQ(h->Object().Layer(), 5) << h->Object().Name();
+    SceneObject& head = *character.FindChild("Hips/Spine/Chest/Neck/Head");
+    const glm::vec3 standing = head.GetTransform().Position();
+    rig.SetLimp(true);
+    Frame(240);
+    const glm::vec3 fallen = head.GetTransform().Position();
+    ASSERT_GT(glm::distance(fallen, standing), 0.3f);
+    rig.SetLimp(false);
+    Frame(2);
+    EXPECT_NEAR(glm::distance(head.GetTransform().Position(), fallen), 0.0f, 1e-4f);
+}
+
 TEST_F(Ragdolls, MissingJointIsReportedAndNothingIsAdded) {
     SceneObject& character = Objects().CreateObject("Character");
     Objects().CreateObject("Hips", &character);
