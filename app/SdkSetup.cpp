@@ -19,7 +19,9 @@ void InstallServices(const AppOptions& o, const std::string& profileFolder, bool
     s.profileFolder = profileFolder;
     // A window runs the services truly alongside; a headless run waits for what is due.
     s.lockstep = headless;
-    if (headless) s.idSeed = o.seed;
+    // Reproducible anonymous ids only for headless runs on a profile of their own (tests, bots):
+    // a player's own profile, even played headless, gets an id nobody else has.
+    if (headless && !o.profileDir.empty()) s.idSeed = o.seed;
     s.ads.fill = o.ads != "nofill";
     s.backend = o.backend == "fail" ? sdk::BackendOutcome::Fail
                 : o.backend == "cancel" ? sdk::BackendOutcome::Cancel

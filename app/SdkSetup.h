@@ -8,7 +8,8 @@ namespace bb::app {
 // Installs the outside services' stand-ins for a run: their files in the
 // profile folder, the forced ad fill and backend outcome, the tracking prompt
 // of --platform phone-tracking, and, headless, completions in reproducible
-// frames and a reproducible anonymous id, so two runs write the same trace.
+// frames and, on a --profile of their own, a reproducible anonymous id, so
+// two runs write the same trace.
 void InstallServices(const AppOptions& options, const std::string& profileFolder, bool headless);
 
 }  // namespace bb::app
