@@ -17,6 +17,7 @@
 #include "src/game/GameSettings.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/obstacles/Obstacle.h"
+#include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/flow/Loader.h"
 #include "src/game/SettingsSource.h"
@@ -131,24 +132,39 @@ class GreedyBot : public SteeringBot {
         for (game::BumpableNPC* npc : EngineWorld().FindAll<game::BumpableNPC>()) {
             const glm::vec3 q = npc->GetTransform().Position();
             const float dz = q.z - p.z;
-            if (dz < 0.5f || dz > 30 || npc->hitAlready()) continue;
+            if (dz > 30 || npc->hitAlready()) continue;
             if (npc->npcSize() > size) {
-                dangers.push_back({q.x, q.z, 1.4f});
+                // Clear of the two bodies' widths (they grow with size), with room to spare,
+                // until the larger one is that far behind.
+                const float r = 0.4f * npc->npcSize() + 0.45f * size + 0.5f;
+                if (dz > -r) dangers.push_back({q.x, q.z, r});
+            } else if (dz < 0.5f) {
+                continue;
             } else if (const float d = dz + 2 * std::fabs(q.x - p.x); d < bestDist) {
                 bestDist = d;
                 best = q.x;
             }
         }
-        for (game::Obstacle* o : EngineWorld().FindAll<game::Obstacle>()) {
-            const glm::vec3 q = o->GetTransform().Position();
-            if (q.z - p.z > 0 && q.z - p.z < 14) dangers.push_back({q.x, q.z, 2.6f});
+        // Where each obstacle's volume is now (a swinging block is not where its obstacle stands).
+        for (game::ObstacleCollisionCallback* v : EngineWorld().FindAll<game::ObstacleCollisionCallback>()) {
+            const glm::vec3 q = v->GetTransform().Position();
+            const float halfWidth = 0.5f * v->GetTransform().LossyScale().x;
+            if (q.z - p.z > -1 && q.z - p.z < 14) dangers.push_back({q.x, q.z, halfWidth + 0.45f * size + 0.6f});
         }
         // Among lane positions, the one nearest the prey that no danger ahead blocks.
         float pick = best, pickCost = std::numeric_limits<float>::max();
         for (float x = -7.5f; x <= 7.5f; x += 0.5f) {
             float cost = std::fabs(x - best) + 0.2f * std::fabs(x - p.x);
-            for (const Danger& d : dangers)
-                if (d.z - p.z < 12 && std::fabs(d.x - x) < d.r) cost += 100;
+            for (const Danger& d : dangers) {
+                const float dz = d.z - p.z;
+                if (dz >= 12) continue;
+                // One beside the player is the worst to steer into or across; one ahead
+                // weighs less the more time there is to get round it.
+                const bool beside = dz < d.r;
+                const bool across = beside && (d.x - p.x) * (d.x - x) < 0;
+                if (std::fabs(d.x - x) < d.r || across)
+                    cost += beside ? 300.0f : 100.0f * std::clamp(1.5f - dz / 12.0f, 0.3f, 1.5f);
+            }
             if (cost < pickCost) { pickCost = cost; pick = x; }
         }
         return pick;
