@@ -8,6 +8,8 @@
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/ContentError.h"
+#include "engine/sdk/AdNetwork.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
 #include "src/game/RunStats.h"
@@ -50,8 +52,10 @@ int RunHeadless(const AppOptions& o) {
     std::printf("state: %s%s\n", holder ? game::GameStateName(holder->currentState) : "none",
                 holder && holder->currentState == game::GameStates::gameOver ? result.c_str() : "");
     std::printf("%s\n", game::RunStats::Get().Summary().c_str());
+    // Ads as the network counts them: each one that covered the screen.
+    auto* services = ctx.SystemAs<sdk::SdkServices>(SystemSlot::Services);
     std::printf("levels played: %d  wins: %d  losses: %d  ads shown: %d\n", levelsPlayed, wins, losses,
-                game::RunStats::Get().adsShown);
+                services ? services->Ads().Stats().shown : 0);
     std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
                 Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);

@@ -9,7 +9,6 @@ struct RunStats {
     int bumps = 0;         // crowd characters knocked away
     int deaths = 0;        // player deaths
     int obstacleHits = 0;  // obstacles survived
-    int adsShown = 0;      // interstitial ads that covered the screen
 
     static RunStats& Get();
     // "bumps: B  deaths: D  obstacle hits: O"
