@@ -7,7 +7,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(run a b)
   execute_process(
-    COMMAND ${BIN} --headless --frames 1500 --seed 77 --fixed-dt 0.0166666666667
+    COMMAND ${BIN} --headless --frames 2400 --seed 77 --fixed-dt 0.0166666666667
             --profile ${WORK}/profile-${run} --trace ${WORK}/trace-${run}.jsonl ${driver}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
