@@ -1,0 +1,78 @@
+# The edit mode, headless: --edit FILE --save --frames 1 runs the layout
+# helpers' edit-time steps once and writes the scene back; the written file
+# plays, and editing it again changes nothing.
+# Variables: BIN (bigbump), WORK.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(scene ${WORK}/Row.json)
+file(WRITE ${scene} [=[{
+ "objects": [
+  {"id": 1, "name": "Row", "position": [0, 0, 5], "components": [
+    {"type": "SimpleObjectGrid", "fields": {"direction": "Red", "prefix": "Blocks"}}]},
+  {"id": 2, "name": "A", "parent": 1, "position": [7, 1, 2], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]},
+  {"id": 3, "name": "B", "parent": 1, "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]},
+  {"id": 4, "name": "C", "parent": 1, "position": [-3, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]},
+  {"name": "Marker", "position": [4, 4, 4], "components": [
+    {"type": "ObjectAttacher", "fields": {"parent": 1, "useParentLastChild": true, "offset": [0, 2, 0]}},
+    {"type": "LockTransformAxis", "fields": {"PositionX": true}}]},
+  {"id": 6, "name": "Camera", "position": [0, 6, -10], "rotation": [25, 0, 0], "components": [{"type": "Camera"}]}
+ ]
+}
+]=])
+
+function(edit_and_save)
+  execute_process(COMMAND ${BIN} --headless --edit ${scene} --save --frames 1
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "wrote")
+    message(FATAL_ERROR "--edit --save exited with ${rc}: ${out} ${err}")
+  endif()
+endfunction()
+
+edit_and_save()
+file(READ ${scene} saved)
+string(JSON name GET "${saved}" objects 0 name)
+if(NOT name STREQUAL "Blocks [Red Grid]")
+  message(FATAL_ERROR "the grid was not renamed: '${name}'\n${saved}")
+endif()
+foreach(pair "1;-1" "2;0" "3;1")
+  list(GET pair 0 i)
+  list(GET pair 1 want)
+  # A child that already stood where the row puts it keeps no position of its own.
+  string(JSON x ERROR_VARIABLE missing GET "${saved}" objects ${i} position 0)
+  string(JSON y ERROR_VARIABLE missing GET "${saved}" objects ${i} position 1)
+  if(missing)
+    set(x 0)
+    set(y 0)
+  endif()
+  if(NOT x EQUAL want OR NOT y EQUAL 0)
+    message(FATAL_ERROR "child ${i} is at x ${x}, y ${y}; expected x ${want}, y 0\n${saved}")
+  endif()
+endforeach()
+# The marker sits on the row's last child, two up, with its world x locked to 0.
+string(JSON marker GET "${saved}" objects 4 position)
+if(NOT marker MATCHES "^\\[ *0(\\.0)?, *2(\\.0)?, *5(\\.0)? *\\]$")
+  message(FATAL_ERROR "the marker is at ${marker}\n${saved}")
+endif()
+
+execute_process(COMMAND ${BIN} --headless --scene ${scene} --frames 30 --profile ${WORK}/profile
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the saved scene does not play (${rc}): ${out} ${err}")
+endif()
+
+edit_and_save()
+file(READ ${scene} again)
+if(NOT again STREQUAL saved)
+  message(FATAL_ERROR "editing the saved scene again changed it:\n${again}")
+endif()
+
+execute_process(COMMAND ${BIN} --headless --edit NoSuchScene --save RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--edit of an unknown scene exited with ${rc}, not 2")
+endif()
+file(WRITE ${WORK}/Bad.json [=[{"objects": [{"id": 1, "name": "X", "components": [{"type": "SimpleObjectGrid", "fields": {"spacing": "far"}}]}]}]=])
+execute_process(COMMAND ${BIN} --headless --edit ${WORK}/Bad.json --save RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+file(READ ${WORK}/Bad.json bad)
+if(NOT rc EQUAL 3 OR NOT err MATCHES "spacing" OR NOT bad MATCHES "far")
+  message(FATAL_ERROR "a bad scene exited with ${rc} (${err}) and reads ${bad}")
+endif()
