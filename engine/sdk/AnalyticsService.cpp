@@ -88,8 +88,9 @@ void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::str
     if (EngineTrace().Enabled())
         EngineTrace().Write("analytics", {{"status", name}, {"name", progression}, {"score", score}});
     if (!initialized_) {
-        EngineLog().Warning(std::string("analytics: not initialised; the ") + name + " event of " + progression +
-                            " is dropped");
+        // Normal on a phone whose user never answered the tracking prompt, so only a debug line.
+        EngineLog().Debug(std::string("analytics: not initialised; the ") + name + " event of " + progression +
+                          " is dropped");
         return;
     }
     try {

@@ -51,7 +51,7 @@ public:
     // Starts the service with its own configuration; later calls change nothing.
     void Initialize();
     bool Initialized() const { return initialized_; }
-    // Queues an event durably. Before initialisation the event is dropped with a warning.
+    // Queues an event durably. Before initialisation the event is dropped (a debug line says so).
     void ProgressionEvent(ProgressionStatus status, const std::string& progression, int32_t score);
 
     // Whether this device asks the user for tracking permission.

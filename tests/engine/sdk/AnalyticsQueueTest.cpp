@@ -123,11 +123,12 @@ TEST(AnalyticsQueue, ADamagedQueueIsMovedAsideAndAFreshOneTakesItsPlace) {
     EXPECT_EQ(aside, 1);
 }
 
-TEST(AnalyticsQueue, EventsBeforeInitialisationAreDroppedWithAWarning) {
+TEST(AnalyticsQueue, EventsBeforeInitialisationAreDropped) {
     AnalyticsService& analytics = InstallSdks(Ctx(), SdkOptions{}).Analytics();
     LogCapture log;
+    EngineLog().SetMinimumLevel(LogLevel::Debug);
     analytics.ProgressionEvent(ProgressionStatus::Start, "Level_0", 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "analytics: not initialised; the start event of Level_0 is dropped"));
+    EXPECT_TRUE(log.Contains(LogLevel::Debug, "analytics: not initialised; the start event of Level_0 is dropped"));
     EXPECT_EQ(analytics.Queue(), nullptr);
 }
 
