@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     if (!o.contentDir.empty() && !std::filesystem::is_directory(o.contentDir))
         return Usage("--content: no folder '" + o.contentDir + "'");
     if (!o.bot.empty() && !o.inputPath.empty()) return Usage("--bot and --input cannot both drive the game");
+    if (!o.tracking.empty() && o.platform != "phone-tracking")
+        return Usage("--tracking answers the prompt of --platform phone-tracking only");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
     if (!o.editScene.empty() && (!o.bot.empty() || !o.inputPath.empty()))
