@@ -65,8 +65,11 @@ int EditHeadless(const AppOptions& o) {
     if (int code = edit.Open(); code != kOk) return code;
     const int64_t frames = std::max<int64_t>(o.frames < 0 ? 1 : o.frames, o.screenshotFrame);
     int code = kOk;
+    // A script's pointer reads in the pixels of a window of the design size.
+    const PixelRect view = picture ? window.Viewport() : PixelRect{0, 0, 540, 960};
+    const EditEvents none;
     for (int64_t i = 1; i <= frames; ++i) {
-        edit.Step(nullptr, {0, 0});
+        edit.Step(o.inputPath.empty() ? nullptr : &none, {float(view.width), float(view.height)});
         if (picture && i == o.screenshotFrame) {
             renderer->Draw();
             code = Screenshot(window, o, i);

@@ -12,6 +12,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/WindowInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -72,10 +73,18 @@ int EditSession::Open() {
     InstallAnimation(ctx);
     InstallUi(ctx);
     InstallAudio(ctx);
-    auto input = std::make_unique<WindowInput>();
-    input_ = input.get();
-    ctx.Install(SystemSlot::Input, std::move(input));
     try {
+        // A script can pick and drag as a person would, for tests and tools.
+        std::unique_ptr<Input> input;
+        if (!options_.inputPath.empty()) {
+            input = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(options_.inputPath));
+        } else {
+            auto window = std::make_unique<WindowInput>();
+            devices_ = window.get();
+            input = std::move(window);
+        }
+        input_ = input.get();
+        ctx.Install(SystemSlot::Input, std::move(input));
         game::GameSettings::LoadDefaultOrThrow();
         InstallScenes(ctx);
         if (int code = ResolveFile(); code != kOk) return code;
@@ -153,7 +162,7 @@ SceneObject* EditSession::Pick(glm::vec2 pixel, glm::vec2 viewport) {
 }
 
 void EditSession::Interact(const EditEvents& events, glm::vec2 viewport) {
-    const WindowInput& in = *input_;
+    const Input& in = *input_;
     const glm::vec2 pointer = in.PointerPosition();
     const glm::vec2 pixels = pointer - lastPointer_;
     lastPointer_ = pointer;
@@ -195,8 +204,10 @@ void EditSession::UpdateHandle() {
     handle->SetActive(s != nullptr);
     if (!s) return;
     handle->GetTransform().SetPosition(s->GetTransform().Position());
-    // A constant size on screen, whatever the distance.
-    const float len = glm::distance(view_.Eye(), s->GetTransform().Position()) * 0.12f;
+    // A constant size on screen, whatever the distance, and out of the object's own bulk.
+    const glm::vec3 scale = s->GetTransform().LossyScale();
+    const float len = std::max(glm::distance(view_.Eye(), s->GetTransform().Position()) * 0.15f,
+                               0.8f * std::max({scale.x, scale.y, scale.z}));
     for (int a = 0; a < 3; ++a) {
         Transform& arm = handle->Children()[size_t(a)]->GetTransform();
         const float thick = len * (a == axis_ ? 0.07f : 0.035f);

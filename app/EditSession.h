@@ -15,6 +15,7 @@ class Camera;
 class EditableScene;
 class Mesh;
 class SceneObject;
+class Input;
 class WindowInput;
 }  // namespace bb
 
@@ -47,7 +48,8 @@ public:
     const std::string& File() const { return file_; }
     // A line for the window's title: the scene, the selection, the controls.
     std::string Status() const;
-    WindowInput* Devices() const { return input_; }
+    // The window's devices; null when an input script drives the editing.
+    WindowInput* Devices() const { return devices_; }
 
 private:
     int ResolveFile();
@@ -62,7 +64,8 @@ private:
     std::string file_;
     std::unique_ptr<EditableScene> scene_;
     nlohmann::ordered_json saved_;  // what the file holds now
-    WindowInput* input_ = nullptr;
+    Input* input_ = nullptr;
+    WindowInput* devices_ = nullptr;
     EditCamera view_;
     Handle<SceneObject> camera_, handle_, selected_;
     int axis_ = 0;  // 0 x, 1 y, 2 z

@@ -66,8 +66,7 @@ int main(int argc, char** argv) {
         return Usage("--tracking answers the prompt of --platform phone-tracking only");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
-    if (!o.editScene.empty() && (!o.bot.empty() || !o.inputPath.empty()))
-        return Usage("--edit opens a scene without playing it: no --bot or --input");
+    if (!o.editScene.empty() && !o.bot.empty()) return Usage("--edit opens a scene without playing it: no --bot");
     if (!o.editScene.empty()) return bb::app::RunEdit(o);
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.

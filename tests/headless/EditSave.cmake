@@ -66,6 +66,30 @@ if(NOT again STREQUAL saved)
   message(FATAL_ERROR "editing the saved scene again changed it:\n${again}")
 endif()
 
+# An author's hand, scripted: a click picks the crate in the middle of the
+# view, a drag moves it along X, Y switches the axis and a drag lifts it.
+file(WRITE ${WORK}/Crate.json [=[{"objects": [
+  {"id": 1, "name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]}]}]=])
+file(WRITE ${WORK}/hand.json [=[{"events": [
+  {"frame": 2, "click": [270, 480]},
+  {"frame": 5, "button": 0, "down": true},
+  {"frame": 6, "drag": [3, 0], "frames": 10},
+  {"frame": 20, "button": 0, "down": false},
+  {"frame": 21, "key": "Y", "down": true},
+  {"frame": 22, "key": "Y", "down": false},
+  {"frame": 23, "button": 0, "down": true},
+  {"frame": 24, "drag": [0, 2], "frames": 5},
+  {"frame": 30, "button": 0, "down": false}]}]=])
+execute_process(COMMAND ${BIN} --headless --edit ${WORK}/Crate.json --input ${WORK}/hand.json --save --frames 32
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/Crate.json crate)
+string(JSON x ERROR_VARIABLE none GET "${crate}" objects 0 position 0)
+string(JSON y ERROR_VARIABLE none GET "${crate}" objects 0 position 1)
+string(JSON z ERROR_VARIABLE none GET "${crate}" objects 0 position 2)
+if(NOT rc EQUAL 0 OR none OR NOT x GREATER 0.5 OR NOT y GREATER 0.05 OR NOT z EQUAL 0)
+  message(FATAL_ERROR "the dragged crate was saved at ${x}, ${y}, ${z} (exit ${rc}: ${out} ${err})\n${crate}")
+endif()
+
 execute_process(COMMAND ${BIN} --headless --edit NoSuchScene --save RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--edit of an unknown scene exited with ${rc}, not 2")
