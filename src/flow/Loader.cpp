@@ -136,6 +136,7 @@ void Loader::EnableLoadingImage() {
 }
 
 Routine Loader::LoadSceneAsync() {
+    ++loadSerial_;
     EnableLoadingImage();
     SceneManager& scenes = SceneManager::Get();
     const LoaderStatics& s = Statics();
@@ -160,14 +161,19 @@ Routine Loader::LoadSceneAsync() {
 }
 
 Routine Loader::DisableLoadingImage() {
+    // A load begun meanwhile owns the curtain: this fade stops, so the curtain
+    // neither thins nor goes (taking the loader and its load with it) under it.
+    const uint64_t serial = loadSerial_;
     const float step = 1.0f / 30.0f;
     int32_t counter = 29;
     do {
+        if (loadSerial_ != serial) co_return;
         LowerAlpha(LoadingImage, step);
         co_await NextFrame{};
         --counter;
     } while (counter >= 0);
     co_await WaitUntil{[this] { return gameSplashLoaded; }};
+    if (loadSerial_ != serial) co_return;
     if (UiImage* curtain = LoadingImage.Get()) curtain->Object().Root().SetActive(false);
 }
 

@@ -67,6 +67,7 @@ private:
     static Loader* Registered(const char* operation);
 
     bool duplicate_ = false;
+    uint64_t loadSerial_ = 0;  // counts loads begun, so a fade knows when a newer load took over
 };
 
 }  // namespace bb::game

@@ -181,6 +181,30 @@ TEST_F(LoaderFlow, ASecondLoaderRemovesItselfAndTheFirstKeepsServing) {
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"GameScene", "L2"}));
 }
 
+// A second level change while the curtain of the first still fades: the
+// curtain goes opaque again and stays until the second load is done.
+TEST_F(LoaderFlow, ALevelChangeDuringTheCurtainFadeKeepsTheCurtainUp) {
+    Launch();
+    Frames(150);
+    Loader::LoadNextGame();
+    Frames(10);  // both loads done, the fade under way
+    Loader::RestartGame();
+    Frames(1);  // the game scene is in, the level not yet: the old fade must not thin the curtain
+    EXPECT_TRUE(Loader::instance()->Loading());
+    EXPECT_EQ(curtain->Color().a, 1.0f);
+    int steps = 0;
+    for (float alpha = 1; Loader::instance()->Loading() && steps < 100; ++steps) {
+        Frames(1);
+        EXPECT_LE(curtain->Color().a, alpha);
+        alpha = curtain->Color().a;
+    }
+    EXPECT_EQ(steps, 31);  // one fade of 30 steps, then the curtain goes
+    Settle();
+    EXPECT_FALSE(Loader::instance()->Loading());
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"GameScene", "L2"}));
+    EXPECT_TRUE(Loader::IsRestarted());
+}
+
 TEST_F(LoaderFlow, LevelChangesWithoutALoaderAreReported) {
     LogCapture log;
     Loader::LoadNextGame();
