@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds in Release mode and starts the game with
-# the given options. Without a display it plays the first level headless.
+# the given options, from the launch scene. Without a display it plays headless.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/deps.sh >&2
