@@ -13,6 +13,8 @@ using P = FinalePlaces;
 constexpr int kPlayerLayer = 8;
 constexpr int kFinalNpcLayer = 11;
 constexpr int kFinaleZoneLayer = 13;
+// The player's body, not its wider bump-detection sphere, sets the zones off.
+constexpr const char* kPlayerTag = "Player";
 
 json Vec(float x, float y, float z) { return json::array({x, y, z}); }
 
@@ -21,7 +23,8 @@ json Call(int target, const char* component, const char* op) {
 }
 
 // A volume across the lane that runs its calls once, when a collider of the layer enters.
-void Zone(SceneObjects& scene, const char* name, int parent, json position, json size, int layer, json calls) {
+void Zone(SceneObjects& scene, const char* name, int parent, json position, json size, int layer, json calls,
+          const char* tag = "") {
     scene.Add({{"name", name},
                {"parent", parent},
                {"layer", kFinaleZoneLayer},
@@ -29,7 +32,8 @@ void Zone(SceneObjects& scene, const char* name, int parent, json position, json
                {"components",
                 json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", std::move(size)}}}},
                              {{"type", "FinaleTrigger"},
-                              {"fields", {{"collisionMask", json::array({layer})}, {"onEnter", std::move(calls)}}}}})}});
+                              {"fields", {{"collisionMask", json::array({layer})}, {"tag", tag},
+                                          {"onEnter", std::move(calls)}}}}})}});
 }
 
 // A flat box from z over length: solid ground, or the water's surface (drawn only).
@@ -51,8 +55,8 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
     // A fixed side view of the punch, live from the punch zone on.
     const int finalCam = scene.Add({{"name", "Final Camera"},
                                     {"parent", root},
-                                    {"position", Vec(7.5f, 3.2f, P::kFinalNpc - 7)},
-                                    {"rotation", Vec(11, -47, 0)},
+                                    {"position", Vec(11, 6.5f, P::kFinalNpc - 10)},
+                                    {"rotation", Vec(15, -53, 0)},
                                     {"components", json::array({{{"type", "VirtualCamera"}}})}});
     // Follows the final character's flight (its launch effect switches it on), then the landing block's label.
     const int punchCam = scene.Add(
@@ -72,7 +76,7 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
     // The lane's own ground reaches 5 past the line.
     Slab(scene, "Run-up", root, 5, P::kStandEnd - 5, "#9AD49A", true);
     Zone(scene, "End Line Zone", root, Vec(0, 1, 0.5f), Vec(18, 2, 1), kPlayerLayer,
-         json::array({Call(ender, "LevelEnderSequence", "PassedLine")}));
+         json::array({Call(ender, "LevelEnderSequence", "PassedLine")}), kPlayerTag);
     const float xs[3] = {-2.5f, 2.5f, 0.0f};
     for (int i = 0; i < 3; ++i) {
         scene.Add({{"template", "templates/Crowd Character"},
@@ -84,10 +88,10 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
         ++index;
     }
     Zone(scene, "Punch Zone", root, Vec(0, 1, P::kPunchZone), Vec(18, 2, 1), kPlayerLayer,
-         json::array({Call(ender, "LevelEnderSequence", "BeginEnd")}));
+         json::array({Call(ender, "LevelEnderSequence", "BeginEnd")}), kPlayerTag);
     Zone(scene, "Halt Zone", root, Vec(0, 1, P::kHaltZone), Vec(18, 2, 1), kPlayerLayer,
          json::array({Call(ender, "LevelEnderSequence", "HaltIfNotHalted"),
-                      Call(ender, "LevelEnderSequence", "BeginPunch")}));
+                      Call(ender, "LevelEnderSequence", "BeginPunch")}), kPlayerTag);
     scene.Add({{"template", "templates/Final NPC"},
                {"name", "Final NPC"},
                {"parent", root},

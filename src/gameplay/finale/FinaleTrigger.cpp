@@ -11,6 +11,7 @@ namespace bb::game {
 namespace {
 const bool registered = TypeBuilder<FinaleTrigger>("FinaleTrigger")
                             .Field("collisionMask", &FinaleTrigger::collisionMask, FieldHint::Mask)
+                            .Field("tag", &FinaleTrigger::tag)
                             .Field("onEnter", &FinaleTrigger::onEnter)
                             .Done();
 }
@@ -18,6 +19,7 @@ const bool registered = TypeBuilder<FinaleTrigger>("FinaleTrigger")
 void FinaleTrigger::OnTriggerEnter(Collider& other) {
     (void)registered;
     if (fired_ || !LayerInMask(other.Object().Layer(), collisionMask)) return;
+    if (!tag.empty() && other.Object().Tag() != tag) return;
     fired_ = true;
     if (EngineTrace().Enabled())
         EngineTrace().Write("finale", {{"op", "zone"}, {"object", Object().Name()}, {"by", other.Object().Name()},

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/scene/EventList.h"
@@ -7,12 +8,14 @@
 namespace bb::game {
 
 // A volume at the end of the lane (the end line, the punch zone, the fail
-// zone): runs its calls the first time a collider of its layers enters. Once,
-// because a character brings several colliders (the body and the bump
-// detection sphere of the player) and the finale's steps must not repeat.
+// zone): runs its calls the first time a collider of its layers enters, on an
+// object with its tag when one is given. Once, because a character brings
+// several colliders and the finale's steps must not repeat; the tag keeps the
+// player's wide bump-detection sphere from setting a zone off metres early.
 class FinaleTrigger : public Component {
 public:
     int32_t collisionMask = 0;
+    std::string tag;  // empty: any object of the layers
     EventList onEnter;
 
     void OnTriggerEnter(Collider& other) override;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
@@ -38,6 +39,9 @@ std::string UIFistForceDisplay::Label(int32_t mult) {
 
 void UIFistForceDisplay::OnCreate() {
     (void)registered;
+    // The gauge sits in a screen template that cannot name the game scene's
+    // points holder; the single one of the play scenes is meant.
+    if (pointsManager.Missing()) pointsManager = EngineWorld().FindSingle<PointsManager>();
     if (displayBox.Missing() || forceTxt.Missing() || pointsManager.Missing())
         EngineLog().Error("UIFistForceDisplay on '" + Object().Name() +
                           "': displayBox, forceTxt and pointsManager must all be set; the gauge shows what it can");

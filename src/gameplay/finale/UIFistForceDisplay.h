@@ -23,7 +23,7 @@ public:
     static constexpr float kShownX = 245.0f;
     static constexpr float kHiddenX = -245.0f;
 
-    // Authored, all required.
+    // Authored, all required; an unset points holder is the play scenes' single one.
     Handle<UiRect> displayBox;
     Handle<TextLabel> forceTxt;
     Handle<PointsManager> pointsManager;

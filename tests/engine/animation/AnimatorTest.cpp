@@ -166,6 +166,25 @@ TEST_F(Animating, AnEventWithoutAReceiverIsLoggedAndPlayingIsUnaffected) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Hit\" of clip \"run\" has no receiver on 'mute'"));
 }
 
+TEST_F(Animating, ARigBelowItsCharacterSendsEventsToTheNearestAncestorThatHearsThem) {
+    // A character whose rig is built below its root: the root hears; an ancestor further up does not.
+    SceneObject& top = world.CreateObject("top");
+    Ears& topEars = top.AddComponent<Ears>();
+    SceneObject& character = world.CreateObject("character", &top);
+    Ears& characterEars = character.AddComponent<Ears>();
+    SceneObject& rig = world.CreateObject("Body", &character);
+    world.CreateObject("Spine", &rig);
+    Animator& a = rig.AddComponent<Animator>();
+    a.SetController(AnimatorController::FromJson(TestController(), "test"));
+    a.SetBool("Running", true);
+    a.Play("Run");
+    LogCapture log;
+    Frames(40);
+    EXPECT_EQ(characterEars.hits, 1);
+    EXPECT_EQ(topEars.hits, 0);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "no receiver"));
+}
+
 TEST_F(Animating, BadNamesAreLoggedOnceAndChangeNothing) {
     LogCapture log;
     animator.Play("Nope");
