@@ -9,6 +9,8 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
 #include "tests/engine/sdk/SdkFixture.h"
+#include "tests/engine/ui/UiFixture.h"
+#include "engine/ui/UiImage.h"
 
 namespace bb::sdk {
 namespace {
@@ -88,6 +90,7 @@ TEST(AdNetwork, AShownAdHoldsTheGameUntilClosedAndTheCloseArrivesOnTheNetworksTh
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(onMain);
     EXPECT_EQ(ad->GetState(), InterstitialAd::State::Closed);
+    LogCapture quiet;
     ad->Show();  // an ad serves once
     EXPECT_FALSE(ads.Showing());
 }
@@ -112,3 +115,38 @@ TEST(AdNetwork, ShowingAnAdThatHasNotLoadedShowsNothing) {
 
 }  // namespace
 }  // namespace bb::sdk
+
+namespace bb::test {
+namespace {
+
+// With a real pointer: the card takes every click meant for the game under
+// it, and the close button closes the ad once it is offered.
+class AdCard : public UiFixture {};
+
+TEST_F(AdCard, ClicksReachOnlyTheCardAndItsCloseButton) {
+    sdk::AdNetwork& ads = sdk::InstallSdks(Ctx(), sdk::SdkOptions{}).Ads();
+    int gamePresses = 0;
+    UiImage& start = Image("Start", nullptr, {0, 0}, {1080, 1920});
+    start.Object().AddComponent<UiButton>().onClick.AddListener(this, "Start", [&] { ++gamePresses; });
+    auto ad = ads.CreateInterstitial("house-pub-0000000000000000/1000000001");
+    ad->LoadAd(sdk::AdRequest{});
+    for (int i = 0; i < 30; ++i) Frame();
+    ad->Show();
+    Frame();
+    const glm::vec2 middle{270, 480};
+    Click(middle);
+    EXPECT_EQ(gamePresses, 0);
+    for (int i = 0; i < 181; ++i) Frame();
+    ASSERT_TRUE(ads.CloseButtonShown());
+    glm::vec2 min, max;
+    ASSERT_TRUE(Ui().PixelRect(*ads.ShownCard()->FindChild("Ad Backdrop/House Card/Close Ad"), min, max));
+    Click((min + max) * 0.5f);
+    EXPECT_FALSE(ads.Showing());
+    EXPECT_EQ(gamePresses, 0);
+    Frame();
+    Click(middle);  // the card is gone: the game has its screen back
+    EXPECT_EQ(gamePresses, 1);
+}
+
+}  // namespace
+}  // namespace bb::test
