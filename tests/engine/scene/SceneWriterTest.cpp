@@ -175,6 +175,23 @@ TEST_F(Writer, AFailedSaveLeavesTheFileWhole) {
     EXPECT_EQ(ojson::parse(std::ifstream(File("scenes/Edited"))), ojson::parse(kScene));
 }
 
+// What creation hooks set up (references found, markers hidden) is where a
+// scene starts, not an edit: every shipped scene opened for editing and
+// written untouched reads exactly as its file.
+TEST(WriterOnShippedContent, AnUntouchedSceneWritesBackAsItsFile) {
+    const std::vector<std::string> names = SceneManager::ReadBuildList();
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ResetContext();
+        Ctx().log.SetEcho(false);
+        InstallScenes(Ctx());
+        const auto scene = EditableScene::Load(AssetCache::FileOf("scenes/" + name));
+        SceneWriter w(*scene);
+        EXPECT_EQ(w.Build(), scene->Document());
+        EXPECT_TRUE(w.Warnings().empty()) << w.Warnings().front();
+    }
+}
+
 TEST_F(Writer, FloatsAreWrittenInTheirShortestForm) {
     struct Case {
         float in;
