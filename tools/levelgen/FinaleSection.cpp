@@ -25,15 +25,16 @@ json Call(int target, const char* component, const char* op) {
 // A volume across the lane that runs its calls once, when a collider of the layer enters.
 void Zone(SceneObjects& scene, const char* name, int parent, json position, json size, int layer, json calls,
           const char* tag = "") {
-    scene.Add({{"name", name},
-               {"parent", parent},
-               {"layer", kFinaleZoneLayer},
-               {"position", std::move(position)},
-               {"components",
-                json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", std::move(size)}}}},
-                             {{"type", "FinaleTrigger"},
-                              {"fields", {{"collisionMask", json::array({layer})}, {"tag", tag},
-                                          {"onEnter", std::move(calls)}}}}})}});
+    scene.Add(
+        {{"name", name},
+         {"parent", parent},
+         {"layer", kFinaleZoneLayer},
+         {"position", std::move(position)},
+         {"components",
+          json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", std::move(size)}}}},
+                       {{"type", "FinaleTrigger"},
+                        {"fields",
+                         {{"collisionMask", json::array({layer})}, {"tag", tag}, {"onEnter", std::move(calls)}}}}})}});
 }
 
 // A flat box from z over length: solid ground, or the water's surface (drawn only).
@@ -63,14 +64,15 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
         {{"name", "Punch Camera"},
          {"parent", root},
          {"rotation", Vec(24, -32, 0)},
-         {"components", json::array({{{"type", "VirtualCamera"}, {"enabled", false}},
-                                     {{"type", "FollowFraming"},
-                                      {"fields", {{"cameraDistance", 13}, {"damping", 0.12f},
-                                                  {"trackedObjectOffset", Vec(0, 0.5f, 0)}}}}})}});
-    const int ender = scene.Add({{"name", "Ender Sequence"},
-                                 {"parent", root},
-                                 {"components", json::array({{{"type", "LevelEnderSequence"},
-                                                              {"fields", {{"finalCam", finalCam}}}}})}});
+         {"components",
+          json::array({{{"type", "VirtualCamera"}, {"enabled", false}},
+                       {{"type", "FollowFraming"},
+                        {"fields",
+                         {{"cameraDistance", 13}, {"damping", 0.12f}, {"trackedObjectOffset", Vec(0, 0.5f, 0)}}}}})}});
+    const int ender = scene.Add(
+        {{"name", "Ender Sequence"},
+         {"parent", root},
+         {"components", json::array({{{"type", "LevelEnderSequence"}, {"fields", {{"finalCam", finalCam}}}}})}});
 
     // The run-up: ground to the final character's stand, three small characters that charge the punch.
     // The lane's own ground reaches 5 past the line.
@@ -90,8 +92,9 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
     Zone(scene, "Punch Zone", root, Vec(0, 1, P::kPunchZone), Vec(18, 2, 1), kPlayerLayer,
          json::array({Call(ender, "LevelEnderSequence", "BeginEnd")}), kPlayerTag);
     Zone(scene, "Halt Zone", root, Vec(0, 1, P::kHaltZone), Vec(18, 2, 1), kPlayerLayer,
-         json::array({Call(ender, "LevelEnderSequence", "HaltIfNotHalted"),
-                      Call(ender, "LevelEnderSequence", "BeginPunch")}), kPlayerTag);
+         json::array(
+             {Call(ender, "LevelEnderSequence", "HaltIfNotHalted"), Call(ender, "LevelEnderSequence", "BeginPunch")}),
+         kPlayerTag);
     scene.Add({{"template", "templates/Final NPC"},
                {"name", "Final NPC"},
                {"parent", root},
@@ -100,20 +103,25 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
 
     // The meter path over the water, laid out by its grid as the builder adds blocks.
     Slab(scene, "Water", root, P::kStandEnd, 120, "#3C8CD9", false);
-    const int path = scene.Add(
-        {{"name", "Meter Path"},
+    const int path = scene.Add({{"name", "Meter Path"},
+                                {"parent", root},
+                                {"position", Vec(0, 0, P::kPathStart)},
+                                {"components", json::array({{{"type", "SimpleObjectGrid"},
+                                                             {"fields",
+                                                              {{"workInPlayMode", true},
+                                                               {"direction", "Blue"},
+                                                               {"lockedAxis", "All"},
+                                                               {"alignment", "Sided"},
+                                                               {"spacing", P::kBlockSpacing},
+                                                               {"prefix", "Meter"}}}}})}});
+    scene.Add(
+        {{"name", "Meter Builder"},
          {"parent", root},
-         {"position", Vec(0, 0, P::kPathStart)},
-         {"components", json::array({{{"type", "SimpleObjectGrid"},
-                                      {"fields", {{"workInPlayMode", true}, {"direction", "Blue"}, {"lockedAxis", "All"},
-                                                  {"alignment", "Sided"}, {"spacing", P::kBlockSpacing},
-                                                  {"prefix", "Meter"}}}}})}});
-    scene.Add({{"name", "Meter Builder"},
-               {"parent", root},
-               {"components", json::array({{{"type", "MeterBlockPrepper"},
-                                            {"fields", {{"meterBlockTemplate", "templates/Meter Block"},
-                                                        {"meterPath", path},
-                                                        {"punchCam", punchCam}}}}})}});
+         {"components",
+          json::array(
+              {{{"type", "MeterBlockPrepper"},
+                {"fields",
+                 {{"meterBlockTemplate", "templates/Meter Block"}, {"meterPath", path}, {"punchCam", punchCam}}}}})}});
     // Short of the path, or past its end: the final character falls in the water.
     Zone(scene, "Fail Zone", root, Vec(0, -2.5f, P::kStandEnd + 60), Vec(90, 1, 120), kFinalNpcLayer,
          json::array({Call(ender, "LevelEnderSequence", "EndLevelFail")}));

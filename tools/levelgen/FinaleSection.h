@@ -14,11 +14,11 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& layout, int& index);
 // Where the finale's parts stand, in metres past the end line.
 struct FinalePlaces {
     static constexpr float kRunUp[3] = {6, 11, 16};  // the final small characters
-    static constexpr float kPunchZone = 20;        // BeginEnd
-    static constexpr float kHaltZone = 26.5f;      // HaltIfNotHalted, BeginPunch
+    static constexpr float kPunchZone = 20;          // BeginEnd
+    static constexpr float kHaltZone = 26.5f;        // HaltIfNotHalted, BeginPunch
     static constexpr float kFinalNpc = 28.5f;
-    static constexpr float kStandEnd = 31;         // water beyond
-    static constexpr float kPathStart = 50;        // the first meter block's centre
+    static constexpr float kStandEnd = 31;   // water beyond
+    static constexpr float kPathStart = 50;  // the first meter block's centre
     static constexpr float kBlockSpacing = 2;
 };
 

@@ -54,8 +54,8 @@ void FinalNPC::SwitchRagdoll(bool activate, float ragdollForce) {
     }
     if (ragdollForce > 0 && gameSettings && ragdollsRb.size() > 1)
         if (RigidBody* rb = ragdollsRb[1].Get())
-            rb->AddImpulse({0.0f, gameSettings->finalNPCUpwardForceMult,
-                            gameSettings->finalNPCForwardForceMult * ragdollForce});
+            rb->AddImpulse(
+                {0.0f, gameSettings->finalNPCUpwardForceMult, gameSettings->finalNPCForwardForceMult * ragdollForce});
 }
 
 }  // namespace bb::game

@@ -24,7 +24,7 @@ public:
     std::string landingBone = "Body/Hips";  // path below this object
     int32_t landingLayer = 11;              // a layer of the settings' finalNPCMask
     float landingRadius = 0.4f;
-    Handle<VirtualCamera> flightCamera;     // follows the landing bone from FollowFlight on
+    Handle<VirtualCamera> flightCamera;  // follows the landing bone from FollowFlight on
 
     void OnCreate() override;
 

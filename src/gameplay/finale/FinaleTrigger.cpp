@@ -22,7 +22,9 @@ void FinaleTrigger::OnTriggerEnter(Collider& other) {
     if (!tag.empty() && other.Object().Tag() != tag) return;
     fired_ = true;
     if (EngineTrace().Enabled())
-        EngineTrace().Write("finale", {{"op", "zone"}, {"object", Object().Name()}, {"by", other.Object().Name()},
+        EngineTrace().Write("finale", {{"op", "zone"},
+                                       {"object", Object().Name()},
+                                       {"by", other.Object().Name()},
                                        {"z", other.Object().GetTransform().Position().z}});
     onEnter.Invoke();
 }

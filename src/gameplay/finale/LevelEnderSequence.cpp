@@ -80,7 +80,8 @@ void LevelEnderSequence::BeginPunch() {
 }
 
 void LevelEnderSequence::HaltIfNotHalted() {
-    if (GameMechanicHandler* gm = mechanicHandler.Get()) gm->SetCharacterState(GameMechanicHandler::CharacterState::Ending);
+    if (GameMechanicHandler* gm = mechanicHandler.Get())
+        gm->SetCharacterState(GameMechanicHandler::CharacterState::Ending);
 }
 
 void LevelEnderSequence::IteratePunchDisplay() {
@@ -89,8 +90,11 @@ void LevelEnderSequence::IteratePunchDisplay() {
 
 void LevelEnderSequence::EndLevelFail() {
     TraceStep("EndLevelFail");
-    if (LevelStarter* ls = levelStarter_.Get()) ls->EndGame(gameSettings ? gameSettings->failWaterScreenDelay : 0, false);
-    else EngineLog().Error("LevelEnderSequence: no LevelStarter in the play scenes; the failed finale cannot end the run");
+    if (LevelStarter* ls = levelStarter_.Get())
+        ls->EndGame(gameSettings ? gameSettings->failWaterScreenDelay : 0, false);
+    else
+        EngineLog().Error(
+            "LevelEnderSequence: no LevelStarter in the play scenes; the failed finale cannot end the run");
     HideSlider();
 }
 

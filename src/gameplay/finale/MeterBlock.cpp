@@ -74,7 +74,9 @@ const std::string& MeterBlock::BlockName() const {
     return o->Parent() == path ? o->Name() : Object().Name();
 }
 
-bool MeterBlock::IsInLayerMask(const SceneObject& obj, int32_t maskValue) { return LayerInMask(obj.Layer(), maskValue); }
+bool MeterBlock::IsInLayerMask(const SceneObject& obj, int32_t maskValue) {
+    return LayerInMask(obj.Layer(), maskValue);
+}
 
 void MeterBlock::OnTriggerEnter(Collider& other) {
     if (!gameSettings || !IsInLayerMask(other.Object(), gameSettings->finalNPCMask)) return;
@@ -106,7 +108,8 @@ void MeterBlock::GlowUpPlatformAndEnd() {
 void MeterBlock::ZoomOutCamera() {
     MeterBlockPrepper* prepper = blockPrepper.Get();
     if (!prepper) {
-        EngineLog().Error("MeterBlock '" + Object().Name() + "': landed on a block no MeterBlockPrepper made; "
+        EngineLog().Error("MeterBlock '" + Object().Name() +
+                          "': landed on a block no MeterBlockPrepper made; "
                           "the run cannot end");
         return;
     }
@@ -117,8 +120,10 @@ void MeterBlock::ZoomOutCamera() {
         Tweens::MoveLocalX(label->Object(), 1.0f, 0.6f).SetEase(Ease::OutBounce);
         if (VirtualCamera* cam = prepper->virtualCamera()) cam->SetFollow(&label->Object());
     }
-    if (LevelStarter* ls = prepper->levelStarter()) ls->EndGame(gameSettings->winScreenDelay, true);
-    else EngineLog().Error("MeterBlock: no LevelStarter in the play scenes; the won run cannot end");
+    if (LevelStarter* ls = prepper->levelStarter())
+        ls->EndGame(gameSettings->winScreenDelay, true);
+    else
+        EngineLog().Error("MeterBlock: no LevelStarter in the play scenes; the won run cannot end");
 }
 
 }  // namespace bb::game

@@ -26,11 +26,11 @@ class MeterBlockPrepper;
 class MeterBlock : public Component {
 public:
     // Authored.
-    Handle<SceneObject> containers;           // the part that sinks
-    Handle<WorldText> multDisplay;            // optional: "X {0}"
+    Handle<SceneObject> containers;             // the part that sinks
+    Handle<WorldText> multDisplay;              // optional: "X {0}"
     std::vector<Handle<BoxCollider>> stoppers;  // on from the landing
-    Handle<BoxCollider> finalBoundry;         // the path's end wall
-    Handle<EventInvoker> fxOnEnd;             // optional: entry 1 is the landing effect
+    Handle<BoxCollider> finalBoundry;           // the path's end wall
+    Handle<EventInvoker> fxOnEnd;               // optional: entry 1 is the landing effect
 
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;

@@ -54,37 +54,55 @@ MeterBlock* MeterBlockPrepper::GetLastBlock() {
     // Numbered from 1 in path order, so a trace or a designer can tell the blocks apart.
     block.SetName(block.Name() + " " + std::to_string(path->Children().size()));
     MeterBlock* mb = block.ComponentInTree<MeterBlock>();
-    if (!mb)
-        EngineLog().Error("MeterBlockPrepper: the template '" + meterBlockTemplate + "' holds no MeterBlock");
+    if (!mb) EngineLog().Error("MeterBlockPrepper: the template '" + meterBlockTemplate + "' holds no MeterBlock");
     return mb;
 }
 
-Routine MeterBlockPrepper::PathCreation() {
+bool MeterBlockPrepper::CanBuild() {
     const GameSettings* s = gameSettings;
     if (!s || meterPath.Missing() || meterBlockTemplate.empty()) {
         EngineLog().Error("MeterBlockPrepper on '" + Object().Name() +
                           "': needs the settings, a meterPath and a meterBlockTemplate; no path is built");
-        co_return;
+        return false;
     }
     if (!(s->meterIterations > 0)) {
         // A step of 0 or less would add blocks for ever.
         EngineLog().Error("MeterBlockPrepper: meterIterations must be greater than 0 (it is " +
                           std::to_string(s->meterIterations) + "); no path is built");
-        co_return;
+        return false;
     }
+    return true;
+}
+
+bool MeterBlockPrepper::AddBlock(float elapsed) {
+    const GameSettings* s = gameSettings;
     const float top = float(s->maxMeter);
-    float elapsed = 1.0f;
-    while (elapsed < top) {
-        MeterBlock* block = GetLastBlock();
-        if (!block) co_return;
-        const float value = BlockValue(elapsed);
-        const float f = GrowthRules::Clamp01(elapsed / top);
-        const glm::vec4 tint = s->minColor + (s->maxColor - s->minColor) * f;
-        block->SetValue(value, tint, *this);
-        if (value == top) block->ActivateLastCollider();
-        elapsed += s->meterIterations;
+    MeterBlock* block = GetLastBlock();
+    if (!block) return false;
+    const float value = BlockValue(elapsed);
+    const float f = GrowthRules::Clamp01(elapsed / top);
+    const glm::vec4 tint = s->minColor + (s->maxColor - s->minColor) * f;
+    block->SetValue(value, tint, *this);
+    if (value == top) block->ActivateLastCollider();
+    return true;
+}
+
+Routine MeterBlockPrepper::PathCreation() {
+    if (!CanBuild()) co_return;
+    const float top = float(gameSettings->maxMeter);
+    for (float elapsed = 1.0f; elapsed < top; elapsed += gameSettings->meterIterations) {
+        if (!AddBlock(elapsed)) co_return;
         co_await NextFrame{};
     }
+}
+
+void MeterBlockPrepper::OnEditFrame() {
+    if (previewed_) return;
+    previewed_ = true;
+    if (!CanBuild()) return;
+    const float top = float(gameSettings->maxMeter);
+    for (float elapsed = 1.0f; elapsed < top; elapsed += gameSettings->meterIterations)
+        if (!AddBlock(elapsed)) return;
 }
 
 }  // namespace bb::game

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/scene/EditTimeStep.h"
 
 namespace bb {
 class FollowFraming;
@@ -21,7 +22,9 @@ class MeterBlock;
 // valued 1 upward by the settings' step, below the settings' top value,
 // tinted from the low colour toward the high one. The blocks keep the
 // template's local placement under meterPath; a grid there lays them out.
-class MeterBlockPrepper : public Component {
+// While the level is edited the whole path shows at once, for the author to
+// see the row; those blocks are not the file's and are never written back.
+class MeterBlockPrepper : public Component, public EditTimeStep {
 public:
     // Authored.
     std::string meterBlockTemplate;  // template path of one block
@@ -31,6 +34,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnEditFrame() override;
 
     LevelStarter* levelStarter();
     VirtualCamera* virtualCamera() const { return punchCam.Get(); }
@@ -42,11 +46,16 @@ public:
 
 private:
     Routine PathCreation();
+    // Whether a path can be built; says why not in the log.
+    bool CanBuild();
+    // Adds the block of the running sum elapsed; false when there is none to add.
+    bool AddBlock(float elapsed);
     MeterBlock* GetLastBlock();
 
     Handle<VirtualCamera::Body> cVComp;
     const GameSettings* gameSettings = nullptr;
     FindRef<LevelStarter> levelStarter_;
+    bool previewed_ = false;
 };
 
 }  // namespace bb::game

@@ -26,8 +26,10 @@ const bool registered = TypeBuilder<UIFistForceDisplay>("UIFistForceDisplay")
 
 void TraceGauge(const char* op, const std::string& label = {}) {
     if (!EngineTrace().Enabled()) return;
-    if (label.empty()) EngineTrace().Write("finale", {{"op", op}});
-    else EngineTrace().Write("finale", {{"op", op}, {"label", label}});
+    if (label.empty())
+        EngineTrace().Write("finale", {{"op", op}});
+    else
+        EngineTrace().Write("finale", {{"op", op}, {"label", label}});
 }
 }  // namespace
 

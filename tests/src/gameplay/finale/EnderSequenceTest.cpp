@@ -113,7 +113,10 @@ TEST_F(Finale, FailedFinaleLosesAfterItsDelay) {
 }
 
 TEST_F(Finale, PunchLaunchesTheFinalNpcWithHalfTheCollectedForce) {
-    const struct { int smalls; float wantForward; } cases[] = {{0, 20 * 2}, {3, 80 * 2}};
+    const struct {
+        int smalls;
+        float wantForward;
+    } cases[] = {{0, 20 * 2}, {3, 80 * 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.smalls);
         ResetContext();

@@ -71,7 +71,8 @@ protected:
         EventInvoker& fx = root.AddComponent<EventInvoker>();
         fx.Events.resize(2);
         for (int i = 0; i < 2; ++i)
-            fx.Events[size_t(i)].UEvent.Add({root.GetHandle(), "FxProbe", "DoEventLabel", std::string(i ? "launch" : "entry 0")});
+            fx.Events[size_t(i)].UEvent.Add(
+                {root.GetHandle(), "FxProbe", "DoEventLabel", std::string(i ? "launch" : "entry 0")});
         Animator& anim = root.AddComponent<Animator>();
         anim.SetController(CrowdController());
         w.BeginBuild();

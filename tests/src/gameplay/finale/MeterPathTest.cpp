@@ -20,13 +20,13 @@
 #include "engine/ui/WorldText.h"
 #include "src/flow/LevelStarter.h"
 #include "src/game/GameSettings.h"
-#include "tests/src/game/SharedSettings.h"
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/MeterBlock.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/template/GameStatesManager.h"
+#include "tests/src/game/SharedSettings.h"
 
 namespace bb::game {
 namespace {
@@ -78,7 +78,9 @@ protected:
         for (SceneObject* c : path->Children()) out.push_back(c->ComponentInTree<MeterBlock>());
         return out;
     }
-    static bool WallOn(const MeterBlock& b) { return b.Object().Parent()->FindChild("End Wall")->GetComponent<BoxCollider>()->Enabled(); }
+    static bool WallOn(const MeterBlock& b) {
+        return b.Object().Parent()->FindChild("End Wall")->GetComponent<BoxCollider>()->Enabled();
+    }
     static SceneObject& Container(const MeterBlock& b) { return *b.Object().Parent(); }
 
     // A collider of the final NPC on the given layer, with its lock.
@@ -137,8 +139,8 @@ TEST_F(MeterPath, QuarterStepsRoundHalvesToEven) {
     Frames(20);
     std::vector<float> values;
     for (MeterBlock* b : Blocks()) values.push_back(b->multValue());
-    EXPECT_EQ(values, (std::vector<float>{1, 1.2f, 1.5f, 1.8f, 2, 2.2f, 2.5f, 2.8f, 3, 3.2f, 3.5f, 3.8f, 4, 4.2f,
-                                          4.5f, 4.8f}));
+    EXPECT_EQ(values,
+              (std::vector<float>{1, 1.2f, 1.5f, 1.8f, 2, 2.2f, 2.5f, 2.8f, 3, 3.2f, 3.5f, 3.8f, 4, 4.2f, 4.5f, 4.8f}));
 }
 
 TEST_F(MeterPath, NoStepOrNoRangeBuildsNothing) {
