@@ -30,9 +30,9 @@ void EditCamera::Zoom(float steps) { distance = std::clamp(distance * std::pow(0
 void EditCamera::Frame(glm::vec3 lo, glm::vec3 hi) {
     pivot = (lo + hi) * 0.5f;
     const float radius = std::max(glm::length(hi - lo) * 0.5f, 1.0f);
-    // A 60° view on a portrait window sees about 36° across: the sphere round
-    // the box fits at 1 / sin(18°), a little over three times its radius.
-    distance = std::clamp(radius * 3.3f, 2.0f, 2000.0f);
+    // Seen down the lane, a level's long axis runs up the portrait window's
+    // 60° height: about twice the radius of the box shows it whole.
+    distance = std::clamp(radius * 2.0f, 2.0f, 2000.0f);
 }
 
 glm::vec3 EditCamera::Forward() const { return QuatFromEuler({pitch, yaw, 0.0f}) * glm::vec3(0, 0, 1); }

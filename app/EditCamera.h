@@ -12,8 +12,8 @@ namespace bb::app {
 // view and zooms toward it. Angles in degrees; pitch is kept off the poles.
 struct EditCamera {
     glm::vec3 pivot{0.0f};
-    float yaw = 35.0f;    // about the world's up, 0 looking along +z
-    float pitch = 30.0f;  // above the horizon
+    float yaw = 0.0f;     // about the world's up, 0 looking along +z (down the lane)
+    float pitch = 40.0f;  // above the horizon
     float distance = 20.0f;
 
     // Turns by a pointer drag (in the pointer's units, +y up).
