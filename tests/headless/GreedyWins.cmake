@@ -8,7 +8,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(run a b)
   execute_process(
-    COMMAND ${BIN} --headless --bot greedy --frames 2100 --seed 5 --profile ${WORK}/profile-${run}
+    COMMAND ${BIN} --headless --bot greedy --frames 2600 --seed 5 --profile ${WORK}/profile-${run}
             --trace ${WORK}/trace-${run}.jsonl
     RESULT_VARIABLE rc OUTPUT_VARIABLE out-${run} ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)
