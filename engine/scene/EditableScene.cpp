@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -140,6 +141,7 @@ std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
         return m;
     };
     std::vector<std::pair<Made, std::vector<Made>>> mapped;
+    std::unordered_map<std::string, Flat> flats;  // by template path: a level holds thousands of one
     size_t flat = 0, comp = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
         const auto& o = objects[i];
@@ -149,7 +151,10 @@ std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
         comp += own;
         std::vector<Made> inner;
         if (o.contains("template")) {
-            const Flat f = Flatten(o["template"].get<std::string>(), 0);
+            const std::string path = o["template"].get<std::string>();
+            auto cached = flats.find(path);
+            if (cached == flats.end()) cached = flats.emplace(path, Flatten(path, 0)).first;
+            const Flat& f = cached->second;
             for (size_t k = 0; k < f.ids.size() && flat < built.size(); ++k, ++flat) {
                 SceneObject* in = built[flat];
                 std::vector<Component*> comps;
@@ -200,16 +205,23 @@ SceneObject* EditableScene::EntryOf(SceneObject* o) const {
 }
 
 void EditableScene::RunEditSteps() {
-    std::vector<Handle<Component>> steps;
-    for (const Entry& e : entries_) {
-        SceneObject* live = e.state.live.Get();
-        // Children that are entries of their own are walked with their entry.
-        if (!live || (live->Parent() && EntryOf(live->Parent()))) continue;
-        for (Component* c : live->ComponentsInTree<Component>())
-            if (dynamic_cast<EditTimeStep*>(c)) steps.emplace_back(c);
+    // The steps are found again only when objects came or went, so a level of
+    // thousands of characters costs a walk of its few helpers per refresh.
+    World& world = EngineWorld();
+    if (!stepsFound_ || world.ObjectCount() != objectsWhenFound_) {
+        steps_.clear();
+        for (const Entry& e : entries_) {
+            SceneObject* live = e.state.live.Get();
+            // Children that are entries of their own are walked with their entry.
+            if (!live || (live->Parent() && EntryOf(live->Parent()))) continue;
+            for (Component* c : live->ComponentsInTree<Component>(true))
+                if (dynamic_cast<EditTimeStep*>(c)) steps_.emplace_back(c);
+        }
+        stepsFound_ = true;
+        objectsWhenFound_ = world.ObjectCount();
     }
     // A step may rename or move others; each is looked up again before it runs.
-    for (const Handle<Component>& h : steps)
+    for (const Handle<Component>& h : steps_)
         if (Component* c = h.Get(); c && c->ActiveAndEnabled()) dynamic_cast<EditTimeStep*>(c)->OnEditFrame();
 }
 

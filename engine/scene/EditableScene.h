@@ -81,6 +81,9 @@ private:
     char indentChar_ = ' ';
     std::vector<Entry> entries_;
     std::vector<Handle<SceneObject>> entryObjects_;  // sorted by slot, for EntryOf
+    std::vector<Handle<Component>> steps_;           // the edit-time steps, inactive objects' too
+    bool stepsFound_ = false;
+    size_t objectsWhenFound_ = 0;
 };
 
 }  // namespace bb
