@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/core/Context.h"
@@ -108,6 +110,32 @@ TEST(CloudBackend, TheDependencyCheckCompletesWhateverTheOutcome) {
         EXPECT_EQ(task.Result(), outcome == BackendOutcome::Ok ? DependencyStatus::Available : DependencyStatus::Unavailable);
         EXPECT_TRUE(backend.AnalyticsCollectionEnabled());
     }
+}
+
+}  // namespace
+}  // namespace bb::sdk
+
+namespace bb::sdk {
+namespace {
+
+// A window's frame loop never waits for the services; their results still
+// arrive, at whichever frame the thread is done by.
+TEST(CloudBackend, WithoutLockstepResultsArriveWhileTheFramesGoOn) {
+    SdkOptions o;
+    o.lockstep = false;
+    SdkServices& services = InstallSdks(Ctx(), o);
+    std::atomic<bool> signedIn{false};
+    services.Backend().DefaultAuth().SignInAnonymouslyAsync().ContinueWith(
+        [&](const SdkTask<BackendUser>& t) { signedIn = t.Status() == TaskStatus::Completed; });
+    auto ad = services.Ads().CreateInterstitial("house-pub-0000000000000000/1000000001");
+    ad->LoadAd(AdRequest{});
+    for (int i = 0; i < 2000 && !(signedIn && ad->IsLoaded()); ++i) {
+        RunFrame(Ctx(), 1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(signedIn);
+    EXPECT_TRUE(ad->IsLoaded());
+    EXPECT_GE(Ctx().clock.FrameCount(), 30u);  // not before the latency
 }
 
 }  // namespace
