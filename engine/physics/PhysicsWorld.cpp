@@ -41,6 +41,7 @@ PhysicsWorld::Impl::~Impl() {
     });
     bodies.ForEach([this](BodyProxy& b) {
         if (b.body->isInWorld()) world.removeRigidBody(b.body.get());
+        HoldMarks(b, false);
         b.object->AddMarks(-1);
         Access::Id(*b.rb) = {};
     });

@@ -81,6 +81,7 @@ bool Ragdoll::Build(const RagdollDef& def) {
         auto& body = j.AddComponent<RigidBody>();
         if (def.ownGroup) body.SetCollisionGroup(group);
         body.restorePoseOnKinematic = def.restorePose;
+        body.dormantWhileKinematic = def.dormantWhileAnimated;
         body.SetMass(def.totalMass * (shares > 0 ? std::max(0.0f, b.massShare) / shares : 1.0f / def.bones.size()));
         body.SetKinematic(true);
         bodies.emplace_back(&body);

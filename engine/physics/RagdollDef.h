@@ -34,6 +34,9 @@ struct RagdollDef {
     int layer = -1;           // the physics layer of the bones' objects; -1 leaves theirs
     bool ownGroup = true;     // the bones never collide with each other (otherwise the layers decide)
     bool restorePose = true;  // going kinematic returns each bone to the local pose it had when it went limp
+    // While animated the bones take no part in physics (no triggers, no
+    // contacts, nothing to push): for characters whose bones only matter limp.
+    bool dormantWhileAnimated = false;
 };
 
 }  // namespace bb

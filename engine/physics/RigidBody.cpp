@@ -14,6 +14,7 @@ const bool registered = TypeBuilder<RigidBody>("RigidBody")
                             .Field("drag", &RigidBody::drag)
                             .Field("angularDrag", &RigidBody::angularDrag)
                             .Field("restorePoseOnKinematic", &RigidBody::restorePoseOnKinematic)
+                            .Field("dormantWhileKinematic", &RigidBody::dormantWhileKinematic)
                             .Op("SetKinematic", &RigidBody::SetKinematic)
                             .Done();
 }
@@ -108,6 +109,11 @@ void RigidBody::SetAngularVelocity(const glm::vec3& w) {
     if (!body || isKinematic) return;
     body->activate(true);
     body->setAngularVelocity(ToBt(w));
+}
+
+bool RigidBody::Dormant() const {
+    const physics_detail::BodyProxy* p = physics_detail::Find(*this);
+    return p && p->dormant;
 }
 
 bool RigidBody::IsSleeping() const {

@@ -32,6 +32,11 @@ public:
     // had when it went physics-driven, so animation resumes from its own pose
     // (ragdoll bones).
     bool restorePoseOnKinematic = false;
+    // When set, the body takes no part in physics while it is kinematic and no
+    // joint of it acts: it meets no body and no trigger, and moving it costs
+    // nothing. It joins the world when it goes physics-driven or a joint of it
+    // starts to act (the bones of a ragdoll that only matter once it is limp).
+    bool dormantWhileKinematic = false;
 
     ~RigidBody() override;
 
@@ -55,6 +60,8 @@ public:
     void SetCollisionGroup(int group);
     int CollisionGroup() const { return group_; }
     bool Registered() const { return !proxy_.value.None(); }
+    // Whether the registered body is out of the world now (see dormantWhileKinematic).
+    bool Dormant() const;
     // Applies edits made straight to the public fields of a registered body; the velocity carries on.
     void ApplyChanges();
 

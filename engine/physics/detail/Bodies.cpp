@@ -44,6 +44,7 @@ void Impl::RemoveBody(RigidBody& rb) {
         world.removeRigidBody(b->body.get());
     }
     std::erase(dynamicBodies, b);
+    HoldMarks(*b, false);
     b->object->AddMarks(-1);
     const ProxyId id = Access::Id(rb);
     Access::Id(rb) = {};
@@ -64,7 +65,8 @@ void Impl::ListDynamic(BodyProxy& b) {
 }
 
 Impl::BodyProxy::Built Impl::BuiltFrom(const RigidBody& rb) {
-    return {rb.mass, rb.drag, rb.angularDrag, rb.isKinematic, rb.useGravity, rb.freezePosition, rb.freezeRotation};
+    return {rb.mass,       rb.drag,          rb.angularDrag,    rb.isKinematic, rb.useGravity, rb.dormantWhileKinematic,
+            rb.freezePosition, rb.freezeRotation};
 }
 
 // Puts the body back into the Bullet world with its current shape, mass and mode.
@@ -76,6 +78,16 @@ void Impl::RebuildBody(BodyProxy& b) {
     }
     RigidBody& rb = *b.rb;
     b.built = BuiltFrom(rb);
+    const bool dormant = WantsDormant(b);
+    // A dormant body's collider was not pushed; a body joining takes the shape of its object's scale now.
+    if (!dormant && b.dormant && b.primary) {
+        ColliderProxy& p = *b.primary;
+        const glm::vec3 scale = b.object->GetTransform().LossyScale();
+        if (scale != p.scale) {
+            p.scale = scale;
+            BuildShape(p);
+        }
+    }
     btCollisionShape* shape = b.primary ? b.primary->shape.get() : &emptyShape;
     body.setCollisionShape(shape);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -102,12 +114,32 @@ void Impl::RebuildBody(BodyProxy& b) {
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.setUserPointer(b.primary);
-    world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (!dormant) world.addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    HoldMarks(b, dormant);
     body.setGravity(rb.useGravity ? world.getGravity() : btVector3(0, 0, 0));
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0);
     b.written = false;
     ListDynamic(b);
+}
+
+bool Impl::WantsDormant(const BodyProxy& b) const {
+    if (!b.rb->dormantWhileKinematic || !b.rb->IsKinematic()) return false;
+    for (const JointProxy* j : b.joints)
+        if (j->constraint) return false;
+    return true;
+}
+
+void Impl::HoldMarks(BodyProxy& b, bool dormant) {
+    b.dormant = dormant;
+    const int hold = dormant ? 1 + (b.primary ? 1 : 0) : 0;
+    if (hold == b.heldMarks) return;
+    b.object->AddMarks(b.heldMarks - hold);
+    b.heldMarks = hold;
+}
+
+void Impl::UpdateDormancy(BodyProxy& b) {
+    if (WantsDormant(b) != b.dormant) RebuildBody(b);
 }
 
 void Impl::RefreshBody(BodyProxy& b) {

@@ -102,7 +102,13 @@ void Impl::RefreshJoint(JointProxy& j) {
         j.constraint.reset();
         actingJoints.erase(j.seq);
     }
-    if (!act) return;
+    if (!act) {
+        // A kinematic body that only its joints kept in the world may leave it.
+        for (BodyProxy* b : {j.own, j.connected})
+            if (b) UpdateDormancy(*b);
+        return;
+    }
+
     BodyJoint& joint = *j.joint;
     const auto& rest = Access::Rest(joint);
     // Frames in body space: a body sits at its object's origin plus the shaping collider's centre.
@@ -131,6 +137,8 @@ void Impl::RefreshJoint(JointProxy& j) {
     }
     world.addConstraint(j.constraint.get(), true);
     actingJoints.emplace(j.seq, &j);
+    // Both bodies take part while the joint acts.
+    for (BodyProxy* b : {j.own, j.connected}) UpdateDormancy(*b);
     j.own->body->activate(true);
     j.connected->body->activate(true);
 }

@@ -15,6 +15,8 @@ using Impl = PhysicsWorld::Impl;
 
 void Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     if (p.pushedStep == steps) return;
+    // A dormant body is out of the world; it takes its pose and scale when it joins.
+    if (p.body && p.body->dormant) return;
     p.pushedStep = steps;
     if (at.scale != p.scale) {
         p.scale = at.scale;

@@ -60,10 +60,15 @@ struct BodyProxy {
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool written = false;
     int depth = 0;
+    // Out of the Bullet world while kinematic (RigidBody::dormantWhileKinematic);
+    // meanwhile the object holds back the marks of the body and its shaping
+    // collider, so that moves of its branch are passed over.
+    bool dormant = false;
+    int heldMarks = 0;
     // The fields the Bullet body was last built from, to notice fields edited straight after adding.
     struct Built {
         float mass = 0, drag = 0, angularDrag = 0;
-        bool kinematic = false, gravity = false;
+        bool kinematic = false, gravity = false, dormantWhileKinematic = false;
         glm::bvec3 freezePosition{false}, freezeRotation{false};
         bool operator==(const Built&) const = default;
     } built;

@@ -104,6 +104,9 @@ struct PhysicsWorld::Impl {
     static BodyProxy::Built BuiltFrom(const RigidBody& rb);
     void SetKinematic(BodyProxy& b, bool kinematic);
     void ListDynamic(BodyProxy& b);
+    bool WantsDormant(const BodyProxy& b) const;
+    void HoldMarks(BodyProxy& b, bool dormant);
+    void UpdateDormancy(BodyProxy& b);  // after a joint of it started or stopped acting
 
     // ---- joints (Joints.cpp)
     void AddJoint(BodyJoint& j);

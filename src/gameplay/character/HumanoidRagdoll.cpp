@@ -82,6 +82,9 @@ RagdollDef PlayRagdoll(int layer) {
     d.layer = layer;
     d.ownGroup = false;
     d.restorePose = false;
+    // The ragdoll layer meets only the ground, whose triggers wait for the
+    // final character: animated bones would only crowd the broad phase.
+    d.dormantWhileAnimated = true;
     const struct {
         const char* joint;
         const char* parent;

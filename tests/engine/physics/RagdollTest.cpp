@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BodyJoint.h"
@@ -130,6 +131,48 @@ TEST_F(Ragdolls, KinematicBonesFollowTheAnimationIntoTriggers) {
     arm.GetTransform().SetLocalEulerAngles({-90, 0, 0});
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "LowerArm.R")}));
+}
+
+// A crowd's animated bones cost nothing: a dormant layout's bones meet no
+// trigger while animated, join physics to fall and land when limp, with their
+// joints acting, and leave again once they stand up.
+TEST_F(Ragdolls, DormantBonesTakePartOnlyWhileLimp) {
+    SceneObject& ground = Object("ground", {0, -0.5f, 0});
+    Box(ground, {40, 1, 40}, false);
+    SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
+    RagdollDef def = TorsoAndArm();
+    def.dormantWhileAnimated = true;
+    auto& rig = character.AddComponent<Ragdoll>();
+    ASSERT_TRUE(rig.Build(def));
+    SceneObject& hips = *character.FindChild("Hips");
+    SceneObject& sensor = Object("sensor", hips.GetTransform().Position());
+    Sphere(sensor, 0.5f, true);
+    Frame(2);
+    hips.GetTransform().SetLocalEulerAngles({0, 30, 0});  // animated moves are passed over
+    Frame(2);
+    EXPECT_TRUE(events.empty());
+    for (const Handle<RigidBody>& h : rig.Bodies()) EXPECT_TRUE(h->Dormant()) << h->Object().Name();
+
+    rig.SetLimp(true);
+    for (const Handle<RigidBody>& h : rig.Bodies()) EXPECT_FALSE(h->Dormant()) << h->Object().Name();
+    EXPECT_EQ(Physics().Stats().joints, 4u);
+    Frame();
+    EXPECT_NE(std::find(events.begin(), events.end(), Line(FrameNo(), "sensor", "enter", "Hips")), events.end());
+    Frame(300);
+    for (const Handle<RigidBody>& h : rig.Bodies()) {
+        const glm::vec3 p = h->Object().GetTransform().Position();
+        EXPECT_GT(p.y, -0.05f) << h->Object().Name() << " lands on the ground";
+        EXPECT_LT(p.y, 0.6f) << h->Object().Name() << " lies down";
+    }
+
+    rig.SetLimp(false);
+    EXPECT_EQ(Physics().Stats().joints, 0u);
+    for (const Handle<RigidBody>& h : rig.Bodies()) EXPECT_TRUE(h->Dormant()) << h->Object().Name();
+    Frame();
+    events.clear();
+    character.GetTransform().SetPosition(sensor.GetTransform().Position() - glm::vec3(0, 0.95f, 0));
+    Frame(3);
+    EXPECT_TRUE(events.empty()) << events.front();
 }
 
 // A layout may put its bones on a layer and leave them where they fell when
