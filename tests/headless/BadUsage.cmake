@@ -8,6 +8,10 @@ file(WRITE ${WORK}/bad-input.json "{\"events\": [{\"frame\": 1, \"key\": \"Q1\",
 set(cases
   "2|--frames,-5|--frames must be 0 or more"
   "2|--platform,tv|--platform"
+  "2|--ads,sometimes|--ads"
+  "2|--backend,maybe|--backend"
+  "2|--tracking,yes,--platform,phone-tracking|--tracking"
+  "2|--tracking,denied|--tracking answers the prompt of --platform phone-tracking only"
   "2|--fixed-dt,0|--fixed-dt must be in"
   "2|--screenshot,x.png|--at-frame"
   "2|--bot,nobody|unknown bot 'nobody'"
