@@ -1,5 +1,7 @@
 #include "src/flow/UIButtonEvents.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
@@ -15,10 +17,10 @@ const bool registered = TypeBuilder<UIButtonEvents>("UIButtonEvents").Op("StartL
 
 void UIButtonEvents::StartLevel() {
     (void)registered;
-    SceneObject* player = EngineWorld().FindWithTag(tags::kPlayer);
-    GameMechanicHandler* gm = player ? player->GetComponent<GameMechanicHandler>() : nullptr;
+    GameMechanicHandler* gm = player_.Get();
     if (!gm) {
-        EngineLog().Error("UIButtonEvents: no object tagged \"Player\" with a GameMechanicHandler; the run cannot start");
+        EngineLog().Error("UIButtonEvents: no object tagged \"" + std::string(tags::kPlayer) +
+                          "\" with a GameMechanicHandler; the run cannot start");
         return;
     }
     gm->BeginMoving();

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/FindRef.h"
+#include "src/game/Tags.h"
 
 namespace bb::game {
+
+class GameMechanicHandler;
 
 // The home screen's start button target: sets the player running. Bound to
 // the button's click in content; no code calls it.
 class UIButtonEvents : public Component {
 public:
     void StartLevel();
+
+private:
+    FindRef<GameMechanicHandler> player_{ByTag{tags::kPlayer}};
 };
 
 }  // namespace bb::game

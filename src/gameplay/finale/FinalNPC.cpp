@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "src/game/GameSettings.h"
 #include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 #include "src/utilities/EventInvoker.h"
 
 namespace bb::game {
@@ -49,7 +50,7 @@ void FinalNPC::SwitchRagdoll(bool activate, float ragdollForce) {
     // The first body anchors the character where it stood; it keeps its authored setting.
     for (size_t i = 1; i < ragdollsRb.size(); ++i) {
         RigidBody* rb = ragdollsRb[i].Get();
-        if (!rb || rb->Object().Tag() == RDIgnoreTag) continue;
+        if (!rb || rb->Object().Tag() == tags::kRagdollIgnore) continue;
         rb->SetKinematic(!activate);
     }
     if (ragdollForce > 0 && gameSettings && ragdollsRb.size() > 1)

@@ -20,7 +20,6 @@ class EventInvoker;
 class FinalNPC : public Component {
 public:
     static constexpr const char* angryIdle = "angryIdle";
-    static constexpr const char* RDIgnoreTag = "RagdollIgnore";
 
     // Authored. The animator may be left unset: a character's body is built at
     // run time, so the animator found in its tree is taken instead.
