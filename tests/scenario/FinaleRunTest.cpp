@@ -1,0 +1,111 @@
+// The end of the shipped first level, played headless with its real content
+// and physics: the player is put just before the end line and runs straight
+// down the centre. Knocking the centre's final small character throws the
+// final character onto the meter path and wins; with none left to knock it
+// falls short into the water and the run is lost. Checked through the trace
+// and the stored keys.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "src/flow/GameConst.h"
+#include "src/game/Tags.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::game {
+namespace {
+
+struct Finale {
+    std::vector<std::string> steps;  // finale ops (zones left out) and the game over, in order
+    std::string landedOn;
+    int storedHigh = -1, storedCoins = -1;  // -1: never written
+};
+
+Finale PlayTheEnd(bool keepFinalSmalls) {
+    const std::string tracePath = ::testing::TempDir() + "finale_trace_" + std::to_string(::getpid()) + ".jsonl";
+    Context& ctx = Ctx();
+    EXPECT_TRUE(ctx.trace.Open(tracePath));
+    ctx.Install(SystemSlot::Input, std::make_unique<ScriptedInput>());
+    InstallPhysics(ctx);
+    InstallTweens(ctx);
+    InstallAnimation(ctx);
+    InstallUi(ctx);
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
+    SceneManager& manager = *scenes;
+    ctx.Install(SystemSlot::Scenes, std::move(scenes));
+    Scene& game = manager.LoadNow("GameScene");
+    manager.LoadNow("Level_1", LoadMode::Additive);
+    manager.SetActiveScene(game);
+    for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
+    if (!keepFinalSmalls)
+        for (SceneObject* o : ctx.world.FindAllWithTag(tags::kFinalSmallNPC)) ctx.world.Destroy(*o);
+    SceneObject* player = ctx.world.FindWithTag(tags::kPlayer);
+    EXPECT_NE(player, nullptr);
+    if (!player) return {};
+    player->GetComponent<GameMechanicHandler>()->BeginMoving();
+    player->GetTransform().SetPosition({0, 0, 222});
+    for (int i = 0; i < 60 * 30; ++i) {
+        RunFrame(ctx, 1.0 / 60.0);
+        if (GameStatesManager::GetCurrentState() == GameStates::gameOver) break;
+    }
+    ctx.trace.Close();
+    Finale out;
+    std::ifstream in(tracePath);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        const std::string kind = j.at("kind");
+        if (kind == "finale" && j.at("op") != "zone") {
+            std::string step = j.at("op");
+            if (j.contains("label")) step.append(1, ' ').append(j.at("label").get<std::string>());
+            out.steps.push_back(step);
+            if (j.at("op") == "Landed") out.landedOn = j.at("object");
+        } else if (kind == "state" && j.at("state") == "gameOver") {
+            out.steps.push_back(j.at("result") ? "won" : "lost");
+        } else if (kind == "prefs" && j.at("op") == "set") {
+            if (j.at("key") == GameConst::PREFS_CURRENT_HIGH_XP) out.storedHigh = j.at("value");
+            if (j.at("key") == GameConst::PREFS_CURRENT_COINS) out.storedCoins = j.at("value");
+        }
+    }
+    std::remove(tracePath.c_str());
+    return out;
+}
+
+TEST(FinaleRun, OneFinalSmallKnockedLandsOnThePathAndWins) {
+    const Finale f = PlayTheEnd(true);
+    EXPECT_EQ(f.steps, (std::vector<std::string>{"PassedLine", "GaugeIn", "GaugeJump x1", "BeginEnd", "BeginPunch",
+                                                 "GaugeOut", "Fly", "Landed", "Zoom X 1.6", "won"}));
+    EXPECT_EQ(f.landedOn, "Meter Block 7");
+    // One knock: multiplier 1 times one follower, and its one point banked.
+    EXPECT_EQ(f.storedHigh, 1);
+    EXPECT_EQ(f.storedCoins, 1);
+    EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_HIGH_XP), 1);
+}
+
+TEST(FinaleRun, WithoutAChargeTheFinalNpcFallsShortAndTheRunIsLost) {
+    const Finale f = PlayTheEnd(false);
+    EXPECT_EQ(f.steps, (std::vector<std::string>{"PassedLine", "GaugeIn", "BeginEnd", "BeginPunch", "GaugeOut", "Fly",
+                                                 "EndLevelFail", "lost"}));
+    EXPECT_EQ(f.storedHigh, -1);
+    EXPECT_EQ(f.storedCoins, -1);
+}
+
+}  // namespace
+}  // namespace bb::game
