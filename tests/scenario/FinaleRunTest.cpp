@@ -61,7 +61,11 @@ Finale PlayTheEnd(bool keepFinalSmalls) {
     EXPECT_NE(player, nullptr);
     if (!player) return {};
     player->GetComponent<GameMechanicHandler>()->BeginMoving();
-    player->GetTransform().SetPosition({0, 0, 222});
+    // A few steps before the end line, wherever the level puts it.
+    SceneObject* end = ctx.world.FindWithTag(tags::kEndLevelPoint);
+    EXPECT_NE(end, nullptr);
+    if (!end) return {};
+    player->GetTransform().SetPosition({0, 0, end->GetTransform().Position().z - 8});
     for (int i = 0; i < 60 * 30; ++i) {
         RunFrame(ctx, 1.0 / 60.0);
         if (GameStatesManager::GetCurrentState() == GameStates::gameOver) break;
