@@ -6,6 +6,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/scene/Blueprint.h"
+#include "engine/scene/ContentError.h"
 
 namespace bb::game {
 
@@ -51,6 +52,15 @@ const char* const kNoCopies =
 std::string TemplateName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+// A copy of the template, or null (the reason logged) when its file is bad.
+SceneObject* Instantiate(const std::string& path) {
+    try {
+        return &InstantiateTemplate(path);
+    } catch (const ContentError& e) {
+        EngineLog().Error(std::string("Spawnhold: no copies made: ") + e.what());
+        return nullptr;
+    }
 }
 }  // namespace
 
@@ -99,7 +109,9 @@ void Spawnhold::CreatePool() {
     if (!any && PoolSize > 0)
         EngineLog().Error("Spawnhold on '" + Object().Name() + "': field 'SpawnableObject' names no template to copy");
     for (int32_t i = 0; i < PoolSize && any; ++i) {
-        SceneObject& copy = source ? world.Clone(*source) : InstantiateTemplate(SpawnableObject);
+        SceneObject* made = source ? &world.Clone(*source) : Instantiate(SpawnableObject);
+        if (!made) break;
+        SceneObject& copy = *made;
         copy.SetActive(false);
         copy.SetName(copyName + std::to_string(i));
         copy.SetParent(&holder, true);

@@ -317,6 +317,17 @@ TEST_F(Pool, ACopyWithoutABodyIsReportedWhenForceIsOn) {
     EXPECT_EQ(Active(p), "100");
 }
 
+TEST_F(Pool, ABadTemplateIsReportedAndMakesNoCopies) {
+    WriteText("templates/Broken.json", "{\"objects\": [ {\"id\": 1, ");
+    LogCapture log;
+    Spawnhold& p = Make([](Spawnhold&) {}, "templates/Broken");
+    EXPECT_TRUE(p.PoolContents.empty());
+    EXPECT_TRUE(p.PoolCreated);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Broken"));
+    p.CallObject(1);  // nothing to call, nothing breaks
+}
+
 TEST_F(Pool, MovingTheSpawnPoint) {
     Spawnhold& p = Make([](Spawnhold& s) { s.ApplyScale = true; });
     p.ChangeSpawnLocation(glm::vec3(7, 0, 7), glm::quat(1, 0, 0, 0), glm::vec3(3, 3, 3));
