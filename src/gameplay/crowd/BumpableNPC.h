@@ -74,6 +74,9 @@ public:
     void SubscribeLoseEvent(GameMechanicHandler& gameMechanicHandler);
     void SetAggressorChaser(Handle<SceneObject> chaser) { aggressor_ = chaser; }
     void ProcessObstacleBump();
+    // Shows the mood for the player's size now: danger sign, invite disc, face
+    // and idle. Runs every frame; the crowd activator calls it for held characters.
+    void HandleDangerMarker();
     // How far ahead of the player an obstacle's kill still counts as seen (and scores).
     static constexpr float kSeenAhead = 15.0f;
 
@@ -88,7 +91,6 @@ private:
     void HaltAndLaugh(Transform& player);
     Routine WaitingTime(float t);
     void BeginFollowPlayer();
-    void HandleDangerMarker();
     void HandleMantainInPath();
     void FaceAggressor();
     void ChaseAggressor();

@@ -1,6 +1,7 @@
 #include "src/gameplay/crowd/CrowdActivator.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "engine/animation/Animator.h"
 #include "engine/core/TypeBuilder.h"
@@ -24,10 +25,19 @@ void CrowdActivator::OnStart() {
     for (BumpableNPC* npc : EngineWorld().FindAll<BumpableNPC>())
         crowd_.push_back({npc->GetTransform().Position().z, npc, true});
     std::stable_sort(crowd_.begin(), crowd_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
+    // A standing character's size is set when it is made; only knocked ones change, and those are never held.
+    std::vector<float> size(crowd_.size());
+    for (size_t i = 0; i < crowd_.size(); ++i) size[i] = crowd_[i].npc.Get()->npcSize();
+    bySize_.resize(crowd_.size());
+    std::iota(bySize_.begin(), bySize_.end(), size_t(0));
+    std::stable_sort(bySize_.begin(), bySize_.end(), [&size](size_t a, size_t b) { return size[a] < size[b]; });
+    sizes_.resize(bySize_.size());
+    for (size_t k = 0; k < bySize_.size(); ++k) sizes_[k] = size[bySize_[k]];
     lo_ = 0;
     hi_ = crowd_.size();
     held_ = 0;
     primed_ = false;
+    appliedSize_ = -1.0f;
 }
 
 void CrowdActivator::SetLive(Entry& e, bool live) {
@@ -44,27 +54,47 @@ void CrowdActivator::SetLive(Entry& e, bool live) {
 
 void CrowdActivator::OnFrame() {
     // The first frame lets every character apply its mood once.
+    const GameMechanicHandler* gm = player_.Get();
     if (!primed_) {
         primed_ = true;
+        if (gm) appliedSize_ = gm->playerCurrentSize();
         return;
     }
-    const GameMechanicHandler* gm = player_.Get();
     if (!gm || crowd_.empty()) return;
-    const float z = gm->GetTransform().Position().z;
+    // The window first: a character held from this frame on shows this frame's size too.
+    MoveWindow(gm->GetTransform().Position().z);
+    FollowPlayerSize(gm->playerCurrentSize());
+}
+
+// A character's mood turns where the player's size crosses its own: happy
+// while not larger than the player. Live characters see to it themselves.
+void CrowdActivator::FollowPlayerSize(float size) {
+    if (size == appliedSize_) return;
+    const float from = std::min(size, appliedSize_), to = std::max(size, appliedSize_);
+    appliedSize_ = size;
+    const size_t first = size_t(std::upper_bound(sizes_.begin(), sizes_.end(), from) - sizes_.begin());
+    const size_t last = size_t(std::upper_bound(sizes_.begin(), sizes_.end(), to) - sizes_.begin());
+    for (size_t k = first; k < last; ++k) {
+        const Entry& e = crowd_[bySize_[k]];
+        if (e.live) continue;
+        if (BumpableNPC* npc = e.npc.Get()) npc->HandleDangerMarker();
+    }
+}
+
+void CrowdActivator::MoveWindow(float z) {
     const float from = z - behind, to = z + ahead;
     // The new window, found by binary search; only the ends that moved are walked.
     const auto byZ = [](const Entry& e, float v) { return e.z < v; };
     const size_t newLo = size_t(std::lower_bound(crowd_.begin(), crowd_.end(), from, byZ) - crowd_.begin());
     const size_t newHi = size_t(std::lower_bound(crowd_.begin(), crowd_.end(), to, byZ) - crowd_.begin());
-    if (!(newLo == lo_ && newHi == hi_)) {
-        // Leaving: [lo_, hi_) minus [newLo, newHi); entering: the reverse.
-        for (size_t i = lo_; i < std::min(hi_, newLo); ++i) SetLive(crowd_[i], false);
-        for (size_t i = std::max(lo_, newHi); i < hi_; ++i) SetLive(crowd_[i], false);
-        for (size_t i = newLo; i < std::min(newHi, lo_); ++i) SetLive(crowd_[i], true);
-        for (size_t i = std::max(newLo, hi_); i < newHi; ++i) SetLive(crowd_[i], true);
-        lo_ = newLo;
-        hi_ = newHi;
-    }
+    if (newLo == lo_ && newHi == hi_) return;
+    // Leaving: [lo_, hi_) minus [newLo, newHi); entering: the reverse.
+    for (size_t i = lo_; i < std::min(hi_, newLo); ++i) SetLive(crowd_[i], false);
+    for (size_t i = std::max(lo_, newHi); i < hi_; ++i) SetLive(crowd_[i], false);
+    for (size_t i = newLo; i < std::min(newHi, lo_); ++i) SetLive(crowd_[i], true);
+    for (size_t i = std::max(newLo, hi_); i < newHi; ++i) SetLive(crowd_[i], true);
+    lo_ = newLo;
+    hi_ = newHi;
 }
 
 }  // namespace bb::game

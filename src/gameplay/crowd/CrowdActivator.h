@@ -11,16 +11,20 @@ namespace bb::game {
 class BumpableNPC;
 class GameMechanicHandler;
 
-// Keeps a long lane's standing crowd idle: a crowd character that has not
-// been knocked or killed steps and animates only while it stands within a
-// window around the player along the lane; outside it holds its pose and
-// costs nothing. Every character runs its first frame, so each shows its mood
-// from the start; knocked and killed characters are never held. The window
-// moves with the player, so a frame costs the characters that enter or leave it.
+// Keeps a long lane's standing crowd cheap without changing what a player
+// sees: a crowd character that has not been knocked or killed steps and
+// animates only while it stands within a window around the player along the
+// lane (behind the camera and beyond the fog nothing of it shows); outside it
+// holds its pose. Its mood still follows the player's size in the very frame
+// the size changes, wherever it stands: the characters are kept sorted by
+// size, so a change of the player's size touches only those it crosses.
+// Every character runs its first frame; knocked and killed characters are
+// never held. The window moves with the player, so a frame costs the
+// characters that enter or leave it.
 class CrowdActivator : public Component {
 public:
-    float behind = 12.0f;  // lane units behind the player that stay live
-    float ahead = 50.0f;   // and ahead of it
+    float behind = 20.0f;  // lane units behind the player that stay live (the camera sits up to 15 behind)
+    float ahead = 140.0f;  // and ahead of it (the fog hides everything 140 from the camera)
 
     void OnStart() override;
     void OnFrame() override;
@@ -35,11 +39,16 @@ private:
         bool live;
     };
     void SetLive(Entry& e, bool live);
+    void MoveWindow(float z);
+    void FollowPlayerSize(float size);
 
-    std::vector<Entry> crowd_;  // by z
-    size_t lo_ = 0, hi_ = 0;    // the live window is crowd_[lo_, hi_)
+    std::vector<Entry> crowd_;           // by z
+    std::vector<size_t> bySize_;         // indices into crowd_, by the characters' sizes
+    std::vector<float> sizes_;           // the sizes, in the order of bySize_
+    size_t lo_ = 0, hi_ = 0;             // the live window is crowd_[lo_, hi_)
     size_t held_ = 0;
     bool primed_ = false;
+    float appliedSize_ = -1.0f;          // the player's size the held characters show
     FindRef<GameMechanicHandler> player_;
 };
 

@@ -2,6 +2,9 @@
 
 #include "src/gameplay/crowd/CrowdActivator.h"
 
+#include <functional>
+#include <tuple>
+
 namespace bb::game::testing {
 namespace {
 
@@ -29,6 +32,36 @@ TEST_F(Activation, FarCrowdIsHeldAfterItsFirstFrameAndWakesAsThePlayerComes) {
     EXPECT_TRUE(far.Enabled());
     EXPECT_TRUE(far.npcAnimator->Enabled());
     EXPECT_FALSE(near.Enabled());  // now far behind
+}
+
+// A held character far up the lane still shows the right mood and sign: in
+// the frame the player outgrows it, and again in the frame the player shrinks
+// back; one the size change does not cross keeps its mood.
+TEST_F(Activation, HeldCharactersFollowThePlayersSizeInTheFrameItChanges) {
+    settings.playerSizeIncrement = 0.5f;
+    settings.playerSizeLessIncrement = 0.5f;
+    settings.playerSizeMin = 1.0f;
+    settings.playerSizeMax = 3.0f;
+    BumpableNPC& prey = MakeNpc("prey", 0, 2, 0);
+    BumpableNPC& far = MakeNpc("far", 0, 300, 0.25f);
+    BumpableNPC& giant = MakeNpc("giant", 0, 310, 1.5f);
+    Frames(2);
+    ASSERT_FALSE(far.Enabled());
+    ASSERT_EQ(far.currentMode(), BumpableNPC::Mode::Angry);
+    ASSERT_TRUE(far.dangerObject->ActiveSelf());
+    const auto grow = [&] { gm->ProcessNPCBump(prey); };
+    const auto shrink = [&] { gm->ProcessObstacleBump(); };
+    for (const auto& [what, change, mode] :
+         {std::tuple{"outgrown", std::function<void()>(grow), BumpableNPC::Mode::Happy},
+          std::tuple{"shrunk back", std::function<void()>(shrink), BumpableNPC::Mode::Angry}}) {
+        change();
+        Frames(1);
+        EXPECT_FALSE(far.Enabled()) << what;
+        EXPECT_EQ(far.currentMode(), mode) << what;
+        EXPECT_EQ(far.dangerObject->ActiveSelf(), mode == BumpableNPC::Mode::Angry) << what;
+        EXPECT_EQ(giant.currentMode(), BumpableNPC::Mode::Angry) << what;
+        EXPECT_TRUE(giant.dangerObject->ActiveSelf()) << what;
+    }
 }
 
 TEST_F(Activation, KnockedCharactersAreNeverHeld) {
