@@ -55,8 +55,9 @@ void SoundManager::OnDestroy() {
 }
 
 AudioSource& SoundManager::GetAvailableSoundSource() {
+    // A source that is switched off (or on an inactive child) cannot play: taking it would silence the sound.
     for (const Handle<AudioSource>& h : _audioSources)
-        if (AudioSource* src = h.Get(); src && !src->IsPlaying()) return *src;
+        if (AudioSource* src = h.Get(); src && src->ActiveAndEnabled() && !src->IsPlaying()) return *src;
     SceneObject& o = EngineWorld().CreateObject("Sound Source");
     o.SetParent(&Object(), true);
     AudioSource& src = o.AddComponent<AudioSource>();

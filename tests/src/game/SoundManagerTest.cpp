@@ -70,6 +70,15 @@ TEST_F(Sounds, ThePoolStartsWithTheDirectChildrensSourcesAndReusesTheFirstFreeOn
     EXPECT_EQ(manager->Sources().size(), 4u);
 }
 
+TEST_F(Sounds, ASourceThatCannotPlayIsPassedOver) {
+    manager->Sources()[0].Get()->Object().SetActive(false);
+    manager->Sources()[1].Get()->SetEnabled(false);
+    AudioSource& s = manager->PlaySound(shortClip, 1.0f, false, 0.0f);
+    EXPECT_EQ(manager->Sources().size(), 3u);
+    EXPECT_EQ(&s, manager->Sources()[2].Get());
+    EXPECT_TRUE(s.IsPlaying());
+}
+
 TEST_F(Sounds, DelaysOfZeroOrLessStartAtOnceAndAPositiveOneLater) {
     const struct {
         float delay;
