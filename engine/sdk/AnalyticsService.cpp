@@ -39,7 +39,7 @@ AnalyticsService::AnalyticsService(const AnalyticsDef& def) : def_(def), worker_
     // The device reports the user's answer a moment after start, as a phone's prompt would.
     if (def_.asksForTracking && def_.trackingAnswer) {
         const TrackingStatus answer = *def_.trackingAnswer;
-        worker_.Submit(def_.answerLatency, [this, answer] {
+        worker_.Submit(EngineClock().UnscaledTime() + def_.answerLatency, [this, answer] {
             worker_.Post([this, answer] {
                 answerKnown_ = answer;
                 if (EngineTrace().Enabled())
