@@ -26,7 +26,7 @@ function(expect name text)
 endfunction()
 
 # Many levels in a row from a fresh profile.
-play(session --bot greedy --frames 3000)
+play(session --bot greedy --frames 4500)
 foreach(line
     "\"op\":\"begin\",\"name\":\"Launch\",\"mode\":\"single\""
     "\"op\":\"begin\",\"name\":\"GameScene\",\"mode\":\"single\""
