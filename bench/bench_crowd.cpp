@@ -1,9 +1,18 @@
-// The crowd level: N characters on a lane of 0.5 N, the sine bot steering,
+// The crowd benchmark level as it is played: N characters on a lane of 0.5 N,
 // every engine service installed, headless at 60 frames per second. One
 // iteration is one whole frame, physics and animation included.
+//
+// Two layouts: "knockable", every character knockable, steered by the sine
+// bot, so a crowd of followers grows behind the player; and "mixed", sizes
+// drawn as levelgen draws them, played by a bot that survives by knocking
+// what it can and dodging the rest (bench/SurvivorBot; its look ahead is in
+// the figure). Each reports bumps, deaths, followers at the end and memory:
+// run one case per process (bench/crowd_table.sh does) for the peak figures.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,49 +20,57 @@
 #include <string>
 
 #include "app/Bots.h"
+#include "bench/SurvivorBot.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Context.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "src/game/RunStats.h"
+#include "src/gameplay/crowd/BumpableNPC.h"
 #include "tools/levelgen/CrowdLayout.h"
 #include "tools/levelgen/LevelScene.h"
 
 namespace {
 
 using namespace bb;
+using levelgen::CrowdMix;
+
+constexpr int kWarmFrames = 60;     // the level starts and the run begins
+constexpr int kPlayFrames = 1200;   // then this many frames are timed
 
 // The scene files written by this run, removed when it ends.
 struct WrittenFiles {
-    std::map<int, std::string> byCount;
+    std::map<std::pair<int, CrowdMix>, std::string> byLevel;
     ~WrittenFiles() {
-        for (const auto& [n, file] : byCount) std::filesystem::remove(file);
+        for (const auto& [level, file] : byLevel) std::filesystem::remove(file);
     }
 };
 
 // The scene file of the crowd level of n characters, as levelgen writes it; once per process.
-std::string CrowdLevelFile(int n) {
+std::string CrowdLevelFile(int n, CrowdMix mix) {
     static WrittenFiles written;
-    std::string& file = written.byCount[n];
+    std::string& file = written.byLevel[{n, mix}];
     if (file.empty()) {
-        file = (std::filesystem::temp_directory_path() /
-                ("bigbump_bench_crowd_" + std::to_string(n) + "_" + std::to_string(getpid()) + ".json"))
+        const char* name = mix == CrowdMix::Knockable ? "knockable" : "mixed";
+        file = (std::filesystem::temp_directory_path() / ("bigbump_bench_crowd_" + std::string(name) + "_" +
+                                                          std::to_string(n) + "_" + std::to_string(getpid()) + ".json"))
                    .string();
-        std::ofstream(file) << levelgen::LevelSceneText(levelgen::CrowdLevelLayout(n));
+        std::ofstream(file) << levelgen::LevelSceneText(levelgen::CrowdLevelLayout(n, mix));
     }
     return file;
 }
 
-// A fresh context with the crowd level of n characters built and the sine bot playing.
-Context& BuildCrowdRun(int n) {
+// A fresh context with the crowd level built and a bot playing: the sine bot, or the survivor.
+Context& BuildCrowdRun(int n, CrowdMix mix, bool survivor) {
     ResetContext();
     Context& ctx = Ctx();
     ctx.log.SetEcho(false);
-    ctx.Install(SystemSlot::Input, app::MakeBot("sine"));
+    ctx.Install(SystemSlot::Input, survivor ? bench::MakeSurvivorBot() : app::MakeBot("sine"));
     InstallPhysics(ctx);
     InstallTweens(ctx);
     InstallAnimation(ctx);
@@ -64,28 +81,56 @@ Context& BuildCrowdRun(int n) {
     ctx.Install(SystemSlot::Scenes, std::move(scenes));
     // As the loader plays a level: the game scene alone, the level added over it.
     Scene& game = manager.LoadNow("GameScene");
-    manager.LoadNow(manager.AddSceneFile(CrowdLevelFile(n)), LoadMode::Additive);
+    manager.LoadNow(manager.AddSceneFile(CrowdLevelFile(n, mix)), LoadMode::Additive);
     manager.SetActiveScene(game);
     return ctx;
 }
 
-void BM_CrowdLevelFrame(benchmark::State& state) {
-    Context& ctx = BuildCrowdRun(int(state.range(0)));
-    for (int i = 0; i < 30; ++i) RunFrame(ctx, 1.0 / 60.0);  // starts, the run begins
+// A memory figure of this process from /proc/self/status ("VmRSS", "VmHWM"), in KB.
+double ProcessKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t len = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
+            return std::atof(line.c_str() + len + 1);
+    return 0.0;
+}
+
+int Followers() {
+    int n = 0;
+    for (game::BumpableNPC* npc : EngineWorld().FindAll<game::BumpableNPC>()) n += npc->chasing() ? 1 : 0;
+    return n;
+}
+
+void Play(benchmark::State& state, CrowdMix mix, bool survivor) {
+    const int n = int(state.range(0));
+    const double before = ProcessKb("VmRSS");
+    Context& ctx = BuildCrowdRun(n, mix, survivor);
+    for (int i = 0; i < kWarmFrames; ++i) RunFrame(ctx, 1.0 / 60.0);
     for (auto _ : state) RunFrame(ctx, 1.0 / 60.0);
     state.counters["bumps"] = game::RunStats::Get().bumps;
     state.counters["deaths"] = game::RunStats::Get().deaths;
-    state.SetComplexityN(state.range(0));
+    state.counters["followers"] = Followers();
+    // The peak counts only when this case is the first of its process.
+    state.counters["peak_MB"] = ProcessKb("VmHWM") / 1024.0;
+    state.counters["peak_KB_per_char"] = (ProcessKb("VmHWM") - before) / n;
+    state.counters["live_KB_per_char"] = (ProcessKb("VmRSS") - before) / n;
+    state.SetComplexityN(n);
     ResetContext();
 }
-BENCHMARK(BM_CrowdLevelFrame)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
 
-// Loading the same level from its scene file and its first three frames, in which every
+void BM_CrowdKnockable(benchmark::State& state) { Play(state, CrowdMix::Knockable, false); }
+void BM_CrowdMixed(benchmark::State& state) { Play(state, CrowdMix::Mixed, true); }
+
+BENCHMARK(BM_CrowdKnockable)->Arg(1000)->Arg(10000)->Iterations(kPlayFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrowdMixed)->Arg(1000)->Arg(10000)->Iterations(kPlayFrames)->Unit(benchmark::kMillisecond);
+
+// Loading the mixed level from its scene file and its first three frames, in which every
 // character starts, shows its mood once and joins physics: the load a player waits for.
 void BM_CrowdLevelLoad(benchmark::State& state) {
     for (auto _ : state) {
-        Context& ctx = BuildCrowdRun(int(state.range(0)));
+        Context& ctx = BuildCrowdRun(int(state.range(0)), CrowdMix::Mixed, false);
         for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
         state.PauseTiming();
         ResetContext();
@@ -93,8 +138,7 @@ void BM_CrowdLevelLoad(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CrowdLevelLoad)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
-    ->Iterations(3)->Complexity(benchmark::oN);
+BENCHMARK(BM_CrowdLevelLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
 
 }  // namespace
 

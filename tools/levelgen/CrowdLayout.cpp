@@ -5,7 +5,11 @@
 
 namespace bb::levelgen {
 
-LevelLayout CrowdLevelLayout(int n) {
+namespace {
+constexpr float kStartPatch = 8.0f;  // lane units from the start where nobody is larger than the player
+}  // namespace
+
+LevelLayout CrowdLevelLayout(int n, CrowdMix mix) {
     LevelLayout l;
     l.length = 0.5f * float(n);
     // Its speeds come from the benchmark's own content folder (bench/content).
@@ -18,7 +22,9 @@ LevelLayout CrowdLevelLayout(int n) {
         CrowdDef d;
         d.x = float(-7 + 14 * u());
         d.z = float(l.length * u());
-        d.sizeAddition = float(std::max(0.0, -0.5 + 2 * u()));
+        const float drawn = float(std::max(0.0, -0.5 + 2 * u()));
+        // The player starts among characters it can knock, so a run is not lost before it begins.
+        d.sizeAddition = mix == CrowdMix::Knockable || d.z < kStartPatch ? 0.0f : drawn;
         d.followOffset = float(-2 + 4 * u());
         d.overrideX = true;
         l.crowd.push_back(d);

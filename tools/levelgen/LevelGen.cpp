@@ -2,6 +2,8 @@
 //
 //   levelgen first [FILE]      the first playable level (content/scenes/Level_1.json by default)
 //   levelgen crowd N [FILE]    N crowd characters on a lane of 0.5 N (the crowd benchmark level)
+//   levelgen knockable N [FILE]
+//                              the same lane with every character knockable (a chasing crowd)
 //
 // The layouts are in LevelLayout and CrowdLayout; LevelScene writes a layout
 // as a scene of template instances.
@@ -19,7 +21,7 @@ namespace {
 using bb::levelgen::LevelLayout;
 
 int Usage() {
-    std::fprintf(stderr, "usage: levelgen first [FILE] | levelgen crowd N [FILE]\n");
+    std::fprintf(stderr, "usage: levelgen first [FILE] | levelgen crowd|knockable N [FILE]\n");
     return 2;
 }
 
@@ -33,15 +35,19 @@ int main(int argc, char** argv) {
     if (mode == "first") {
         layout = bb::levelgen::FirstLevelLayout();
         out = argc > 2 ? argv[2] : std::string(BIGBUMP_SOURCE_DIR) + "/content/scenes/Level_1.json";
-    } else if (mode == "crowd" && argc > 2) {
+    } else if ((mode == "crowd" || mode == "knockable") && argc > 2) {
         char* end = nullptr;
         const long n = std::strtol(argv[2], &end, 10);
         if (*end || n < 1 || n > 1000000) {
             std::fprintf(stderr, "levelgen: N must be a whole number from 1 to 1000000, not '%s'\n", argv[2]);
             return 2;
         }
-        layout = bb::levelgen::CrowdLevelLayout(int(n));
-        out = argc > 3 ? argv[3] : std::string(BIGBUMP_SOURCE_DIR) + "/content/scenes/Crowd_" + argv[2] + ".json";
+        const bool knockable = mode == "knockable";
+        layout = bb::levelgen::CrowdLevelLayout(
+            int(n), knockable ? bb::levelgen::CrowdMix::Knockable : bb::levelgen::CrowdMix::Mixed);
+        out = argc > 3 ? argv[3]
+                       : std::string(BIGBUMP_SOURCE_DIR) + "/content/scenes/" + (knockable ? "Knockable_" : "Crowd_") +
+                             argv[2] + ".json";
     } else {
         return Usage();
     }

@@ -1,0 +1,123 @@
+#include "bench/SurvivorBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Context.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
+#include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/player/PlayerController.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::bench {
+
+namespace {
+
+using game::BumpableNPC;
+using game::GameMechanicHandler;
+
+class SurvivorBot : public Input {
+    void Poll(uint64_t, InputFrame& out) override {
+        GameMechanicHandler* player = EngineWorld().FindSingle<GameMechanicHandler>();
+        if (!player || !game::GameStatesManager::instance()) return;
+        if (game::GameStatesManager::GetCurrentState() == game::GameStates::homeScreen &&
+            player->characterState() == GameMechanicHandler::CharacterState::Idling) {
+            if (SceneObject* tagged = EngineWorld().FindWithTag(game::tags::kPlayer))
+                if (auto* gm = tagged->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
+            return;
+        }
+        if (player->characterState() != GameMechanicHandler::CharacterState::Moving) return;
+        if (lane_.empty()) Survey();
+        Steer(*player, TargetX(*player), out);
+    }
+
+    struct Standing {
+        float z;
+        Handle<BumpableNPC> npc;
+    };
+    // A character ahead: where it stands, how far both bodies reach, whether it kills.
+    struct Seen {
+        float x, dz, reach;
+        bool danger;
+    };
+
+    void Survey() {
+        for (BumpableNPC* npc : EngineWorld().FindAll<BumpableNPC>())
+            lane_.push_back({npc->GetTransform().Position().z, npc});
+        std::sort(lane_.begin(), lane_.end(), [](const Standing& a, const Standing& b) { return a.z < b.z; });
+    }
+
+    float TargetX(const GameMechanicHandler& player) {
+        const glm::vec3 p = player.GetTransform().Position();
+        const float size = player.playerCurrentSize();
+        std::vector<Seen>& seen = seen_;
+        seen.clear();
+        auto it = std::lower_bound(lane_.begin(), lane_.end(), p.z - 1.5f,
+                                   [](const Standing& s, float z) { return s.z < z; });
+        for (; it != lane_.end() && it->z < p.z + kLook; ++it) {
+            const BumpableNPC* npc = it->npc.Get();
+            if (!npc || npc->hitAlready() || npc->dead()) continue;
+            const glm::vec3 q = npc->GetTransform().Position();
+            const bool danger = npc->npcSize() > size;
+            seen.push_back({q.x, q.z - p.z, 0.45f * npc->npcSize() + 0.55f * size + 0.45f, danger});
+        }
+        // Each lane x is judged by the dangers its straight path from here would
+        // pass, the nearer the worse, and by how close it leads to prey.
+        float pick = p.x, pickCost = std::numeric_limits<float>::max();
+        for (float x = -7.5f; x <= 7.5f; x += 0.25f) {
+            float cost = 0.05f * std::fabs(x - p.x);
+            float prey = kLook;
+            for (const Seen& s : seen) {
+                const float reachAt = std::clamp(s.dz / 3.0f, 0.0f, 1.0f);  // the path reaches x over ~3 units
+                const float pathX = p.x + (x - p.x) * reachAt;
+                const float off = std::fabs(pathX - s.x);
+                if (s.danger && off < s.reach) cost += 100.0f * (kLook - std::max(0.0f, s.dz));
+                if (!s.danger && s.dz > 0 && off < 0.8f) prey = std::min(prey, s.dz);
+            }
+            cost += 0.5f * prey;
+            if (cost < pickCost) {
+                pickCost = cost;
+                pick = x;
+            }
+        }
+        return pick;
+    }
+
+    // Drags toward the x as a hand would, or holds a key, as the settings choose.
+    void Steer(const GameMechanicHandler& player, float target, InputFrame& out) {
+        const float error = target - player.GetTransform().Position().x;
+        const game::GameSettings* s = game::SettingsSource::Load();
+        const game::PlayerController* pc = EngineWorld().FindSingle<game::PlayerController>();
+        if (!s || !pc) return;
+        if (s->inputType == game::InputType::KEYBOARD) {
+            const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
+            if (error > step * 0.5f) out.keys.set(size_t(Key::D));
+            else if (error < -step * 0.5f) out.keys.set(size_t(Key::A));
+            return;
+        }
+        const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
+        const float xs = std::max(pc->currentXSpeed(), 1e-4f);
+        const float v = std::clamp(error / (2 * xs * dt), -5.0f, 5.0f);
+        out.buttons[0] = true;
+        out.touching = true;
+        out.pointerDelta.x = v * float(EngineClock().UnscaledDeltaTime() / Input::kAxisFrame);
+    }
+
+    static constexpr float kLook = 10.0f;
+    std::vector<Standing> lane_;  // the crowd by lane position, taken when the run begins
+    std::vector<Seen> seen_;
+};
+
+}  // namespace
+
+std::unique_ptr<Input> MakeSurvivorBot() { return std::make_unique<SurvivorBot>(); }
+
+}  // namespace bb::bench
