@@ -133,19 +133,19 @@ std::vector<Ev> Weaving() {
     return s;
 }
 
-// Straight down the centre: the six small characters of the centre lane are
-// knocked away, and the seventh, larger than a player of size 2.5, kills.
-TEST(FirstLevel, CentreLaneKnocksSixAndDiesToTheLargerOne) {
+// Straight down the centre, never steering: the first level is gentle, so the
+// characters that stand on the centre line are all small enough to knock, the
+// finale's small one charges the punch and the run is won.
+TEST(FirstLevel, StraightDownTheCentreKnocksWhatStandsThereAndWins) {
     const Played run = PlayFirstLevel({});
     ASSERT_GE(run.states.size(), 3u);
     EXPECT_EQ(run.states[0].at("state"), "homeScreen");
     EXPECT_EQ(run.states[1].at("state"), "inGame");
     EXPECT_EQ(run.states.back().at("state"), "gameOver");
-    EXPECT_EQ(run.states.back().at("result"), false);
-    EXPECT_EQ(run.deaths, 1);
+    EXPECT_EQ(run.states.back().at("result"), true);
+    EXPECT_EQ(run.deaths, 0);
     for (const std::string& l : run.logLines) ADD_FAILURE() << "unexpected log line: " << l;
-    EXPECT_EQ(run.knocked,
-              (std::vector<std::string>{"Crowd 1", "Crowd 4", "Crowd 7", "Crowd 10", "Crowd 13", "Crowd 16"}));
+    EXPECT_EQ(run.knocked, (std::vector<std::string>{"Crowd 11", "Crowd 28", "Crowd 29", "Final Small 41"}));
 }
 
 // The shipped scene is the generator's: a layout changed without writing
@@ -164,7 +164,8 @@ TEST(FirstLevel, SameScriptSameRun) {
     const Played b = PlayFirstLevel(Weaving());
     for (const std::string& l : a.logLines) ADD_FAILURE() << "unexpected log line: " << l;
     EXPECT_FALSE(a.states.empty());
-    EXPECT_EQ(a.deaths, 1);
+    EXPECT_FALSE(a.knocked.empty());
+    EXPECT_EQ(a.deaths, b.deaths);
     EXPECT_EQ(a.knocked, b.knocked);
     EXPECT_EQ(a.endFrame, b.endFrame);
     EXPECT_EQ(a.states, b.states);

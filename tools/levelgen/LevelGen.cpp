@@ -4,6 +4,9 @@
 //   levelgen crowd N [FILE]    N crowd characters on a lane of 0.5 N (the crowd benchmark level)
 //   levelgen knockable N [FILE]
 //                              the same lane with every character knockable (a chasing crowd)
+//   levelgen campaign [CAMPAIGN [DIR]]
+//                              every level the campaign file describes (tools/levelgen/campaign.json),
+//                              each as DIR/<name>.json (content/scenes by default)
 //
 // The layouts are in LevelLayout and CrowdLayout; LevelScene writes a layout
 // as a scene of template instances.
@@ -12,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/levelgen/Campaign.h"
 #include "tools/levelgen/CrowdLayout.h"
 #include "tools/levelgen/LevelLayout.h"
 #include "tools/levelgen/LevelScene.h"
@@ -21,8 +25,32 @@ namespace {
 using bb::levelgen::LevelLayout;
 
 int Usage() {
-    std::fprintf(stderr, "usage: levelgen first [FILE] | levelgen crowd|knockable N [FILE]\n");
+    std::fprintf(stderr, "usage: levelgen first [FILE] | levelgen crowd|knockable N [FILE] | levelgen campaign [CAMPAIGN [DIR]]\n");
     return 2;
+}
+
+bool Write(const std::string& out, const LevelLayout& layout) {
+    std::ofstream f(out);
+    if (!(f << bb::levelgen::LevelSceneText(layout))) {
+        std::fprintf(stderr, "levelgen: cannot write '%s'\n", out.c_str());
+        return false;
+    }
+    std::printf("levelgen: wrote %s (%zu crowd characters, %zu obstacles, lane %.1f)\n", out.c_str(),
+                layout.crowd.size(), layout.obstacles.size(), double(layout.length));
+    return true;
+}
+
+int WriteCampaign(int argc, char** argv) {
+    const std::string path = argc > 2 ? argv[2] : bb::levelgen::ShippedCampaignPath();
+    const std::string dir = argc > 3 ? argv[3] : std::string(BIGBUMP_SOURCE_DIR) + "/content/scenes";
+    try {
+        for (const auto& level : bb::levelgen::ReadCampaign(path))
+            if (!Write(dir + "/" + level.name + ".json", bb::levelgen::CampaignLayout(level))) return 1;
+    } catch (const bb::levelgen::CampaignError& e) {
+        std::fprintf(stderr, "levelgen: %s\n", e.what());
+        return 3;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -32,6 +60,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     LevelLayout layout;
     std::string out;
+    if (mode == "campaign") return WriteCampaign(argc, argv);
     if (mode == "first") {
         layout = bb::levelgen::FirstLevelLayout();
         out = argc > 2 ? argv[2] : std::string(BIGBUMP_SOURCE_DIR) + "/content/scenes/Level_1.json";
@@ -51,12 +80,5 @@ int main(int argc, char** argv) {
     } else {
         return Usage();
     }
-    std::ofstream f(out);
-    if (!(f << bb::levelgen::LevelSceneText(layout))) {
-        std::fprintf(stderr, "levelgen: cannot write '%s'\n", out.c_str());
-        return 1;
-    }
-    std::printf("levelgen: wrote %s (%zu crowd characters, %zu obstacles, lane %.1f)\n", out.c_str(),
-                layout.crowd.size(), layout.obstacles.size(), double(layout.length));
-    return 0;
+    return Write(out, layout) ? 0 : 1;
 }

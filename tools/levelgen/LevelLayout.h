@@ -28,7 +28,7 @@ struct LevelLayout {
     std::vector<ObstacleDef> obstacles;
 };
 
-// The first playable level: a lane of 230, twenty rows of three crowd characters and eight obstacles.
+// The first playable level: the first level of the shipped campaign (Campaign.h).
 LevelLayout FirstLevelLayout();
 
 }  // namespace bb::levelgen
