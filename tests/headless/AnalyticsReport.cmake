@@ -12,7 +12,8 @@ foreach(seed 3 4)
     message(FATAL_ERROR "the session of seed ${seed} exited with ${rc}")
   endif()
 endforeach()
-execute_process(COMMAND ${REPORT} ${WORK}/player-3/analytics.sqlite3 ${WORK}/player-4/analytics.sqlite3
+# A profile folder stands for its queue.
+execute_process(COMMAND ${REPORT} ${WORK}/player-3/analytics.sqlite3 ${WORK}/player-4
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the report exited with ${rc}: ${err}")

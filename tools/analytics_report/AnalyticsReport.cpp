@@ -4,6 +4,7 @@
 // that ended) and the mean score of the completed runs.
 //
 //   analytics_report PROFILE/analytics.sqlite3 [MORE.sqlite3 ...]
+//   analytics_report PROFILE [MORE_PROFILES ...]   (a folder stands for its analytics.sqlite3)
 //
 // Exit codes: 0 ok, 2 bad usage, 3 a file that is not an event queue (the
 // others are still counted and printed).
@@ -65,7 +66,7 @@ void PrintRow(const std::string& name, const Funnel& f) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fprintf(stderr, "usage: analytics_report QUEUE.sqlite3 [MORE.sqlite3 ...]\n"
+        std::fprintf(stderr, "usage: analytics_report QUEUE.sqlite3|PROFILE_FOLDER [MORE ...]\n"
                              "prints starts, completions, failures, win rate and mean score per level\n");
         return argc < 2 ? 2 : 0;
     }
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     long long events = 0, undelivered = 0, unknown = 0;
     int read = 0, bad = 0;
     for (int i = 1; i < argc; ++i) {
-        const std::string path = argv[i];
+        std::string path = argv[i];
+        if (std::filesystem::is_directory(path))
+            path = (std::filesystem::path(path) / bb::sdk::AnalyticsQueue::kFileName).string();
         if (!std::filesystem::is_regular_file(path)) {
             std::fprintf(stderr, "analytics_report: %s: no such file\n", path.c_str());
             ++bad;
