@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/Session.h"
+#include "app/StopSignal.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/ContentError.h"
@@ -34,8 +35,10 @@ int RunHeadless(const AppOptions& o) {
     });
     game::GameStatesManager::onInGame().Subscribe(&result, "Summary", [&] { ++levelsPlayed; });
     const auto start = std::chrono::steady_clock::now();
+    int64_t played = 0;
     try {
-        for (int64_t i = 0; i < o.frames; ++i) RunFrame(ctx, o.fixedDt);
+        // A stop signal ends the run after the frame it came in.
+        for (; played < o.frames && !StopSignal(); ++played) RunFrame(ctx, o.fixedDt);
     } catch (const ContentError& e) {
         // A scene loaded during the run was malformed; nothing of it was loaded.
         std::fprintf(stderr, "bigbump: %s\n", e.what());
@@ -47,8 +50,8 @@ int RunHeadless(const AppOptions& o) {
     const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
     const auto* holder = game::GameStatesManager::instance();
-    std::printf("bigbump headless: %lld frames, %.3f s of game time, %.3f ms per frame\n", (long long)o.frames,
-                ctx.clock.Time(), o.frames > 0 ? wallMs / double(o.frames) : 0.0);
+    std::printf("bigbump headless: %lld frames, %.3f s of game time, %.3f ms per frame\n", (long long)played,
+                ctx.clock.Time(), played > 0 ? wallMs / double(played) : 0.0);
     std::printf("state: %s%s\n", holder ? game::GameStateName(holder->currentState) : "none",
                 holder && holder->currentState == game::GameStates::gameOver ? result.c_str() : "");
     std::printf("%s\n", game::RunStats::Get().Summary().c_str());

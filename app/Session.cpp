@@ -20,6 +20,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/Loader.h"
+#include "src/flow/StoredProgress.h"
 #include "src/game/GameSettings.h"
 
 namespace bb::app {
@@ -72,6 +73,7 @@ int StartSession(const AppOptions& o, std::string& error) {
     }
     CopyLogIntoTrace();
     OpenPrefs(o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir);
+    game::RepairStoredProgress(Prefs());
     InstallServices(o, Prefs().Folder(), o.headless);
 
     std::unique_ptr<Input> input;

@@ -11,6 +11,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Session.h"
+#include "app/StopSignal.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/scene/ContentError.h"
 #include "engine/ui/UiSystem.h"
 
 namespace bb::app {
@@ -77,7 +79,7 @@ int PlayHeadless(Run& run) {
     const AppOptions& o = run.options;
     const int64_t frames = std::max<int64_t>(o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshotFrame);
     // Only the frame of the screenshot is drawn; the others cost what a headless frame costs.
-    for (int64_t i = 1; i <= frames; ++i) {
+    for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
         RunFrame(ctx, o.fixedDt);
         if (i == o.screenshotFrame) {
             run.renderer->Draw();
@@ -101,7 +103,7 @@ int PlayWindowed(Run& run) {
     // A screenshot asked for beyond --frames still gets its frame.
     const int64_t lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
     bool soundHeld = false;
-    while (run.window.Pump(run.input)) {
+    while (!StopSignal() && run.window.Pump(run.input)) {
         if (run.window.Paused() != soundHeld) {
             // Sounds hold with the game while the window has no focus.
             soundHeld = run.window.Paused();
@@ -172,7 +174,14 @@ int RunWindowed(const AppOptions& o) {
         EndSession();
         return kBadUsage;
     }
-    const int code = o.headless ? PlayHeadless(run) : PlayWindowed(run);
+    int code = kOk;
+    try {
+        code = o.headless ? PlayHeadless(run) : PlayWindowed(run);
+    } catch (const ContentError& e) {
+        // A scene or asset loaded during the run was malformed.
+        std::fprintf(stderr, "bigbump: %s\n", e.what());
+        code = kBadContent;
+    }
     // The renderer's GL objects must go while the window's context still exists.
     ctx.Install(SystemSlot::Render, nullptr);
     run.headlessRenderer.reset();

@@ -6,8 +6,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
+#include "app/DecimalOption.h"
 #include "app/EditMode.h"
 #include "app/HeadlessRunner.h"
+#include "app/StopSignal.h"
 #include "app/WindowedRun.h"
 
 namespace {
@@ -23,12 +25,14 @@ int Usage(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    bb::app::InstallStopSignals();
     bb::app::AppOptions o;
     CLI::App cli{"bigbump: a 3D lane-runner. Bump the small ones, dodge the big ones, punch the boss."};
     cli.add_flag("--headless", o.headless, "play without a window, deterministically, as fast as possible");
-    cli.add_option("--frames", o.frames, "number of frames to play (headless default 600)");
+    cli.add_option("--frames", o.frames, "number of frames to play (headless default 600)")
+        ->transform(bb::app::Decimal(0, INT64_MAX));
     cli.add_option("--fixed-dt", o.fixedDt, "seconds per frame in headless runs (default 1/60)");
-    cli.add_option("--seed", o.seed, "seed of the random generator");
+    cli.add_option("--seed", o.seed, "seed of the random generator")->transform(bb::app::DecimalUnsigned(UINT64_MAX));
     cli.add_option("--profile", o.profileDir, "save-data folder (default $XDG_DATA_HOME/bigbump)");
     cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE");
     cli.add_option("--input", o.inputPath, "drive the game from a JSON input timeline");
@@ -46,7 +50,8 @@ int main(int argc, char** argv) {
     cli.add_option("--edit", o.editScene, "open a scene (of the build list, or a file) for editing instead of playing it");
     cli.add_flag("--save", o.save, "with --edit: write the scene back to its file (headless: after --frames frames)");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
-    auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot");
+    auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot")
+                   ->transform(bb::app::Decimal(1, INT64_MAX));
     shot->needs(at);
     at->needs(shot);
     try {
@@ -70,6 +75,6 @@ int main(int argc, char** argv) {
     if (!o.editScene.empty()) return bb::app::RunEdit(o);
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.
-    if (!o.headless || !o.screenshotPath.empty()) return bb::app::RunWindowed(o);
-    return bb::app::RunHeadless(o);
+    if (!o.headless || !o.screenshotPath.empty()) return bb::app::ExitCodeAfterStop(bb::app::RunWindowed(o));
+    return bb::app::ExitCodeAfterStop(bb::app::RunHeadless(o));
 }

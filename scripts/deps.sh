@@ -9,6 +9,7 @@ PACKAGES=(
   libglm-dev libbullet-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
   libstb-dev fonts-dejavu-core libcli11-dev libgtest-dev libbenchmark-dev libsqlite3-dev
   xvfb xauth clang-format
+  python3
 )
 
 missing=()

@@ -19,12 +19,14 @@ public:
         uint64_t afterFrame = 0;  // resume only in a frame later than this one
         double untilTime = 0.0;   // game time to reach, for Seconds
         std::function<bool()> condition;
+        // What the body threw (bad content met by a routine); the scheduler rethrows it out of the frame.
+        std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        void unhandled_exception() { error = std::current_exception(); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -36,6 +36,8 @@ void RoutineScheduler::Resume(size_t index) {
     --running_;
     Entry& e = entries_[index];
     if (coro.done() && !e.dead) { e.dead = true; --live_; }
+    // A routine that threw has ended; what it threw goes on out of the frame.
+    if (coro.done() && coro.promise().error) std::rethrow_exception(std::exchange(coro.promise().error, nullptr));
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

@@ -182,6 +182,7 @@ public:
         const json& objects = doc_["objects"];
         bp_.nodes_.resize(objects.size());
         for (size_t i = 0; i < objects.size(); ++i) Declare(i, objects[i]);
+        CountObjects();
         for (size_t i = 0; i < objects.size(); ++i) Place(i, objects[i]);
         Order();
         for (size_t i = 0; i < objects.size(); ++i) Fill(i, objects[i]);
@@ -194,6 +195,18 @@ private:
     [[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& expected,
                            const json& got) const {
         throw ContentError(bp_.file_, where, FieldError(field, expected + ", got " + JsonReader::Shown(got)));
+    }
+
+    // Counted before anything is built; each template counted itself when compiled.
+    void CountObjects() {
+        for (const Blueprint::Node& nd : bp_.nodes_) {
+            bp_.objects_ += nd.instance ? nd.instance->objects_ : 1;
+            bp_.components_ += nd.comps.size() + (nd.instance ? nd.instance->components_ : 0);
+            if (bp_.objects_ > Blueprint::kMaxObjects || bp_.components_ > Blueprint::kMaxComponents)
+                Fail(nd.label, "the file would build more than " + std::to_string(Blueprint::kMaxObjects) +
+                                   " objects or " + std::to_string(Blueprint::kMaxComponents) +
+                                   " components, templates included");
+        }
     }
 
     // First pass: ids, names, component types and prototypes, templates.
@@ -229,6 +242,8 @@ private:
         const std::string p = path.get<std::string>();
         if (std::find(templates_.begin(), templates_.end(), p) != templates_.end())
             Fail(nd.label, "template '" + p + "' contains itself");
+        if (templates_.size() > Blueprint::kMaxTemplateDepth)
+            Fail(nd.label, "templates nest deeper than " + std::to_string(Blueprint::kMaxTemplateDepth) + " levels");
         if (!AssetCache::Exists(p)) Fail(nd.label, "missing template '" + p + "' (no file " + AssetCache::FileOf(p) + ")");
         templates_.push_back(p);
         try {

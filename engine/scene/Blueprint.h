@@ -48,6 +48,16 @@ public:
     // The index of the single top-level object of a template (-1 when there are several).
     int Root() const { return root_; }
     size_t NodeCount() const { return nodes_.size(); }
+    // The objects and components one build makes, the insides of template instances included.
+    size_t ObjectCount() const { return objects_; }
+    size_t ComponentCount() const { return components_; }
+    // The most objects and components a scene or template may build: a file
+    // that would build more (a template bomb, instances of instances) is
+    // refused when compiled. The crowd level of 10,000 characters builds
+    // 40,021 objects and 90,042 components.
+    static constexpr size_t kMaxObjects = 100'000, kMaxComponents = 250'000;
+    // The most templates inside each other (a template instance in a template ...).
+    static constexpr size_t kMaxTemplateDepth = 32;
 
     struct Comp {
         const ComponentType* type = nullptr;
@@ -100,6 +110,7 @@ private:
     std::unordered_map<int64_t, int> nodeIds_, compIds_;
     std::unordered_map<std::string, int> refPaths_;  // "10/3" to an index of refs_
     int root_ = -1;
+    size_t objects_ = 0, components_ = 0;
 };
 
 // Builds a copy of the template at a content path under parent, with its

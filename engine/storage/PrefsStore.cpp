@@ -8,8 +8,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,43 +81,51 @@ std::string PrefsStore::FilePath() const { return folder_.empty() ? std::string(
 
 bool PrefsStore::Parse(std::string_view text, std::map<std::string, int32_t>& out, std::string& error) {
     out.clear();
+    error.clear();
+    int bad = 0;
+    // Every problem is noted; the first few are named.
+    auto note = [&](const std::string& problem) {
+        if (++bad <= 3) error += (error.empty() ? "" : "; ") + problem;
+        else if (bad == 4) error += "; ...";
+    };
     std::vector<std::string_view> lines;
     size_t start = 0;
     while (start < text.size()) {
-        size_t end = text.find('\n', start);
+        const size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
-            error = "last line is not terminated (the file was cut short)";
-            return false;
+            // An unterminated line may be a value cut in half ("=12" of "=1234"): never trusted.
+            note("line " + std::to_string(lines.size() + 1) + " is not terminated (the file was cut short)");
+            break;
         }
-        lines.push_back(text.substr(start, end - start));
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);  // written on another system
+        lines.push_back(line);
         start = end + 1;
     }
-    if (lines.empty() || lines.front() != kHeader) {
-        error = "line 1: expected the header \"" + std::string(kHeader) + "\"";
-        return false;
-    }
-    if (lines.back() != kFooter) {
-        error = "missing the closing \"end\" line (the file was cut short)";
-        return false;
-    }
-    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+    size_t first = 0;
+    if (!lines.empty() && lines.front() == kHeader) first = 1;
+    else note("line 1: expected the header \"" + std::string(kHeader) + "\"");
+    size_t last = lines.size();
+    if (last > first && lines.back() == kFooter) --last;
+    else if (bad == 0) note("missing the closing \"end\" line (the file was cut short)");
+    for (size_t i = first; i < last; ++i) {
         const std::string_view line = lines[i];
         const size_t eq = line.find('=');
         std::string key;
         int32_t value = 0;
         if (eq == std::string_view::npos || !UnescapeKey(line.substr(0, eq), key)) {
-            error = "line " + std::to_string(i + 1) + ": expected key=value";
-            return false;
+            if (!line.empty()) note("line " + std::to_string(i + 1) + ": expected key=value");
+            continue;
         }
         const std::string_view num = line.substr(eq + 1);
         auto [p, ec] = std::from_chars(num.data(), num.data() + num.size(), value);
         if (num.empty() || ec != std::errc() || p != num.data() + num.size()) {
-            error = "line " + std::to_string(i + 1) + ": value of '" + key + "' is not a 32-bit integer";
-            return false;
+            note("line " + std::to_string(i + 1) + ": the value of '" + key + "' is not a 32-bit integer");
+            continue;
         }
         out[key] = value;
     }
-    return true;
+    return bad == 0;
 }
 
 std::string PrefsStore::Format(const std::map<std::string, int32_t>& values) {
@@ -133,29 +139,78 @@ std::string PrefsStore::Format(const std::map<std::string, int32_t>& values) {
 
 void PrefsStore::Load() {
     const std::string path = FilePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // first launch: nothing stored yet
-    std::ifstream in(path, std::ios::binary);
-    if (!in || !std::filesystem::is_regular_file(path, ec)) {
-        MoveAside("it cannot be read");
-        return;
+    // Type and size are checked before opening: a FIFO would block the start,
+    // a huge file would be read whole.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) MoveAside(std::string("it cannot be read: ") + std::strerror(errno));
+        return;  // first launch: nothing stored yet
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
+    if (!S_ISREG(st.st_mode)) return MoveAside("it is not a regular file");
+    if (uintmax_t(st.st_size) > kMaxFileBytes)
+        return MoveAside("it holds " + std::to_string(st.st_size) + " bytes, more than the " +
+                         std::to_string(kMaxFileBytes) + " a store file may hold");
+    std::string text;
+    if (!ReadWhole(path, text)) return MoveAside(std::string("it cannot be read: ") + std::strerror(errno));
     std::map<std::string, int32_t> parsed;
     std::string error;
-    if (!Parse(buf.str(), parsed, error)) {
-        MoveAside(error);
-        return;
-    }
+    const bool clean = Parse(text, parsed, error);
     values_.insert(parsed.begin(), parsed.end());
+    if (clean) return;
+    // The good lines are kept; the file as it was goes aside, and a clean one
+    // replaces it now, so the bad lines cost nothing more than themselves.
+    const std::string aside = KeepAside();
+    Save();
+    EngineLog().Warning("prefs: " + path + ": " + error + "; read " + std::to_string(parsed.size()) +
+                        (parsed.size() == 1 ? " key" : " keys") + " from the other lines; " +
+                        (aside.empty() ? "could not keep a copy of the file" : "the file as it was is kept as " + aside) +
+                        (lastWriteOk_ ? " and a clean file written" : ""));
 }
 
-void PrefsStore::MoveAside(const std::string& reason) {
+bool PrefsStore::ReadWhole(const std::string& path, std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    // Checked again on what was opened, in case the name was swapped between.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || text.size() + size_t(n) > kMaxFileBytes) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return n == 0;
+        }
+        text.append(buf, size_t(n));
+    }
+}
+
+std::string PrefsStore::AsideName() const {
     const std::string path = FilePath();
     std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
     for (int n = 1; std::filesystem::exists(aside); ++n)
         aside = path + ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
+    return aside;
+}
+
+std::string PrefsStore::KeepAside() {
+    const std::string aside = AsideName();
+    std::error_code ec;
+    // A hard link keeps the old bytes without copying them; a copy where links are not allowed.
+    if (::link(FilePath().c_str(), aside.c_str()) == 0) return aside;
+    if (std::filesystem::copy_file(FilePath(), aside, ec)) return aside;
+    return {};
+}
+
+void PrefsStore::MoveAside(const std::string& reason) {
+    const std::string path = FilePath();
+    const std::string aside = AsideName();
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     EngineLog().Warning("prefs: " + path + ": " + reason + "; " +
@@ -198,6 +253,11 @@ int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
 }
 
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<int32_t> PrefsStore::Peek(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? std::nullopt : std::optional<int32_t>(it->second);
+}
 
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
     TracePrefs("set", key, value);

@@ -6,7 +6,13 @@ file(WRITE "${WORK}/nobuild/GameSOs/Game Settings.json" "{}")
 file(WRITE "${WORK}/badsettings/GameSOs/Game Settings.json" "{\"forwardSpeed\": \"fast\"}")
 file(WRITE ${WORK}/bad-input.json "{\"events\": [{\"frame\": 1, \"key\": \"Q1\", \"down\": true}]}")
 set(cases
-  "2|--frames,-5|--frames must be 0 or more"
+  "2|--frames,-5|'-5' cannot be negative"
+  "2|--frames,0x10|'0x10' is not a non-negative decimal integer"
+  "2|--frames,99999999999999999999|'99999999999999999999' is out of range"
+  "2|--frames,+5|'+5' is not a non-negative decimal integer"
+  "2|--seed,-1|'-1' cannot be negative"
+  "2|--seed,18446744073709551616|'18446744073709551616' is out of range (0 to 18446744073709551615)"
+  "2|--screenshot,x.png,--at-frame,0|'0' is out of range (1 to"
   "2|--platform,tv|--platform"
   "2|--ads,sometimes|--ads"
   "2|--backend,maybe|--backend"
@@ -39,3 +45,11 @@ foreach(c IN LISTS cases)
     message(FATAL_ERROR "'${args}' said '${err}', expected it to mention '${text}'")
   endif()
 endforeach()
+
+# Integer options are decimal: a leading zero is no octal prefix.
+execute_process(COMMAND ${BIN} --headless --profile ${WORK}/p --frames 010 --seed 007
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(FIND "${out}" "10 frames" at)
+if(NOT rc EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "--frames 010 exited with ${rc} and said '${out}${err}', expected 10 frames")
+endif()

@@ -142,6 +142,9 @@ TEST_F(Animating, ClipEventsFireOncePerPassAtTheirTime) {
     EXPECT_EQ(ears.hits, 3);
     Frames(1, 2.0);  // one long frame spans two more passes
     EXPECT_EQ(ears.hits, 5);
+    // A frame that spans thousands of passes fires the events of the last few only.
+    Frames(1, 5000.6);
+    EXPECT_EQ(ears.hits, 5 + Animator::kMaxEventPasses);
 
     // A clip that plays once fires its start and end events once each.
     animator.SetLayerWeight(1, 1);

@@ -31,6 +31,12 @@ public:
     }
     int pinged = 0;
     void Ping() { ++pinged; Mark(); }
+    // Meets bad content after a frame, as a routine that loads a template would.
+    Routine ThrowsLater() {
+        co_await NextFrame{};
+        Mark();
+        throw std::runtime_error("bad content");
+    }
 };
 
 const bool registered = TypeBuilder<Waiter>("Waiter").Op("Ping", &Waiter::Ping).Done();
@@ -43,6 +49,17 @@ protected:
     SceneObject& object = Ctx().world.CreateObject("w");
     Waiter& w = object.AddComponent<Waiter>();
 };
+
+// What a routine throws leaves the frame (the app turns bad content into exit 3)
+// instead of ending the program, and the routine is over.
+TEST_F(Routines, WhatARoutineThrowsComesOutOfTheFrame) {
+    const RoutineHandle r = w.StartRoutine(w.ThrowsLater());
+    EXPECT_THROW(Frames(1), std::runtime_error);
+    EXPECT_EQ(w.marks.size(), 1u);
+    EXPECT_FALSE(Ctx().routines.Running(r));
+    Frames(2);
+    EXPECT_EQ(w.marks.size(), 1u);
+}
 
 TEST_F(Routines, WaitOfOneAndAHalfSecondsAtSixtyFpsEndsOnFrameNinety) {
     w.StartRoutine(w.WaitFor(1.5f));
