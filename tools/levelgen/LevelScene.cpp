@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "tools/levelgen/FinaleSection.h"
+#include "tools/levelgen/Scenery.h"
 
 namespace bb::levelgen {
 
@@ -12,7 +13,8 @@ using nlohmann::json;
 
 // Degrees the follow camera looks down at the player.
 constexpr float kCameraPitch = 32.0f;
-const char* const kShirts[] = {"#D94D4D", "#4DA659", "#F2BF33", "#8C59CC", "#40B3CC", "#E6802F"};
+// Shirts keep clear of the obstacles' yellow and black and of the player's blue.
+const char* const kShirts[] = {"#D94D4D", "#4DA659", "#E667A6", "#8C59CC", "#40B3CC", "#EDEDED"};
 // Beyond this many characters a scene file is written on one line: nobody reads it, and it loads faster.
 constexpr size_t kIndentedCrowdMax = 200;
 
@@ -56,7 +58,7 @@ void WriteLane(SceneObjects& scene, const LevelLayout& l) {
                {"position", Vec(0, -0.05f, l.length * 0.5f - 10)},
                {"scale", Vec(18, 0.1f, l.length + 30)},
                {"components", json::array({{{"type", "MeshRenderer"},
-                                            {"fields", {{"primitive", "Box"}, {"color", "#8CCC8C"}}}},
+                                            {"fields", {{"primitive", "Box"}, {"color", "#E3D5B3"}}}},
                                            {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
     scene.Add({{"name", "End Line"},
                {"tag", "EndLevelPoint"},
@@ -104,6 +106,7 @@ json LevelScene(const LevelLayout& layout) {
     SceneObjects scene;
     WriteShell(scene);
     WriteLane(scene, layout);
+    WriteScenery(scene, layout);
     int index = 0;  // crowd and obstacles are numbered in one run
     WriteCrowd(scene, layout, index);
     WriteObstacles(scene, layout, index);
