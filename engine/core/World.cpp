@@ -286,7 +286,9 @@ SceneObject& World::Clone(const SceneObject& original, SceneObject* parent) {
 // ---- motion -------------------------------------------------------------------
 
 void World::NoteMoved(SceneObject& o) {
-    if (o.moved_) return;
+    // A branch without marks holds nothing that follows motion (an animated
+    // character's limbs): its moves need no note, which keeps the list short.
+    if (o.moved_ || o.SubtreeMarks() == 0) return;
     o.moved_ = true;
     moved_.emplace_back(&o);
 }

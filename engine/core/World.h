@@ -62,7 +62,8 @@ public:
     int ActiveSceneId() const { return activeScene_; }
     void SetActiveSceneId(int id) { activeScene_ = id; }
 
-    // Objects whose transform changed since the last call, each once.
+    // Objects whose transform changed since the last call, each once; only
+    // those whose subtree holds marks (SceneObject::AddMarks) are noted.
     std::vector<Handle<SceneObject>> TakeMoved();
     // The same into out, whose storage the world keeps for the next list, so a step allocates nothing.
     void TakeMoved(std::vector<Handle<SceneObject>>& out);

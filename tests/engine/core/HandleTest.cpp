@@ -114,14 +114,23 @@ TEST(Transforms, EulerAnglesRoundTrip) {
 TEST(Transforms, OnlyMovedObjectsAreReportedOnce) {
     World& world = Ctx().world;
     SceneObject& a = world.CreateObject("a");
-    world.CreateObject("b");
+    SceneObject& b = world.CreateObject("b");
+    SceneObject& unmarked = world.CreateObject("unmarked");
+    SceneObject& marked = world.CreateObject("marked child", &b);
+    a.AddMarks(1);
+    marked.AddMarks(1);
     world.TakeMoved();
     a.GetTransform().SetLocalPosition({1, 0, 0});
     a.GetTransform().SetLocalPosition({2, 0, 0});
+    unmarked.GetTransform().SetLocalPosition({1, 0, 0});  // nothing below it follows motion
     auto moved = world.TakeMoved();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].Get(), &a);
     EXPECT_TRUE(world.TakeMoved().empty());
+    b.GetTransform().SetLocalPosition({1, 0, 0});  // a parent of a marked object is noted
+    moved = world.TakeMoved();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].Get(), &b);
 }
 
 }  // namespace
