@@ -32,6 +32,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "src/game/RunStats.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
 #include "tools/levelgen/CrowdLayout.h"
 #include "tools/levelgen/LevelScene.h"
 
@@ -112,6 +113,8 @@ void Play(benchmark::State& state, CrowdMix mix, bool survivor) {
     state.counters["bumps"] = game::RunStats::Get().bumps;
     state.counters["deaths"] = game::RunStats::Get().deaths;
     state.counters["followers"] = Followers();
+    if (const auto* player = EngineWorld().FindSingle<game::GameMechanicHandler>())
+        state.counters["lane_z"] = player->GetTransform().Position().z;  // how far the player got
     // The peak counts only when this case is the first of its process.
     state.counters["peak_MB"] = ProcessKb("VmHWM") / 1024.0;
     state.counters["peak_KB_per_char"] = (ProcessKb("VmHWM") - before) / n;

@@ -6,7 +6,7 @@
 namespace bb::levelgen {
 
 namespace {
-constexpr float kStartPatch = 8.0f;  // lane units from the start where nobody is larger than the player
+constexpr float kStartPatch = 20.0f;  // lane units from the start where nobody is larger than the player
 }  // namespace
 
 LevelLayout CrowdLevelLayout(int n, CrowdMix mix) {
