@@ -51,3 +51,12 @@ if(NOT game EQUAL -1)
   message(FATAL_ERROR "dummy: the dummy game loaded the game scene: ${WORK}/dummy.jsonl")
 endif()
 expect(dummy "\"state\":\"homeScreen\"")
+
+# A level named on the command line plays over the game scene, not the stored level.
+play(pinned --scene Level_2 --frames 60)
+expect(pinned "\"op\":\"begin\",\"name\":\"GameScene\",\"mode\":\"single\"")
+expect(pinned "\"op\":\"begin\",\"name\":\"Level_2\",\"mode\":\"additive\"")
+string(FIND "${trace}" "\"name\":\"Level_1\"" first)
+if(NOT first EQUAL -1)
+  message(FATAL_ERROR "pinned: the stored level was loaded instead of Level_2: ${WORK}/pinned.jsonl")
+endif()
