@@ -1,0 +1,117 @@
+// What keeps a crowd cheap must not change play: the first level, steered
+// the same way, gives the same trace (every trigger, knock, death and state,
+// at the same frames) with the play ragdolls kept out of physics while
+// animated and the far crowd held, as with every ragdoll body in the world
+// and every character live.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Context.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSystem.h"
+#include "src/flow/UIButtonEvents.h"
+#include "src/game/RunStats.h"
+#include "src/gameplay/crowd/CrowdActivator.h"
+#include "src/template/GameStatesManager.h"
+
+namespace bb::game {
+namespace {
+
+using Ev = ScriptedInput::Event;
+
+enum class Shortcuts { Taken, None };
+
+// The trace of a scripted weave down the shipped first level.
+std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
+    ResetContext();
+    const std::string path = ::testing::TempDir() + "crowd_shortcuts_" + std::to_string(::getpid()) + ".jsonl";
+    Context& ctx = Ctx();
+    ctx.log.SetEcho(false);
+    EXPECT_TRUE(ctx.trace.Open(path));
+    std::vector<Ev> script;
+    Ev hold;
+    hold.frame = 20;
+    hold.type = Ev::Type::Button;
+    hold.down = true;
+    script.push_back(hold);
+    for (const auto& [frame, dx, frames] : {std::tuple{40, 1.5f, 60}, {160, -1.5f, 90}, {330, 1.5f, 80}, {500, -1.0f, 120}}) {
+        Ev e;
+        e.frame = uint64_t(frame);
+        e.type = Ev::Type::Drag;
+        e.value = {dx, 0};
+        e.frames = uint64_t(frames);
+        script.push_back(e);
+    }
+    auto input = std::make_unique<ScriptedInput>(script);
+    ScriptedInput& scripted = *input;
+    ctx.Install(SystemSlot::Input, std::move(input));
+    InstallPhysics(ctx);
+    InstallTweens(ctx);
+    InstallAnimation(ctx);
+    InstallUi(ctx);
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
+    SceneManager& manager = *scenes;
+    ctx.Install(SystemSlot::Scenes, std::move(scenes));
+    Scene& game = manager.LoadNow("GameScene");
+    manager.LoadNow("Level_1", LoadMode::Additive);
+    manager.SetActiveScene(game);
+    if (shortcuts == Shortcuts::None) {
+        for (RigidBody* rb : ctx.world.FindAll<RigidBody>()) {
+            rb->dormantWhileKinematic = false;
+            rb->ApplyChanges();
+        }
+        for (CrowdActivator* a : ctx.world.FindAll<CrowdActivator>()) a->behind = a->ahead = 1e6f;
+    }
+    size_t dormant = 0;
+    for (RigidBody* rb : ctx.world.FindAll<RigidBody>()) dormant += rb->Dormant() ? 1 : 0;
+    EXPECT_EQ(dormant > 0, shortcuts == Shortcuts::Taken) << dormant << " dormant bodies";
+    RunFrame(ctx, 1.0 / 60.0);
+    // Press start where the player would see it.
+    const auto buttons = ctx.world.FindAll<UIButtonEvents>();
+    EXPECT_EQ(buttons.size(), 1u);
+    if (buttons.empty()) return {};
+    const UiArea a = buttons.front()->Object().GetComponent<UiRect>()->Area();
+    const float scale = ctx.world.FindSingle<Canvas>()->Scale();
+    const glm::vec2 c = (a.min + a.size * 0.5f) * scale;
+    Ev click;
+    click.frame = 10;
+    click.type = Ev::Type::Click;
+    click.value = {c.x, float(EngineInput().ScreenHeight()) - c.y};
+    scripted.Add(click);
+    for (int i = 0; i < 60 * 40; ++i) {
+        RunFrame(ctx, 1.0 / 60.0);
+        const auto* holder = GameStatesManager::instance();
+        if (holder && holder->currentState == GameStates::gameOver) break;
+    }
+    EXPECT_GT(RunStats::Get().bumps, 0) << "the weave knocks characters";
+    ctx.trace.Close();
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::remove(path.c_str());
+    return lines;
+}
+
+TEST(CrowdShortcuts, FirstLevelPlaysTheSameWithAndWithout) {
+    const std::vector<std::string> taken = PlayFirstLevel(Shortcuts::Taken);
+    const std::vector<std::string> none = PlayFirstLevel(Shortcuts::None);
+    ASSERT_GT(taken.size(), 5u);
+    EXPECT_EQ(taken, none);
+}
+
+}  // namespace
+}  // namespace bb::game
