@@ -56,9 +56,7 @@ bool ReadDecimal(std::string& text, bool negativeAllowed, const std::string& min
     return true;
 }
 
-CLI::Validator Decimal(int64_t min, int64_t max) {
-    return Make(min < 0, std::to_string(min), std::to_string(max));
-}
+CLI::Validator Decimal(int64_t min, int64_t max) { return Make(min < 0, std::to_string(min), std::to_string(max)); }
 
 CLI::Validator DecimalUnsigned(uint64_t max) { return Make(false, "0", std::to_string(max)); }
 

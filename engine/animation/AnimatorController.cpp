@@ -56,8 +56,8 @@ public:
         return JsonReader::Float(v, field, min, max);
     }
 
-    float NumberOr(const json& obj, const char* key, float fallback, const std::string& field, double min = -double(FLT_MAX),
-                   double max = double(FLT_MAX)) const {
+    float NumberOr(const json& obj, const char* key, float fallback, const std::string& field,
+                   double min = -double(FLT_MAX), double max = double(FLT_MAX)) const {
         const json* v = JsonReader::Find(obj, key);
         return v ? Number(*v, Join(field, key), min, max) : fallback;
     }
@@ -208,7 +208,7 @@ public:
             const json& lj = layers[i];
             AnimatorLayer layer;
             layer.name = lj.contains("name") && lj.at("name").is_string() ? lj.at("name").get<std::string>()
-                                                                           : "Layer " + std::to_string(i);
+                                                                          : "Layer " + std::to_string(i);
             layer.weight = std::clamp(NumberOr(lj, "weight", i == 0 ? 1.0f : 0.0f, f), 0.0f, 1.0f);
             const json& states = Need(lj, "states", f);
             if (!states.is_array() || states.empty()) Fail(f + ".states", "expected a list of at least one state");
@@ -244,8 +244,7 @@ struct ControllerCache {
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& doc,
-                                                                       const std::string& sourceName) {
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const json& doc, const std::string& sourceName) {
     auto c = std::make_shared<AnimatorController>();
     c->name = sourceName;
     Reader r(*c);

@@ -83,8 +83,7 @@ public:
     //                "transitions": [{"from": "*", "to": "Running", "when": {"Running": true},
     //                                 "duration": 0.15, "exitTime": 0.9}]}]}
     // Times are seconds, rotations Euler degrees (x, y, z) on top of the rest pose.
-    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& doc,
-                                                              const std::string& sourceName);
+    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& doc, const std::string& sourceName);
     // Loads "animation/player" (or with ".json") from the content folder,
     // once per context. A missing or bad file is bad content like any other:
     // it throws AnimationContentError naming the file and the field.

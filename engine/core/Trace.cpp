@@ -17,7 +17,8 @@ size_t Utf8Length(std::string_view s, size_t i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     size_t n;
     unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
         n = 3;
         if (c == 0xE0) lo = 0xA0;
@@ -52,11 +53,21 @@ std::string JsonQuote(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     AppendEscaped(out, c);
@@ -95,10 +106,14 @@ std::string Trace::Format(unsigned long long frame, double time, std::string_vie
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) line += JsonQuote(v);
-                else if constexpr (std::is_same_v<V, bool>) line += v ? "true" : "false";
-                else if constexpr (std::is_same_v<V, double>) line += ShortestNumber(v);
-                else line += std::to_string(v);
+                if constexpr (std::is_same_v<V, std::string>)
+                    line += JsonQuote(v);
+                else if constexpr (std::is_same_v<V, bool>)
+                    line += v ? "true" : "false";
+                else if constexpr (std::is_same_v<V, double>)
+                    line += ShortestNumber(v);
+                else
+                    line += std::to_string(v);
             },
             f.value);
     }

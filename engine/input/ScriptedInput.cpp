@@ -61,7 +61,8 @@ ScriptedInput::Event ReadEvent(const json& e) {
         ev.type = T::Click;
         ev.value = ReadPair(e, "click", kMaxPointer);
     } else {
-        JsonReader::Fail("key", "an event needs one of \"key\", \"button\", \"pointer\", \"drag\", \"touch\", \"click\"");
+        JsonReader::Fail("key",
+                         "an event needs one of \"key\", \"button\", \"pointer\", \"drag\", \"touch\", \"click\"");
     }
     return ev;
 }
@@ -73,7 +74,8 @@ std::vector<ScriptedInput::Event> ReadScript(const json& doc, const std::string&
         if (!list) throw InputScriptError(source, "", FieldError("events", "missing (an array of events)"));
     }
     if (!list->is_array())
-        throw InputScriptError(source, "", FieldError("events", "expected an array of events, got " + JsonReader::Shown(*list)));
+        throw InputScriptError(source, "",
+                               FieldError("events", "expected an array of events, got " + JsonReader::Shown(*list)));
     std::vector<ScriptedInput::Event> events;
     events.reserve(list->size());
     for (size_t i = 0; i < list->size(); ++i) {
@@ -127,11 +129,21 @@ void ScriptedInput::Poll(uint64_t frame, InputFrame& out) {
     while (next_ < events_.size() && events_[next_].frame <= frame) {
         const Event& e = events_[next_++];
         switch (e.type) {
-            case T::Key: held_.keys.set(size_t(e.key), e.down); break;
-            case T::Button: held_.buttons[size_t(e.button)] = e.down; break;
-            case T::Pointer: held_.pointer = e.value; break;
-            case T::Touch: held_.touching = e.down; break;
-            case T::Drag: drags_.push_back({e.value, e.frame + e.frames}); break;
+            case T::Key:
+                held_.keys.set(size_t(e.key), e.down);
+                break;
+            case T::Button:
+                held_.buttons[size_t(e.button)] = e.down;
+                break;
+            case T::Pointer:
+                held_.pointer = e.value;
+                break;
+            case T::Touch:
+                held_.touching = e.down;
+                break;
+            case T::Drag:
+                drags_.push_back({e.value, e.frame + e.frames});
+                break;
             case T::Click:
                 held_.pointer = e.value;
                 held_.buttons[0] = true;

@@ -59,7 +59,10 @@ private:
     std::vector<Event> events_;  // sorted by frame, stable
     size_t next_ = 0;
     InputFrame held_;  // keys, buttons, pointer and touch carried between frames
-    struct ActiveDrag { glm::vec2 delta; uint64_t until; };
+    struct ActiveDrag {
+        glm::vec2 delta;
+        uint64_t until;
+    };
     std::vector<ActiveDrag> drags_;
     std::vector<int> releaseNextFrame_;
 };

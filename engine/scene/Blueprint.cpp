@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/scene/AssetCache.h"
+#include "engine/scene/BlueprintResolver.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/JsonReader.h"
@@ -18,30 +19,6 @@ using json = nlohmann::json;
 
 namespace {
 
-bool ParseId(const json& v, int64_t& id) {
-    if (!v.is_number_integer()) return false;
-    id = v.get<int64_t>();
-    return true;
-}
-
-std::string IdText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-
-std::string TargetName(const FieldType& type) {
-    const ComponentType* t = TypeRegistry::Get().Find(type.record);
-    return t && !t->name.empty() ? t->name : "component";
-}
-
-// Splits "10/3" into the instance id and the id inside it.
-bool SplitPath(const std::string& s, int64_t& outer, int64_t& inner) {
-    const size_t slash = s.find('/');
-    if (slash == std::string::npos || s.find('/', slash + 1) != std::string::npos) return false;
-    auto parse = [](std::string_view part, int64_t& out) {
-        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
-        return ec == std::errc() && p == part.data() + part.size() && !part.empty();
-    };
-    return parse(std::string_view(s).substr(0, slash), outer) && parse(std::string_view(s).substr(slash + 1), inner);
-}
-
 void CheckKeys(const json& entry, std::initializer_list<const char*> allowed, const std::string& file,
                const std::string& where) {
     for (auto it = entry.begin(); it != entry.end(); ++it)
@@ -51,124 +28,6 @@ void CheckKeys(const json& entry, std::initializer_list<const char*> allowed, co
 
 }  // namespace
 
-// Resolves the ids of one blueprint's file to its local keys. It adds
-// references into instances as it meets them while compiling (mutable) and
-// only looks them up while building.
-class BlueprintResolver : public ReferenceResolver {
-public:
-    BlueprintResolver(const Blueprint& bp, Blueprint* growing) : bp_(bp), growing_(growing) {}
-
-    SlotTable::Key Object(const json& id) override {
-        int64_t n = 0;
-        if (ParseId(id, n)) {
-            if (auto it = bp_.nodeIds_.find(n); it != bp_.nodeIds_.end()) return Blueprint::NodeKey(size_t(it->second));
-            if (bp_.compIds_.count(n)) throw std::runtime_error("id " + std::to_string(n) + " names a component, not an object");
-            throw std::runtime_error("dangling reference: no object with id " + std::to_string(n));
-        }
-        const Blueprint* sub;
-        int node;
-        int64_t inner;
-        Inside(id, sub, node, inner);
-        if (auto it = sub->nodeIds_.find(inner); it != sub->nodeIds_.end())
-            return Ref(id, node, Blueprint::NodeKey(size_t(it->second)));
-        throw std::runtime_error("dangling reference: template " + sub->File() + " has no object with id " +
-                                 std::to_string(inner));
-    }
-
-    SlotTable::Key Component(const json& id, const FieldType& type) override {
-        int64_t n = 0;
-        if (ParseId(id, n)) {
-            if (auto it = bp_.compIds_.find(n); it != bp_.compIds_.end()) return Fitting(bp_, it->second, type, n);
-            auto node = bp_.nodeIds_.find(n);
-            if (node == bp_.nodeIds_.end()) throw std::runtime_error("dangling reference: no object or component with id " + std::to_string(n));
-            const Blueprint::Node& nd = bp_.nodes_[size_t(node->second)];
-            if (nd.instance) {
-                const Blueprint& sub = *nd.instance;
-                for (int c : sub.nodes_[size_t(sub.root_)].comps)
-                    if (type.accepts(*sub.comps_[size_t(c)].proto)) return Ref(id, node->second, Blueprint::CompKey(size_t(c)));
-            }
-            for (int c : nd.comps)
-                if (type.accepts(*bp_.comps_[size_t(c)].proto)) return Blueprint::CompKey(size_t(c));
-            throw std::runtime_error("object with id " + std::to_string(n) + " has no " + TargetName(type));
-        }
-        const Blueprint* sub;
-        int node;
-        int64_t inner;
-        Inside(id, sub, node, inner);
-        if (auto it = sub->compIds_.find(inner); it != sub->compIds_.end()) {
-            Fitting(*sub, it->second, type, inner);
-            return Ref(id, node, Blueprint::CompKey(size_t(it->second)));
-        }
-        if (auto it = sub->nodeIds_.find(inner); it != sub->nodeIds_.end())
-            for (int c : sub->nodes_[size_t(it->second)].comps)
-                if (type.accepts(*sub->comps_[size_t(c)].proto)) return Ref(id, node, Blueprint::CompKey(size_t(c)));
-        throw std::runtime_error("nothing in template " + sub->File() + " with id " + std::to_string(inner) +
-                                 " is a " + TargetName(type));
-    }
-
-    bool Carries(const json& id, const ComponentType& type) override {
-        int64_t n = 0;
-        const Blueprint* bp = &bp_;
-        int node = -1;
-        if (ParseId(id, n)) {
-            auto it = bp_.nodeIds_.find(n);
-            if (it == bp_.nodeIds_.end()) return false;
-            node = it->second;
-            const Blueprint::Node& nd = bp_.nodes_[size_t(node)];
-            if (HasType(bp_, nd.comps, type)) return true;
-            if (!nd.instance) return false;
-            bp = nd.instance.get();
-            node = bp->root_;
-        } else {
-            int outer;
-            Inside(id, bp, outer, n);
-            auto it = bp->nodeIds_.find(n);
-            if (it == bp->nodeIds_.end()) return false;
-            node = it->second;
-        }
-        return HasType(*bp, bp->nodes_[size_t(node)].comps, type);
-    }
-
-private:
-    static bool HasType(const Blueprint& bp, const std::vector<int>& comps, const ComponentType& type) {
-        return std::any_of(comps.begin(), comps.end(), [&](int c) { return bp.comps_[size_t(c)].type == &type; });
-    }
-
-    static SlotTable::Key Fitting(const Blueprint& bp, int comp, const FieldType& type, int64_t id) {
-        const Blueprint::Comp& c = bp.comps_[size_t(comp)];
-        if (!type.accepts(*c.proto))
-            throw std::runtime_error("component id " + std::to_string(id) + " is a " + c.type->name + ", not a " +
-                                     TargetName(type));
-        return Blueprint::CompKey(size_t(comp));
-    }
-
-    // The instance and the id inside it that a path "10/3" names.
-    void Inside(const json& id, const Blueprint*& sub, int& node, int64_t& inner) const {
-        int64_t outer = 0;
-        if (!id.is_string() || !SplitPath(id.get<std::string>(), outer, inner))
-            throw std::runtime_error("a reference is an id or \"instance id/id inside\", got " + JsonReader::Shown(id));
-        auto it = bp_.nodeIds_.find(outer);
-        if (it == bp_.nodeIds_.end() || !bp_.nodes_[size_t(it->second)].instance)
-            throw std::runtime_error("dangling reference: no template instance with id " + std::to_string(outer));
-        node = it->second;
-        sub = bp_.nodes_[size_t(node)].instance.get();
-    }
-
-    SlotTable::Key Ref(const json& id, int node, SlotTable::Key inner) {
-        const std::string path = IdText(id);
-        if (auto it = bp_.refPaths_.find(path); it != bp_.refPaths_.end()) return Blueprint::RefKey(size_t(it->second));
-        if (!growing_) throw std::runtime_error("reference " + path + " was not seen while compiling");
-        const int index = int(growing_->refs_.size());
-        growing_->refs_.push_back({node, inner});
-        growing_->refPaths_[path] = index;
-        growing_->nodes_[size_t(node)].refs.push_back(index);
-        return Blueprint::RefKey(size_t(index));
-    }
-
-    const Blueprint& bp_;
-    Blueprint* growing_;
-};
-
 // Turns one parsed file into a blueprint, checking everything first.
 class BlueprintCompiler {
 public:
@@ -177,7 +36,8 @@ public:
 
     void Run() {
         if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())
-            Fail("", "objects", "expected an object with an \"objects\" array", doc_.is_object() && doc_.contains("objects") ? doc_["objects"] : doc_);
+            Fail("", "objects", "expected an object with an \"objects\" array",
+                 doc_.is_object() && doc_.contains("objects") ? doc_["objects"] : doc_);
         CheckKeys(doc_, {"objects"}, bp_.file_, "top level");
         const json& objects = doc_["objects"];
         bp_.nodes_.resize(objects.size());
@@ -219,21 +79,30 @@ private:
             nd.setName = true;
         }
         int64_t id = 0;
-        const bool hasId = o.contains("id") && ParseId(o["id"], id);
-        nd.label = "object '" + nd.name + "'" + (hasId ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
+        const bool hasId = o.contains("id") && BlueprintResolver::ParseId(o["id"], id);
+        nd.label =
+            "object '" + nd.name + "'" + (hasId ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
         if (o.contains("name") && !o["name"].is_string()) Fail(nd.label, "name", "expected a string", o["name"]);
         if (o.contains("id") && !hasId) Fail(nd.label, "id", "expected an integer", o["id"]);
-        CheckKeys(o, {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
-                      "template", "overrides"},
+        CheckKeys(o,
+                  {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
+                   "template", "overrides"},
                   bp_.file_, nd.label);
         if (hasId) {
-            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(nd.label, "id " + std::to_string(id) + " is used twice");
+            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id))
+                Fail(nd.label, "id " + std::to_string(id) + " is used twice");
             bp_.nodeIds_[id] = int(i);
         }
-        if (o.contains("template")) LoadInstance(nd, o["template"]);
-        else if (o.contains("overrides")) Fail(nd.label, "\"overrides\" apply only to a template instance");
+        if (o.contains("template"))
+            LoadInstance(nd, o["template"]);
+        else if (o.contains("overrides"))
+            Fail(nd.label, "\"overrides\" apply only to a template instance");
         if (!o.contains("components")) return;
         if (!o["components"].is_array()) Fail(nd.label, "components", "expected an array", o["components"]);
+        if (o["components"].size() > Blueprint::kMaxComponentsPerObject)
+            Fail(nd.label, "components",
+                 "expected at most " + std::to_string(Blueprint::kMaxComponentsPerObject) + " components on one object",
+                 json(o["components"].size()));
         for (const json& c : o["components"]) DeclareComponent(i, c);
     }
 
@@ -244,7 +113,8 @@ private:
             Fail(nd.label, "template '" + p + "' contains itself");
         if (templates_.size() > Blueprint::kMaxTemplateDepth)
             Fail(nd.label, "templates nest deeper than " + std::to_string(Blueprint::kMaxTemplateDepth) + " levels");
-        if (!AssetCache::Exists(p)) Fail(nd.label, "missing template '" + p + "' (no file " + AssetCache::FileOf(p) + ")");
+        if (!AssetCache::Exists(p))
+            Fail(nd.label, "missing template '" + p + "' (no file " + AssetCache::FileOf(p) + ")");
         templates_.push_back(p);
         try {
             nd.instance = Blueprint::LoadTemplate(p, templates_);
@@ -274,8 +144,9 @@ private:
         }
         if (c.contains("id")) {
             int64_t id = 0;
-            if (!ParseId(c["id"], id)) Fail(where, "id", "expected an integer", c["id"]);
-            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id)) Fail(where, "id " + std::to_string(id) + " is used twice");
+            if (!BlueprintResolver::ParseId(c["id"], id)) Fail(where, "id", "expected an integer", c["id"]);
+            if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id))
+                Fail(where, "id " + std::to_string(id) + " is used twice");
             bp_.compIds_[id] = int(bp_.comps_.size());
         }
         bp_.nodes_[node].comps.push_back(int(bp_.comps_.size()));
@@ -314,7 +185,8 @@ private:
         read("scale", vec3, &nd.scale, nd.setScale);
         if (!o.contains("parent") || o["parent"].is_null()) return;
         int64_t parent = 0;
-        if (!ParseId(o["parent"], parent)) Fail(nd.label, "parent", "expected the id of an object in this file", o["parent"]);
+        if (!BlueprintResolver::ParseId(o["parent"], parent))
+            Fail(nd.label, "parent", "expected the id of an object in this file", o["parent"]);
         auto it = bp_.nodeIds_.find(parent);
         if (it == bp_.nodeIds_.end()) Fail(nd.label, "dangling parent: no object with id " + std::to_string(parent));
         nd.parent = it->second;
@@ -372,21 +244,27 @@ private:
         int target = sub.root_;
         if (ov.contains("object")) {
             int64_t id = 0;
-            if (!ParseId(ov["object"], id)) Fail(nd.label, "override \"object\" must be an id inside the template");
+            if (!BlueprintResolver::ParseId(ov["object"], id))
+                Fail(nd.label, "override \"object\" must be an id inside the template");
             auto it = sub.nodeIds_.find(id);
             if (it == sub.nodeIds_.end())
                 Fail(nd.label, "override names no object with id " + std::to_string(id) + " in template " + sub.file_);
             target = it->second;
         }
-        if (!ov.contains("component") || !ov["component"].is_string()) Fail(nd.label, "an override needs a \"component\" name");
+        if (!ov.contains("component") || !ov["component"].is_string())
+            Fail(nd.label, "an override needs a \"component\" name");
         const std::string name = ov["component"].get<std::string>();
         const ComponentType* type = TypeRegistry::Get().FindByName(name);
         if (!type) Fail(nd.label + ", override, component " + name, "unknown component type");
         int comp = -1;
         for (int c : sub.nodes_[size_t(target)].comps)
-            if (sub.comps_[size_t(c)].type == type) { comp = c; break; }
-        if (comp < 0) Fail(nd.label + ", override, component " + name, sub.nodes_[size_t(target)].label + " of template " +
-                                                                             sub.file_ + " has no such component");
+            if (sub.comps_[size_t(c)].type == type) {
+                comp = c;
+                break;
+            }
+        if (comp < 0)
+            Fail(nd.label + ", override, component " + name,
+                 sub.nodes_[size_t(target)].label + " of template " + sub.file_ + " has no such component");
         const json fields = ov.contains("fields") ? ov["fields"] : json::object();
         // Checked now on a scratch copy, so that building can never fail halfway.
         std::unique_ptr<Component> scratch = type->copy(*sub.comps_[size_t(comp)].proto);
@@ -414,9 +292,8 @@ std::shared_ptr<const Blueprint> Blueprint::Template(const std::string& path) {
 }
 
 std::shared_ptr<const Blueprint> Blueprint::LoadTemplate(const std::string& path, std::vector<std::string>& templates) {
-    return Assets().Json<Blueprint>(path, [&](const json& doc, const std::string& file) {
-        return Compile(doc, file, templates);
-    });
+    return Assets().Json<Blueprint>(
+        path, [&](const json& doc, const std::string& file) { return Compile(doc, file, templates); });
 }
 
 SlotTable::Key Blueprint::Built::Live(SlotTable::Key local) const {
@@ -481,8 +358,10 @@ void Blueprint::Build(World& world, SceneObject* parent, std::vector<SceneObject
         if (const ComponentType* type = TypeRegistry::Get().Find(c->Type()))
             for (const auto& remap : type->remaps) remap(*c, map);
     for (size_t i = 0; i < n; ++i) {
-        if (nodes_[i].instance) inFileOrder.insert(inFileOrder.end(), instanceObjects[i].begin(), instanceObjects[i].end());
-        else inFileOrder.push_back(objs[i]);
+        if (nodes_[i].instance)
+            inFileOrder.insert(inFileOrder.end(), instanceObjects[i].begin(), instanceObjects[i].end());
+        else
+            inFileOrder.push_back(objs[i]);
     }
 }
 

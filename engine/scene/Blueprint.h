@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SlotTable.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 
@@ -56,6 +56,8 @@ public:
     // refused when compiled. The crowd level of 10,000 characters builds
     // 40,021 objects and 90,042 components.
     static constexpr size_t kMaxObjects = 100'000, kMaxComponents = 250'000;
+    // The most components on one object (a real one carries a handful).
+    static constexpr size_t kMaxComponentsPerObject = 64;
     // The most templates inside each other (a template instance in a template ...).
     static constexpr size_t kMaxTemplateDepth = 32;
 

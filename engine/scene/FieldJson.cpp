@@ -43,14 +43,19 @@ OpArg ReadArg(const Operation& op, const json* v, ReferenceResolver& refs, const
     }
     if (!v) Fail(path, "operation " + op.name + " needs an argument");
     switch (op.arg) {
-        case ArgKind::Bool: return JsonReader::Bool(*v, path);
-        case ArgKind::Int: return ReadInt(*v, path);
-        case ArgKind::Float: return ReadFloat(*v, path);
-        case ArgKind::String: return ReadString(*v, path);
+        case ArgKind::Bool:
+            return JsonReader::Bool(*v, path);
+        case ArgKind::Int:
+            return ReadInt(*v, path);
+        case ArgKind::Float:
+            return ReadFloat(*v, path);
+        case ArgKind::String:
+            return ReadString(*v, path);
         case ArgKind::Object:
             if (v->is_null()) return Handle<SceneObject>();
             return Handle<SceneObject>(Resolve(path, [&] { return refs.Object(*v); }));
-        case ArgKind::None: break;
+        case ArgKind::None:
+            break;
     }
     return {};
 }
@@ -96,40 +101,65 @@ const std::vector<FieldInfo>& RecordFieldsOf(const FieldType& type, const std::s
 void FieldJson::Read(const FieldType& type, const json& v, void* value, ReferenceResolver& refs,
                      const std::string& path) {
     switch (type.kind) {
-        case FieldKind::Bool: *static_cast<bool*>(value) = JsonReader::Bool(v, path); return;
-        case FieldKind::Int:
-            *static_cast<int32_t*>(value) = int32_t(JsonReader::Integer(
-                v, path, int64_t(std::max(type.min, double(INT32_MIN))), int64_t(std::min(type.max, double(INT32_MAX)))));
+        case FieldKind::Bool:
+            *static_cast<bool*>(value) = JsonReader::Bool(v, path);
             return;
-        case FieldKind::Float: *static_cast<float*>(value) = JsonReader::Float(v, path, type.min, type.max); return;
-        case FieldKind::String: *static_cast<std::string*>(value) = ReadString(v, path); return;
+        case FieldKind::Int:
+            *static_cast<int32_t*>(value) =
+                int32_t(JsonReader::Integer(v, path, int64_t(std::max(type.min, double(INT32_MIN))),
+                                            int64_t(std::min(type.max, double(INT32_MAX)))));
+            return;
+        case FieldKind::Float:
+            *static_cast<float*>(value) = JsonReader::Float(v, path, type.min, type.max);
+            return;
+        case FieldKind::String:
+            *static_cast<std::string*>(value) = ReadString(v, path);
+            return;
         case FieldKind::TemplatePath:
         case FieldKind::AssetPath: {
             std::string p = ReadString(v, path);
             if (!p.empty() && !AssetCache::Exists(p))
-                Fail(path, std::string(type.kind == FieldKind::TemplatePath ? "missing template '" : "missing asset '") + p +
-                               "' (no file " + AssetCache::FileOf(p) + ")");
+                Fail(path,
+                     std::string(type.kind == FieldKind::TemplatePath ? "missing template '" : "missing asset '") + p +
+                         "' (no file " + AssetCache::FileOf(p) + ")");
             *static_cast<std::string*>(value) = std::move(p);
             return;
         }
         case FieldKind::Enum: {
             const std::string name = ReadString(v, path);
             for (const auto& [n, x] : type.enumValues)
-                if (n == name) { type.setEnum(value, x); return; }
+                if (n == name) {
+                    type.setEnum(value, x);
+                    return;
+                }
             std::string known;
             for (const auto& [n, x] : type.enumValues) known += (known.empty() ? "" : ", ") + n;
             Fail(path, "unknown value \"" + name + "\" (expected one of " + known + ")");
         }
-        case FieldKind::Vec2: *static_cast<glm::vec2*>(value) = JsonReader::Vec<2>(v, path, type.min, type.max); return;
-        case FieldKind::Vec3: *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max); return;
-        case FieldKind::Euler: *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max); return;
-        case FieldKind::Vec4: *static_cast<glm::vec4*>(value) = JsonReader::Vec<4>(v, path, type.min, type.max); return;
-        case FieldKind::Color: *static_cast<glm::vec4*>(value) = JsonReader::Color(v, path); return;
-        case FieldKind::Quat: *static_cast<glm::quat*>(value) = JsonReader::Rotation(v, path); return;
+        case FieldKind::Vec2:
+            *static_cast<glm::vec2*>(value) = JsonReader::Vec<2>(v, path, type.min, type.max);
+            return;
+        case FieldKind::Vec3:
+            *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max);
+            return;
+        case FieldKind::Euler:
+            *static_cast<glm::vec3*>(value) = JsonReader::Vec<3>(v, path, type.min, type.max);
+            return;
+        case FieldKind::Vec4:
+            *static_cast<glm::vec4*>(value) = JsonReader::Vec<4>(v, path, type.min, type.max);
+            return;
+        case FieldKind::Color:
+            *static_cast<glm::vec4*>(value) = JsonReader::Color(v, path);
+            return;
+        case FieldKind::Quat:
+            *static_cast<glm::quat*>(value) = JsonReader::Rotation(v, path);
+            return;
         case FieldKind::Mask: {
             const uint32_t bits = JsonReader::Mask(v, path);
-            if (type.unsignedMask) *static_cast<uint32_t*>(value) = bits;
-            else *static_cast<int32_t*>(value) = int32_t(bits);
+            if (type.unsignedMask)
+                *static_cast<uint32_t*>(value) = bits;
+            else
+                *static_cast<int32_t*>(value) = int32_t(bits);
             return;
         }
         case FieldKind::ObjectRef:
@@ -139,7 +169,9 @@ void FieldJson::Read(const FieldType& type, const json& v, void* value, Referenc
         case FieldKind::ComponentRef:
             type.setKey(value, v.is_null() ? SlotTable::Key{} : Resolve(path, [&] { return refs.Component(v, type); }));
             return;
-        case FieldKind::Events: *static_cast<EventList*>(value) = ReadEvents(v, refs, path); return;
+        case FieldKind::Events:
+            *static_cast<EventList*>(value) = ReadEvents(v, refs, path);
+            return;
         case FieldKind::Array:
             if (!v.is_array()) Fail(path, "expected a list, got " + Shown(v));
             type.resize(value, v.size());
@@ -167,12 +199,16 @@ void FieldJson::ReadFields(const std::vector<FieldInfo>& fields, const json& val
 
 json FieldJson::Write(const FieldType& type, void* value, ReferenceNamer& names) {
     switch (type.kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(value);
-        case FieldKind::Int: return *static_cast<int32_t*>(value);
-        case FieldKind::Float: return double(*static_cast<float*>(value));
+        case FieldKind::Bool:
+            return *static_cast<bool*>(value);
+        case FieldKind::Int:
+            return *static_cast<int32_t*>(value);
+        case FieldKind::Float:
+            return double(*static_cast<float*>(value));
         case FieldKind::String:
         case FieldKind::TemplatePath:
-        case FieldKind::AssetPath: return *static_cast<std::string*>(value);
+        case FieldKind::AssetPath:
+            return *static_cast<std::string*>(value);
         case FieldKind::Enum: {
             const int32_t x = type.getEnum(value);
             for (const auto& [n, e] : type.enumValues)
@@ -201,7 +237,8 @@ json FieldJson::Write(const FieldType& type, void* value, ReferenceNamer& names)
             return type.unsignedMask ? *static_cast<uint32_t*>(value) : uint32_t(*static_cast<int32_t*>(value));
         case FieldKind::ObjectRef:
         case FieldKind::TransformRef:
-        case FieldKind::ComponentRef: return names.Name(type.getKey(value));
+        case FieldKind::ComponentRef:
+            return names.Name(type.getKey(value));
         case FieldKind::Events: {
             const auto& list = *static_cast<EventList*>(value);
             if (!list.Present()) return nullptr;
@@ -211,9 +248,12 @@ json FieldJson::Write(const FieldType& type, void* value, ReferenceNamer& names)
                 std::visit(
                     [&](const auto& a) {
                         using A = std::decay_t<decltype(a)>;
-                        if constexpr (std::is_same_v<A, Handle<SceneObject>>) call["arg"] = names.Name(a.Key());
-                        else if constexpr (std::is_same_v<A, float>) call["arg"] = double(a);
-                        else if constexpr (!std::is_same_v<A, std::monostate>) call["arg"] = a;
+                        if constexpr (std::is_same_v<A, Handle<SceneObject>>)
+                            call["arg"] = names.Name(a.Key());
+                        else if constexpr (std::is_same_v<A, float>)
+                            call["arg"] = double(a);
+                        else if constexpr (!std::is_same_v<A, std::monostate>)
+                            call["arg"] = a;
                     },
                     c.arg);
                 out.push_back(std::move(call));

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SlotTable.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/ContentError.h"
 
 namespace bb {

@@ -1,11 +1,11 @@
 #include "engine/scene/JsonReader.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
@@ -26,11 +26,14 @@ void CheckDepth(std::string_view text, const std::string& file) {
         const char c = text[i];
         if (c == '\n') ++line;
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > JsonReader::kMaxDepth)
                 throw ContentError(file + ": line " + std::to_string(line) + ": arrays and objects nest deeper than " +
@@ -113,7 +116,8 @@ int64_t JsonReader::Integer(const json& v, const std::string& field, int64_t min
     }
     if (outside) {
         if (min == INT32_MIN && max == INT32_MAX) Fail(field, "integer out of the 32-bit range: " + Shown(v));
-        Fail(field, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + Shown(v));
+        Fail(field,
+             "expected an integer from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + Shown(v));
     }
     return v.get<int64_t>();
 }
@@ -147,7 +151,8 @@ glm::quat JsonReader::Rotation(const json& v, const std::string& field) {
     if (v.is_array() && v.size() == 4) {
         const glm::vec4 q = Vec<4>(v, field);
         const glm::quat out(q.w, q.x, q.y, q.z);
-        if (!(glm::length(q) >= 1e-6f) || !std::isfinite(glm::length(q))) Fail(field, "a rotation quaternion cannot be zero");
+        if (!(glm::length(q) >= 1e-6f) || !std::isfinite(glm::length(q)))
+            Fail(field, "a rotation quaternion cannot be zero");
         return glm::normalize(out);
     }
     Fail(field, "expected Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w], got " + Shown(v));
@@ -155,14 +160,16 @@ glm::quat JsonReader::Rotation(const json& v, const std::string& field) {
 
 uint32_t JsonReader::Mask(const json& v, const std::string& field) {
     if (v.is_number_integer()) {
-        if (v.is_number_unsigned() ? v.get<uint64_t>() > 0xFFFFFFFFull : v.get<int64_t>() < std::numeric_limits<int32_t>::min())
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > 0xFFFFFFFFull
+                                   : v.get<int64_t>() < std::numeric_limits<int32_t>::min())
             Fail(field, "a layer mask has 32 bits: " + Shown(v));
         return uint32_t(v.get<int64_t>());
     }
     if (!v.is_array()) Fail(field, "expected a layer mask (an integer or a list of layers 0 to 31), got " + Shown(v));
     uint32_t bits = 0;
     for (const json& layer : v) {
-        if (!layer.is_number_integer() || (layer.is_number_unsigned() ? layer.get<uint64_t>() > 31 : layer.get<int64_t>() < 0))
+        if (!layer.is_number_integer() ||
+            (layer.is_number_unsigned() ? layer.get<uint64_t>() > 31 : layer.get<int64_t>() < 0))
             Fail(field, "a layer is a number from 0 to 31, got " + Shown(layer));
         bits |= 1u << layer.get<int>();
     }

@@ -20,11 +20,12 @@ struct SceneEvents {
     Event<Scene&, LoadMode> loaded;
 };
 
-
 void TraceScene(const char* op, const std::string& name, const LoadMode* mode) {
     if (!EngineTrace().Enabled()) return;
-    if (mode) EngineTrace().Write("scene", {{"op", op}, {"name", name}, {"mode", LoadModeName(*mode)}});
-    else EngineTrace().Write("scene", {{"op", op}, {"name", name}});
+    if (mode)
+        EngineTrace().Write("scene", {{"op", op}, {"name", name}, {"mode", LoadModeName(*mode)}});
+    else
+        EngineTrace().Write("scene", {{"op", op}, {"name", name}});
 }
 }  // namespace
 
@@ -47,7 +48,8 @@ std::vector<std::string> SceneManager::ReadBuildList() {
     const std::string file = AssetCache::FileOf("build");
     const nlohmann::json doc = AssetCache::ReadJson(file);
     if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
-        throw ContentError(file, "", FieldError("scenes", "expected a list of scene names, as {\"scenes\": [names...]}"));
+        throw ContentError(file, "",
+                           FieldError("scenes", "expected a list of scene names, as {\"scenes\": [names...]}"));
     std::vector<std::string> names;
     const nlohmann::json& list = doc["scenes"];
     for (size_t i = 0; i < list.size(); ++i) {
@@ -131,7 +133,8 @@ Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     // Checked whole before anything changes, so a bad file loads nothing.
     std::vector<std::string> templates{path};
     std::shared_ptr<const Blueprint> bp = Assets().Json<Blueprint>(
-        path, [&](const nlohmann::json& doc, const std::string& file) { return Blueprint::Compile(doc, file, templates); });
+        path,
+        [&](const nlohmann::json& doc, const std::string& file) { return Blueprint::Compile(doc, file, templates); });
     World& world = EngineWorld();
     if (mode == LoadMode::Single) {
         for (SceneObject* root : world.Roots())

@@ -1,15 +1,15 @@
 #include "engine/storage/PrefsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -40,7 +40,10 @@ std::string EscapeKey(std::string_view key) {
 bool UnescapeKey(std::string_view in, std::string& out) {
     out.clear();
     for (size_t i = 0; i < in.size(); ++i) {
-        if (in[i] != '%') { out += in[i]; continue; }
+        if (in[i] != '%') {
+            out += in[i];
+            continue;
+        }
         if (i + 2 >= in.size()) return false;
         int v = 0;
         auto [p, ec] = std::from_chars(in.data() + i + 1, in.data() + i + 3, v, 16);
@@ -85,8 +88,10 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, int32_t>& ou
     int bad = 0;
     // Every problem is noted; the first few are named.
     auto note = [&](const std::string& problem) {
-        if (++bad <= 3) error += (error.empty() ? "" : "; ") + problem;
-        else if (bad == 4) error += "; ...";
+        if (++bad <= 3)
+            error += (error.empty() ? "" : "; ") + problem;
+        else if (bad == 4)
+            error += "; ...";
     };
     std::vector<std::string_view> lines;
     size_t start = 0;
@@ -103,11 +108,15 @@ bool PrefsStore::Parse(std::string_view text, std::map<std::string, int32_t>& ou
         start = end + 1;
     }
     size_t first = 0;
-    if (!lines.empty() && lines.front() == kHeader) first = 1;
-    else note("line 1: expected the header \"" + std::string(kHeader) + "\"");
+    if (!lines.empty() && lines.front() == kHeader)
+        first = 1;
+    else
+        note("line 1: expected the header \"" + std::string(kHeader) + "\"");
     size_t last = lines.size();
-    if (last > first && lines.back() == kFooter) --last;
-    else if (bad == 0) note("missing the closing \"end\" line (the file was cut short)");
+    if (last > first && lines.back() == kFooter)
+        --last;
+    else if (bad == 0)
+        note("missing the closing \"end\" line (the file was cut short)");
     for (size_t i = first; i < last; ++i) {
         const std::string_view line = lines[i];
         const size_t eq = line.find('=');
@@ -161,10 +170,11 @@ void PrefsStore::Load() {
     // replaces it now, so the bad lines cost nothing more than themselves.
     const std::string aside = KeepAside();
     Save();
-    EngineLog().Warning("prefs: " + path + ": " + error + "; read " + std::to_string(parsed.size()) +
-                        (parsed.size() == 1 ? " key" : " keys") + " from the other lines; " +
-                        (aside.empty() ? "could not keep a copy of the file" : "the file as it was is kept as " + aside) +
-                        (lastWriteOk_ ? " and a clean file written" : ""));
+    EngineLog().Warning(
+        "prefs: " + path + ": " + error + "; read " + std::to_string(parsed.size()) +
+        (parsed.size() == 1 ? " key" : " keys") + " from the other lines; " +
+        (aside.empty() ? "could not keep a copy of the file" : "the file as it was is kept as " + aside) +
+        (lastWriteOk_ ? " and a clean file written" : ""));
 }
 
 bool PrefsStore::ReadWhole(const std::string& path, std::string& text) {
@@ -262,8 +272,10 @@ std::optional<int32_t> PrefsStore::Peek(std::string_view key) const {
 void PrefsStore::SetInt(std::string_view key, int32_t value) {
     TracePrefs("set", key, value);
     auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(std::string(key), value);
-    else it->second = value;
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        it->second = value;
     Save();
 }
 

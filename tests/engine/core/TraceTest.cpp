@@ -11,7 +11,9 @@ namespace {
 // passes through, and each byte that is not part of it is escaped as the code
 // point of the same number.
 TEST(TraceLines, AreValidJsonWhateverBytesAMessageHolds) {
-    const struct { std::string in, quoted; } cases[] = {
+    const struct {
+        std::string in, quoted;
+    } cases[] = {
         {"plain \"quoted\" \\ tab\t", R"("plain \"quoted\" \\ tab\t")"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE\""},
         {"key \xFF end", R"("key \u00ff end")"},

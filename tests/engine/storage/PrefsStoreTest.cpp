@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/LogCapture.h"
@@ -69,7 +69,11 @@ std::vector<std::string> Aside(const fs::path& dir) {
 // A bad line costs only itself: the good keys are read, the file as it was
 // is kept aside with a warning, and a clean file replaces it at once.
 TEST_F(Prefs, BadLinesLoseOnlyThemselves) {
-    const struct { const char* what; std::string text; int32_t coins, high; } cases[] = {
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t coins, high;
+    } cases[] = {
         {"no header", "CurrentCOINS=5\nCurrentHIGHXP=7\nend\n", 5, 7},
         {"no end line", "bigbump-prefs 1\nCurrentCOINS=5\nCurrentHIGHXP=7\n", 5, 7},
         {"cut inside the last value", "bigbump-prefs 1\nCurrentHIGHXP=7\nCurrentCOINS=12", 0, 7},
