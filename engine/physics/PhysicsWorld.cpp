@@ -19,10 +19,6 @@ using physics_detail::ToBt;
 
 PhysicsWorld::Impl::Impl(const PhysicsDef& d) : def(d), world2D(d.gravity2D) {
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-    // The fixed tree takes every proxy that stopped moving; the stock setting
-    // then rebalances 1% of all its leaves each step, every step a crowd
-    // character stops animating. One pass a step keeps that flat.
-    broadphase.m_fupdates = 0;
     world.setGravity(ToBt(def.gravity));
     world.setForceUpdateAllAabbs(false);
     world.UseOwnIslandManager();

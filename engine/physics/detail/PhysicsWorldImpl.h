@@ -21,6 +21,7 @@
 #include "engine/physics/PlanarBody.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/detail/BulletWorld.h"
+#include "engine/physics/detail/LayerBroadphase.h"
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/PhysicsProxy.h"
 #include "engine/physics/detail/ProxyTable.h"
@@ -45,7 +46,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     physics_detail::PairFilter filter;
     physics_detail::TriggerDispatcher dispatcher{&config, filter};
-    btDbvtBroadphase broadphase;
+    physics_detail::LayerBroadphase broadphase{filter};
     btSequentialImpulseConstraintSolver solver;
     physics_detail::BulletWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
