@@ -82,6 +82,27 @@ TEST_F(Triggers, LayerMatrixFiltersTriggerPairs) {
     }
 }
 
+// The broad phase files an object under its layer: one that changes layer
+// while registered meets the new layer's partners once it moves, and no
+// longer the old one's.
+TEST_F(Triggers, ObjectChangingLayerMeetsTheNewLayersPartnersOnceItMoves) {
+    PhysicsWorld& w = Physics();
+    w.SetLayerCollision(1, 3, false);
+    w.SetLayerCollision(2, 3, false);
+    w.SetLayerCollision(1, 2, true);
+    SceneObject& sensor = Object("sensor", {0, 0, 0}, 1);
+    Box(sensor, {2, 2, 2}, true);
+    SceneObject& mover = Object("mover", {0.2f, 0, 0}, 3);
+    Box(mover, {1, 1, 1}, true);
+    Frame(2);
+    EXPECT_TRUE(events.empty());
+    mover.SetLayer(2);
+    mover.GetTransform().SetPosition({0.3f, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "mover"),
+                                                Line(FrameNo(), "mover", "enter", "sensor")}));
+}
+
 TEST_F(Triggers, SwitchingOffInsideSendsNoExitAndSwitchingOnEntersAgain) {
     enum class Off { DisableCollider, DeactivateObject };
     for (Off way : {Off::DisableCollider, Off::DeactivateObject}) {
