@@ -21,7 +21,11 @@ void SceneObject::SetTag(std::string tag) {
 
 void SceneObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "layers are 0..31");
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    // Systems that file objects by layer (the physics broad phase) look again, as after a move.
+    NoteMoved();
 }
 
 void SceneObject::SetActive(bool active) {

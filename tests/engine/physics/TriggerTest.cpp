@@ -83,9 +83,9 @@ TEST_F(Triggers, LayerMatrixFiltersTriggerPairs) {
 }
 
 // The broad phase files an object under its layer: one that changes layer
-// while registered meets the new layer's partners once it moves, and no
-// longer the old one's.
-TEST_F(Triggers, ObjectChangingLayerMeetsTheNewLayersPartnersOnceItMoves) {
+// while registered meets the new layer's partners from the next step, moving
+// or not.
+TEST_F(Triggers, ObjectChangingLayerMeetsTheNewLayersPartners) {
     PhysicsWorld& w = Physics();
     w.SetLayerCollision(1, 3, false);
     w.SetLayerCollision(2, 3, false);
@@ -97,7 +97,6 @@ TEST_F(Triggers, ObjectChangingLayerMeetsTheNewLayersPartnersOnceItMoves) {
     Frame(2);
     EXPECT_TRUE(events.empty());
     mover.SetLayer(2);
-    mover.GetTransform().SetPosition({0.3f, 0, 0});
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "mover"),
                                                 Line(FrameNo(), "mover", "enter", "sensor")}));
