@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/ContentRoot.h"
+#include "engine/scene/JsonReader.h"
 #include "engine/sdk/AdNetwork.h"
 
 namespace bb::game {
@@ -16,7 +17,7 @@ void ReadUnit(const nlohmann::json& doc, const std::string& file, const char* fi
     if (it == doc.end()) {
         EngineLog().Error(file + ": field '" + field + "' is missing; the placeholder " + out + " is used");
     } else if (!it->is_string() || !sdk::AdNetwork::ValidUnitId(it->get<std::string>())) {
-        EngineLog().Error(file + ": field '" + field + "': " + it->dump() + " is not an ad-unit id (" +
+        EngineLog().Error(file + ": field '" + field + "': " + JsonReader::Shown(*it) + " is not an ad-unit id (" +
                           std::string(sdk::AdNetwork::kUnitPrefix) +
                           ", 16 digits, '/', 10 digits); the placeholder " + out + " is used");
     } else {
@@ -28,16 +29,12 @@ void ReadUnit(const nlohmann::json& doc, const std::string& file, const char* fi
 AdSettings AdSettings::Load() {
     AdSettings s;
     const std::string file = ContentRoot() + "/" + kAssetPath + ".json";
-    std::ifstream in(file);
-    if (!in) {
-        EngineLog().Error(file + ": cannot read the ad settings; the placeholder ad units are used");
-        return s;
-    }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        EngineLog().Error(file + ": not JSON (" + e.what() + "); the placeholder ad units are used");
+        // The one content reader: its nesting, size and number limits hold here too.
+        doc = JsonReader::ParseFile(file);
+    } catch (const ContentError& e) {
+        EngineLog().Error(std::string(e.what()) + "; the placeholder ad units are used");
         return s;
     }
     if (!doc.is_object()) {

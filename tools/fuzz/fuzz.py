@@ -192,7 +192,7 @@ def targets(content):
         'scene': scenes,
         'template': [t + '.json' for t in template_paths(content)],
         'build': ['build.json'],
-        'settings': ['GameSOs/Game Settings.json'],
+        'settings': sorted('GameSOs/' + f for f in os.listdir(os.path.join(content, 'GameSOs')) if f.endswith('.json')),
         'animation': anims,
     }
 
