@@ -99,8 +99,10 @@ class SurvivorBot : public Input {
         if (!s || !pc) return;
         if (s->inputType == game::InputType::KEYBOARD) {
             const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
-            if (error > step * 0.5f) out.keys.set(size_t(Key::D));
-            else if (error < -step * 0.5f) out.keys.set(size_t(Key::A));
+            if (error > step * 0.5f)
+                out.keys.set(size_t(Key::D));
+            else if (error < -step * 0.5f)
+                out.keys.set(size_t(Key::A));
             return;
         }
         const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);

@@ -23,11 +23,11 @@
 #include "bench/SurvivorBot.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Context.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "src/game/RunStats.h"
@@ -41,8 +41,8 @@ namespace {
 using namespace bb;
 using levelgen::CrowdMix;
 
-constexpr int kWarmFrames = 60;     // the level starts and the run begins
-constexpr int kPlayFrames = 1200;   // then this many frames are timed
+constexpr int kWarmFrames = 60;    // the level starts and the run begins
+constexpr int kPlayFrames = 1200;  // then this many frames are timed
 
 // The scene files written by this run, removed when it ends.
 struct WrittenFiles {
@@ -141,7 +141,12 @@ void BM_CrowdLevelLoad(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_CrowdLevelLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3)->Complexity(benchmark::oN);
+BENCHMARK(BM_CrowdLevelLoad)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

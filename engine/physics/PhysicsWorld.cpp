@@ -8,9 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/Access.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
-#include "engine/physics/SphereCollider.h"
 
 namespace bb {
 

@@ -32,10 +32,10 @@ struct PhysicsDef {
 struct PhysicsStats {
     size_t colliders = 0;
     size_t bodies = 0;
-    size_t joints = 0;          // constraints acting now
+    size_t joints = 0;  // constraints acting now
     size_t bodies2D = 0;
-    size_t overlaps = 0;        // trigger pairs inside each other now
-    uint64_t fixedSteps = 0;    // since the world was made
+    size_t overlaps = 0;      // trigger pairs inside each other now
+    uint64_t fixedSteps = 0;  // since the world was made
 };
 
 // The 3D world (rigid bodies, colliders, triggers, joints) and the 2D world,

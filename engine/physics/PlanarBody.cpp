@@ -40,8 +40,10 @@ void PlanarBody::OnDisable() {
 void PlanarBody::AddForce(const glm::vec2& f, PlanarForce mode) {
     b2Body* body = Box2DBody(*this);
     if (!body || isKinematic) return;
-    if (mode == PlanarForce::Impulse) body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
-    else body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    if (mode == PlanarForce::Impulse)
+        body->ApplyLinearImpulseToCenter(b2Vec2(f.x, f.y), true);
+    else
+        body->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
 }
 
 glm::vec2 PlanarBody::Velocity() const {

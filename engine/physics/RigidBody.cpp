@@ -56,7 +56,8 @@ void RigidBody::SetKinematic(bool kinematic) {
     }
     // The simulated body decides, so that a field edited straight away still switches.
     if (kinematic == body->isKinematicObject()) return;
-    WithRecord(*this, [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.SetKinematic(p, kinematic); });
+    WithRecord(*this,
+               [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.SetKinematic(p, kinematic); });
 }
 
 void RigidBody::ApplyChanges() {

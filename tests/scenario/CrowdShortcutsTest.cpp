@@ -48,7 +48,8 @@ std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
     hold.type = Ev::Type::Button;
     hold.down = true;
     script.push_back(hold);
-    for (const auto& [frame, dx, frames] : {std::tuple{40, 1.5f, 60}, {160, -1.5f, 90}, {330, 1.5f, 80}, {500, -1.0f, 120}}) {
+    for (const auto& [frame, dx, frames] :
+         {std::tuple{40, 1.5f, 60}, {160, -1.5f, 90}, {330, 1.5f, 80}, {500, -1.0f, 120}}) {
         Ev e;
         e.frame = uint64_t(frame);
         e.type = Ev::Type::Drag;

@@ -6,7 +6,7 @@ namespace bb::levelgen {
 
 // Who stands on the crowd benchmark lane.
 enum class CrowdMix {
-    Mixed,      // sizes drawn: about a quarter knockable at the start, the rest larger; none larger in the first 20 units
+    Mixed,  // sizes drawn: about a quarter knockable at the start, the rest larger; none larger in the first 20 units
     Knockable,  // every character at size addition 0: a growing crowd chases the player
 };
 

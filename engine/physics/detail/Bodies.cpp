@@ -65,7 +65,8 @@ void Impl::ListDynamic(BodyProxy& b) {
 }
 
 Impl::BodyProxy::Built Impl::BuiltFrom(const RigidBody& rb) {
-    return {rb.mass,       rb.drag,          rb.angularDrag,    rb.isKinematic, rb.useGravity, rb.dormantWhileKinematic,
+    return {rb.mass,           rb.drag,          rb.angularDrag,
+            rb.isKinematic,    rb.useGravity,    rb.dormantWhileKinematic,
             rb.freezePosition, rb.freezeRotation};
 }
 
@@ -90,27 +91,33 @@ void Impl::RebuildBody(BodyProxy& b) {
     }
     btCollisionShape* shape = b.primary ? b.primary->shape.get() : &emptyShape;
     body.setCollisionShape(shape);
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (rb.IsKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (!b.primary || b.primary->collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     body.setCollisionFlags(flags);
     const float mass = rb.IsKinematic() ? 0.0f : std::max(1e-4f, rb.mass);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) {
-        if (b.primary) shape->calculateLocalInertia(mass, inertia);
-        else inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.01f);  // a 0.1 sphere, so it can still turn
+        if (b.primary)
+            shape->calculateLocalInertia(mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.01f);  // a 0.1 sphere, so it can still turn
     }
     body.setMassProps(mass, inertia);
     body.updateInertiaTensor();
     body.setDamping(std::max(0.0f, rb.drag) / (1.0f + std::max(0.0f, rb.drag)),
                     std::max(0.0f, rb.angularDrag) / (1.0f + std::max(0.0f, rb.angularDrag)));
-    body.setLinearFactor(btVector3(rb.freezePosition.x ? 0 : 1, rb.freezePosition.y ? 0 : 1, rb.freezePosition.z ? 0 : 1));
-    body.setAngularFactor(btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(rb.freezePosition.x ? 0 : 1, rb.freezePosition.y ? 0 : 1, rb.freezePosition.z ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(rb.freezeRotation.x ? 0 : 1, rb.freezeRotation.y ? 0 : 1, rb.freezeRotation.z ? 0 : 1));
     body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.setSleepingThresholds(0.05f, 0.05f);
     const Collider* shaping = b.primary ? b.primary->collider : nullptr;
-    btTransform pose = shaping ? ColliderPose(*shaping, *b.object)
-                               : btTransform(ToBt(b.object->GetTransform().Rotation()), ToBt(b.object->GetTransform().Position()));
+    btTransform pose =
+        shaping ? ColliderPose(*shaping, *b.object)
+                : btTransform(ToBt(b.object->GetTransform().Rotation()), ToBt(b.object->GetTransform().Position()));
     body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
     body.setUserPointer(b.primary);

@@ -7,8 +7,10 @@ void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatch
     int index = 0;
     for (int i = 0; i < bodies.size(); ++i) {
         btRigidBody* b = bodies[i];
-        if (!b->isStaticOrKinematicObject()) b->setIslandTag(index++);
-        else b->setIslandTag(-1);
+        if (!b->isStaticOrKinematicObject())
+            b->setIslandTag(index++);
+        else
+            b->setIslandTag(-1);
         b->setCompanionId(-1);
         b->setHitFraction(1.0f);
     }

@@ -69,10 +69,14 @@ void Impl::UnresolveJoint(JointProxy& j) {
 }
 
 void Impl::TrackJoint(JointProxy& j) {
-    if (j.own && j.connected) pendingJoints.erase(j.seq);
-    else pendingJoints.emplace(j.seq, &j);
-    if (j.constraint) actingJoints.emplace(j.seq, &j);
-    else actingJoints.erase(j.seq);
+    if (j.own && j.connected)
+        pendingJoints.erase(j.seq);
+    else
+        pendingJoints.emplace(j.seq, &j);
+    if (j.constraint)
+        actingJoints.emplace(j.seq, &j);
+    else
+        actingJoints.erase(j.seq);
 }
 
 // Resolves and refreshes, in registration order, every joint for which that

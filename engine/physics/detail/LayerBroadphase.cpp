@@ -135,8 +135,10 @@ void LayerBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) 
     bool any = false;
     for (const btDbvt& t : trees_) {
         if (t.empty()) continue;
-        if (!any) bounds = t.m_root->volume;
-        else Merge(bounds, t.m_root->volume, bounds);
+        if (!any)
+            bounds = t.m_root->volume;
+        else
+            Merge(bounds, t.m_root->volume, bounds);
         any = true;
     }
     aabbMin = bounds.Mins();

@@ -116,8 +116,8 @@ void Impl::Push(SceneObject& root) {
             if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.insert(ch).second) continue;
             const Transform& t = ch->GetTransform();
             stack.push_back({ch,
-                             {at.position + at.rotation * (at.scale * t.LocalPosition()), at.rotation * t.LocalRotation(),
-                              at.scale * t.LocalScale()}});
+                             {at.position + at.rotation * (at.scale * t.LocalPosition()),
+                              at.rotation * t.LocalRotation(), at.scale * t.LocalScale()}});
         }
     }
 }
@@ -133,8 +133,10 @@ void Impl::ApplyFresh() {
         RigidBody* rb = h.Get();
         BodyProxy* b = rb ? Find(*rb) : nullptr;
         if (!b) continue;
-        if (rb->isKinematic != b->body->isKinematicObject()) SetKinematic(*b, rb->isKinematic);
-        else if (!(BuiltFrom(*rb) == b->built)) RebuildBody(*b);
+        if (rb->isKinematic != b->body->isKinematicObject())
+            SetKinematic(*b, rb->isKinematic);
+        else if (!(BuiltFrom(*rb) == b->built))
+            RebuildBody(*b);
     }
     freshBodies.clear();
     for (const Handle<BodyJoint>& h : freshJoints) {
@@ -149,8 +151,10 @@ void Impl::ApplyFresh() {
 
 void Impl::SyncMoved() {
     // A load moves everything once; keep the set from clearing its many buckets every step after.
-    if (visited.bucket_count() > 4096 && visited.bucket_count() > 8 * visited.size()) visited = {};
-    else visited.clear();
+    if (visited.bucket_count() > 4096 && visited.bucket_count() > 8 * visited.size())
+        visited = {};
+    else
+        visited.clear();
     Ctx().world.TakeMoved(moved);
     for (const Handle<SceneObject>& h : moved)
         if (SceneObject* o = h.Get()) Push(*o);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
-#include <btBulletDynamicsCommon.h>
 #include <box2d/box2d.h>
+#include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,7 +39,7 @@ struct ColliderProxy {
     BodyProxy* body = nullptr;               // the body this collider shapes
     glm::vec3 scale{1.0f};                   // the world scale the shape was built for
     uint64_t pushedStep = ~0ull;
-    bool awake = false;                      // narrow-phased during the coming step
+    bool awake = false;  // narrow-phased during the coming step
     // What the shape was built from, to notice fields edited straight after adding.
     ColliderShape builtShape;
     glm::vec3 builtCenter{0.0f};

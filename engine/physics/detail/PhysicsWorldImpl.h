@@ -88,7 +88,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) const;
     void BuildShape(ColliderProxy& p) const;
     static bool ShapeEdited(const ColliderProxy& p);  // fields differ from what the shape was built from
-    void RefreshShape(ColliderProxy& p);  // size, centre or trigger flag changed
+    void RefreshShape(ColliderProxy& p);              // size, centre or trigger flag changed
     static btTransform ColliderPose(const Collider& c, SceneObject& o);
     void AddObject(ColliderProxy& p);
     void RemoveObject(ColliderProxy& p);

@@ -76,7 +76,8 @@ std::unique_ptr<btCollisionShape> Impl::MakeShape(const Collider& c, const glm::
             return box;
         }
         case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(std::max(1e-4f, std::fabs(shape.radius) * std::max({s.x, s.y, s.z})));
+            return std::make_unique<btSphereShape>(
+                std::max(1e-4f, std::fabs(shape.radius) * std::max({s.x, s.y, s.z})));
         case ColliderShape::Kind::Capsule: {
             const int axis = std::clamp(shape.axis, 0, 2);
             const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
@@ -171,7 +172,8 @@ void Impl::WakeTouching(const btCollisionObject& o) {
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        const btCollisionObject* other = m->getBody0() == &o ? m->getBody1() : (m->getBody1() == &o ? m->getBody0() : nullptr);
+        const btCollisionObject* other =
+            m->getBody0() == &o ? m->getBody1() : (m->getBody1() == &o ? m->getBody0() : nullptr);
         if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
     }
 }

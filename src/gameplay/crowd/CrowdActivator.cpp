@@ -4,8 +4,8 @@
 #include <numeric>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"

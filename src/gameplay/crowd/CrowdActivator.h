@@ -42,13 +42,13 @@ private:
     void MoveWindow(float z);
     void FollowPlayerSize(float size);
 
-    std::vector<Entry> crowd_;           // by z
-    std::vector<size_t> bySize_;         // indices into crowd_, by the characters' sizes
-    std::vector<float> sizes_;           // the sizes, in the order of bySize_
-    size_t lo_ = 0, hi_ = 0;             // the live window is crowd_[lo_, hi_)
+    std::vector<Entry> crowd_;    // by z
+    std::vector<size_t> bySize_;  // indices into crowd_, by the characters' sizes
+    std::vector<float> sizes_;    // the sizes, in the order of bySize_
+    size_t lo_ = 0, hi_ = 0;      // the live window is crowd_[lo_, hi_)
     size_t held_ = 0;
     bool primed_ = false;
-    float appliedSize_ = -1.0f;          // the player's size the held characters show
+    float appliedSize_ = -1.0f;  // the player's size the held characters show
     FindRef<GameMechanicHandler> player_;
 };
 
