@@ -12,6 +12,7 @@
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSlider.h"
 #include "src/game/Tags.h"
+#include "src/template/GameStatesManager.h"
 
 namespace bb::game {
 
@@ -24,6 +25,7 @@ const bool registered = TypeBuilder<SliderLevelValue>("SliderLevelValue")
                             .Op("UpdateValue", &SliderLevelValue::UpdateValue)
                             .Done();
 constexpr const char* kListener = "SliderLevelValue.Init";
+constexpr const char* kHideListener = "SliderLevelValue.Hide";
 
 float Distance(const SceneObject& o) { return glm::length(o.GetTransform().Position()); }
 }  // namespace
@@ -41,9 +43,21 @@ void SliderLevelValue::OnCreate() {
     loaded.Subscribe(this, kListener, [h = Handle<SliderLevelValue>(this)](Scene& s, LoadMode mode) {
         if (SliderLevelValue* self = h.Get()) self->Init(s, mode);
     });
+    // The bar sits beside the screens rather than on the in-game screen (that
+    // one is created inactive and would miss the level's load), so it leaves
+    // with the in-game screen by itself: no bar over the win or lose screen,
+    // whichever way the run ended.
+    auto& over = GameStatesManager::onGameOver();
+    over.Unsubscribe(this, kHideListener);
+    over.Subscribe(this, kHideListener, [h = Handle<SliderLevelValue>(this)](bool) {
+        if (SliderLevelValue* self = h.Get()) self->SetAlpha(0.0f);
+    });
 }
 
-void SliderLevelValue::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(this, kListener); }
+void SliderLevelValue::OnDestroy() {
+    SceneManager::SceneLoaded().Unsubscribe(this, kListener);
+    GameStatesManager::onGameOver().Unsubscribe(this, kHideListener);
+}
 
 void SliderLevelValue::Init(const Scene& current, LoadMode loadSceneMode) {
     SetAlpha(0.0f);

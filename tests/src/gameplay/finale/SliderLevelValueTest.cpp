@@ -11,6 +11,7 @@
 #include "engine/ui/UiSlider.h"
 #include "src/game/Tags.h"
 #include "src/gameplay/finale/SliderLevelValue.h"
+#include "src/template/GameStatesManager.h"
 
 namespace bb::game {
 namespace {
@@ -91,13 +92,30 @@ TEST_F(ProgressBar, SceneLoadedAloneOnlyHidesAndRelabels) {
     EXPECT_FALSE(progress->running());
 }
 
+// The bar is not a child of the in-game screen, so it must leave with it:
+// a death (no finale step hides it) must not leave it over the lose screen.
+TEST_F(ProgressBar, EitherRunEndHidesTheShownBar) {
+    Ctx().world.CreateObject("managers").AddComponent<GameStatesManager>();
+    Loaded("Level_3", LoadMode::Additive);
+    for (const bool win : {false, true}) {
+        group->SetAlpha(1);  // shown at the run's start
+        GameStatesManager::ChangeGameState(GameStates::inGame);
+        EXPECT_EQ(group->Alpha(), 1.0f);
+        GameStatesManager::ChangeGameState(GameStates::gameOver, win);
+        EXPECT_EQ(group->Alpha(), 0.0f) << (win ? "won" : "lost");
+    }
+}
+
 TEST_F(ProgressBar, ListensOnceAndStopsWithItsComponent) {
     const size_t before = SceneManager::SceneLoaded().Count();
+    const size_t overBefore = GameStatesManager::onGameOver().Count();
     progress->OnCreate();  // created again: still one listener
     EXPECT_EQ(SceneManager::SceneLoaded().Count(), before);
+    EXPECT_EQ(GameStatesManager::onGameOver().Count(), overBefore);
     Ctx().world.Destroy(progress->Object());
     Frame();
     EXPECT_EQ(SceneManager::SceneLoaded().Count(), before - 1);
+    EXPECT_EQ(GameStatesManager::onGameOver().Count(), overBefore - 1);
 }
 
 }  // namespace
