@@ -18,6 +18,8 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,10 +38,16 @@ namespace {
 struct Finale {
     std::vector<std::string> steps;  // finale ops (zones left out) and the game over, in order
     std::string landedOn;
+    int winStingers = 0;  // sounds of the win clip asked for during the run
     int storedHigh = -1, storedCoins = -1;  // -1: never written
 };
 
 Finale PlayTheEnd(bool keepFinalSmalls) {
+    // No sound manager in these scenes: each cue that is asked to play says
+    // once, at debug, which clip it did not play. That is how the run's
+    // sounds are counted here.
+    LogCapture log;
+    EngineLog().SetMinimumLevel(LogLevel::Debug);
     const std::string tracePath = ::testing::TempDir() + "finale_trace_" + std::to_string(::getpid()) + ".jsonl";
     Context& ctx = Ctx();
     EXPECT_TRUE(ctx.trace.Open(tracePath));
@@ -70,6 +78,7 @@ Finale PlayTheEnd(bool keepFinalSmalls) {
         RunFrame(ctx, 1.0 / 60.0);
         if (GameStatesManager::GetCurrentState() == GameStates::gameOver) break;
     }
+    for (int i = 0; i < 30; ++i) RunFrame(ctx, 1.0 / 60.0);  // the game-over screen comes up
     ctx.trace.Close();
     Finale out;
     std::ifstream in(tracePath);
@@ -89,6 +98,8 @@ Finale PlayTheEnd(bool keepFinalSmalls) {
         }
     }
     std::remove(tracePath.c_str());
+    for (const LogCapture::Line& l : log.Lines())
+        if (l.text.find("audio/win.wav is not played") != std::string::npos) ++out.winStingers;
     return out;
 }
 
@@ -97,6 +108,8 @@ TEST(FinaleRun, OneFinalSmallKnockedLandsOnThePathAndWins) {
     EXPECT_EQ(f.steps, (std::vector<std::string>{"PassedLine", "GaugeIn", "GaugeJump x1", "BeginEnd", "BeginPunch",
                                                  "GaugeOut", "Fly", "Landed", "Zoom X 1.6", "won"}));
     EXPECT_EQ(f.landedOn, "Meter Block 7");
+    // The landing has its own sound; the win screen's stinger is the one fanfare.
+    EXPECT_EQ(f.winStingers, 1);
     // One knock: multiplier 1 times one follower, and its one point banked.
     EXPECT_EQ(f.storedHigh, 1);
     EXPECT_EQ(f.storedCoins, 1);

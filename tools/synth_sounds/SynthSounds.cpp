@@ -116,6 +116,12 @@ const std::vector<Sound>& Sounds() {
          }},
         {"coin", [](Noise&) { return Render(0.35, {Glide(0, 0.08, 988, 988, 0.45, 6), Glide(0.07, 0.28, 1319, 1319, 0.45, 9)}); }},
         {"punch", [](Noise& n) { return Render(0.3, {Burst(0, 0.12, 0.45, 25, n, 0.5), Glide(0, 0.3, 90, 45, 0.45, 10)}); }},
+        // The final character landing on a block: a heavy, dull thud with a
+        // wooden knock on top, so the win stinger after it stays the one fanfare.
+        {"land", [](Noise& n) {
+             return Render(0.35, {Burst(0, 0.2, 0.55, 16, n, 0.88), Glide(0, 0.35, 85, 38, 0.7, 8),
+                                  Glide(0, 0.1, 320, 240, 0.25, 30)});
+         }},
         {"win", [](Noise&) {
              return Render(0.9, {Glide(0.0, 0.2, 523.25, 523.25, 0.35, 5), Glide(0.15, 0.2, 659.25, 659.25, 0.35, 5),
                                  Glide(0.3, 0.2, 783.99, 783.99, 0.35, 5), Glide(0.45, 0.45, 1046.5, 1046.5, 0.4, 3)});
