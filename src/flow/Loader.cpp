@@ -98,6 +98,15 @@ void Loader::PlayOnly(std::string scene, bool alone) {
     Statics().pinnedAlone = alone;
 }
 
+int32_t Loader::PlayedLevel() {
+    const std::string& pinned = Statics().pinnedScene;
+    if (const Loader* l = instance(); l && !pinned.empty() && !Statics().pinnedAlone) {
+        for (size_t i = 0; i < l->sceneNames.size(); ++i)
+            if (l->sceneNames[i] == pinned) return int32_t(i);
+    }
+    return currentSceneIndex();
+}
+
 int32_t Loader::currentSceneIndex() { return Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL, 0); }
 int32_t Loader::currentAdCounter() { return Prefs().GetInt(PREFS_ADCOUNTER, 0); }
 

@@ -53,6 +53,12 @@ public:
     // Whether the curtain is up: a load is under way or has just ended.
     bool Loading() const;
 
+    // The level being played, as labels, level data and analytics name it:
+    // a pinned scene's place in sceneNames (the stored level is not moved
+    // for it), otherwise the stored level. A pinned scene that is not in the
+    // list (a generated level file) has no place and reads the stored level.
+    static int32_t PlayedLevel();
+
     // The stored level ("CurrentLevel", default 0) and level-change count.
     static int32_t currentSceneIndex();
     static int32_t currentAdCounter();

@@ -6,8 +6,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/ContentError.h"
-#include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
+#include "src/flow/Loader.h"
 
 namespace bb::game {
 
@@ -25,7 +24,7 @@ void LevelManager::OnStart() {
     levelData = FindAndAssignLevelData();
 }
 
-int32_t LevelManager::GetCurrentLevel() { return Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL, 0); }
+int32_t LevelManager::GetCurrentLevel() { return Loader::PlayedLevel(); }
 
 const LevelData* LevelManager::Choose(const LevelDataObj& table, LevelSystem policy, int32_t level) {
     const auto& all = table.allLevels;

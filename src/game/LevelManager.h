@@ -20,7 +20,8 @@ public:
 
     void OnStart() override;
 
-    // The stored level, 0-based ("CurrentLevel", default 0).
+    // The level being played, 0-based: the stored level ("CurrentLevel",
+    // default 0), or the place of a level pinned by --scene (Loader::PlayedLevel).
     static int32_t GetCurrentLevel();
     // A copy of the entry the policy chooses for the stored level. Without a
     // table, or with an empty one, logs an error and returns an empty entry.

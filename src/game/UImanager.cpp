@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "src/flow/GameConst.h"
+#include "src/game/LevelManager.h"
 #include "src/game/LoseScreen.h"
 #include "src/game/WinScreen.h"
 #include "src/template/GameStatesManager.h"
@@ -45,7 +45,7 @@ UImanager* Registered(const char* operation) {
 }  // namespace
 
 std::string UImanager::LevelLabel() {
-    return std::string(GameConst::LEVEL_PREFIX) + std::to_string(Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL, 0) + 1);
+    return std::string(GameConst::LEVEL_PREFIX) + std::to_string(LevelManager::GetCurrentLevel() + 1);
 }
 
 void UImanager::OnCreate() {

@@ -42,7 +42,7 @@ public:
     void OnInGame();
     void OnGameOver(bool _iswin);
 
-    // "LEVEL: " and the stored level + 1, as every level label reads.
+    // "LEVEL: " and the played level + 1 (LevelManager::GetCurrentLevel), as every level label reads.
     static std::string LevelLabel();
 };
 

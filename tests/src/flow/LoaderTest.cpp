@@ -16,6 +16,8 @@
 #include "src/ad/AdController.h"
 #include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
+#include "src/game/LevelManager.h"
+#include "src/game/UImanager.h"
 #include "tests/engine/scene/ContentFixture.h"
 
 namespace bb::game {
@@ -240,6 +242,27 @@ TEST_F(LoaderFlow, APinnedSceneIsPlayedWithoutMovingTheStoredLevel) {
     Settle();
     EXPECT_EQ(Loaded(), std::vector<std::string>{"Alone"});
     EXPECT_TRUE(Loader::IsRestarted());
+}
+
+// A designer who plays one level from the command line reads that level on
+// the labels and in analytics, while the player's place stays where it was.
+TEST_F(LoaderFlow, APinnedLevelIsTheLevelThatLabelsAndDataName) {
+    struct Case {
+        const char* scene;
+        bool alone;
+        int32_t played;
+    };
+    for (const Case& c : {Case{"L3", false, 2}, Case{"L1", false, 0}, Case{"/tmp/generated.json", false, 1},
+                          Case{"Alone", true, 1}, Case{"", false, 1}}) {
+        ResetContext();
+        InstallScenes(Ctx());
+        Prefs().SetInt(GameConst::PREFS_CURRENT_LEVEL, 1);
+        Loader::PlayOnly(c.scene, c.alone);
+        Launch();
+        EXPECT_EQ(LevelManager::GetCurrentLevel(), c.played) << c.scene;
+        EXPECT_EQ(UImanager::LevelLabel(), "LEVEL: " + std::to_string(c.played + 1)) << c.scene;
+        EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_LEVEL), 1) << c.scene;
+    }
 }
 
 }  // namespace
