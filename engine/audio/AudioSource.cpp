@@ -32,12 +32,7 @@ namespace {
 const bool registered = AudioSourceFields::Register();
 }
 
-// A copy has the settings, not the sound: it starts stopped.
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), playOnStart(other.playOnStart), clipPath(other.clipPath), clip_(other.clip_), volume_(other.volume_),
-      loop_(other.loop_) {}
-
-AudioSource::~AudioSource() { AudioMixer::Get().Halt(token_); }
+AudioSource::~AudioSource() { AudioMixer::Get().Halt(pb().token); }
 
 double AudioSource::Now() { return Ctx().clock.UnscaledTime(); }
 
@@ -49,16 +44,16 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 
 void AudioSource::SetVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
-    AudioMixer::Get().SetVolume(token_, volume_);
+    AudioMixer::Get().SetVolume(pb().token, volume_);
 }
 
 void AudioSource::Settle() const {
     const double now = Now();
-    if (state_ == State::Scheduled && now + kTimeSlack >= origin_) state_ = State::Playing;
-    if (state_ == State::Playing && !loop_ && clip_ && now - origin_ + kTimeSlack >= clip_->Length()) {
-        state_ = State::Stopped;
-        AudioMixer::Get().Halt(token_);
-        token_ = 0;
+    if (pb().state == State::Scheduled && now + kTimeSlack >= pb().origin) pb().state = State::Playing;
+    if (pb().state == State::Playing && !loop_ && clip_ && now - pb().origin + kTimeSlack >= clip_->Length()) {
+        pb().state = State::Stopped;
+        AudioMixer::Get().Halt(pb().token);
+        pb().token = 0;
     }
 }
 
@@ -78,72 +73,72 @@ void AudioSource::PlayDelayed(float seconds) {
 }
 
 void AudioSource::Schedule(double at) {
-    state_ = State::Scheduled;
-    origin_ = at;
+    pb().state = State::Scheduled;
+    pb().origin = at;
     if (at <= Now() + kTimeSlack) {
-        state_ = State::Playing;
+        pb().state = State::Playing;
         BeginSound();
     } else if (AudioMixer::Get().IsOpen()) {
-        pending_ = StartRoutine(StartWhenDue());
+        pb().pending = StartRoutine(StartWhenDue());
     }
 }
 
 Routine AudioSource::StartWhenDue() {
-    co_await WaitUntil{[this] { return Now() + kTimeSlack >= origin_; }};
-    pending_ = {};
+    co_await WaitUntil{[this] { return Now() + kTimeSlack >= pb().origin; }};
+    pb().pending = {};
     BeginSound();
 }
 
 void AudioSource::BeginSound() {
-    AudioMixer::Get().Halt(token_);
-    token_ = 0;
+    AudioMixer::Get().Halt(pb().token);
+    pb().token = 0;
     Settle();
-    if (state_ == State::Playing && clip_) token_ = AudioMixer::Get().Play(clip_->Chunk(), loop_, volume_);
+    if (pb().state == State::Playing && clip_) pb().token = AudioMixer::Get().Play(clip_->Chunk(), loop_, volume_);
 }
 
 void AudioSource::Stop() {
-    if (pending_) StopRoutine(pending_);
-    pending_ = {};
-    AudioMixer::Get().Halt(token_);
-    token_ = 0;
-    state_ = State::Stopped;
+    if (pb().pending) StopRoutine(pb().pending);
+    pb().pending = {};
+    AudioMixer::Get().Halt(pb().token);
+    pb().token = 0;
+    pb().state = State::Stopped;
 }
 
 void AudioSource::Pause() {
     Settle();
-    if (state_ == State::Playing) {
-        pausedAt_ = Now() - origin_;
-        AudioMixer::Get().Pause(token_);
-    } else if (state_ == State::Scheduled) {
-        pausedAt_ = Now() - origin_;  // negative: the rest of the delay
-        if (pending_) StopRoutine(pending_);
-        pending_ = {};
+    if (pb().state == State::Playing) {
+        pb().pausedAt = Now() - pb().origin;
+        AudioMixer::Get().Pause(pb().token);
+    } else if (pb().state == State::Scheduled) {
+        pb().pausedAt = Now() - pb().origin;  // negative: the rest of the delay
+        if (pb().pending) StopRoutine(pb().pending);
+        pb().pending = {};
     } else {
         return;
     }
-    state_ = State::Paused;
+    pb().state = State::Paused;
 }
 
 void AudioSource::UnPause() {
-    if (state_ != State::Paused) return;
-    if (pausedAt_ < 0.0) {
-        Schedule(Now() - pausedAt_);
+    if (pb().state != State::Paused) return;
+    if (pb().pausedAt < 0.0) {
+        Schedule(Now() - pb().pausedAt);
         return;
     }
-    state_ = State::Playing;
-    origin_ = Now() - pausedAt_;
-    AudioMixer::Get().Resume(token_);
+    pb().state = State::Playing;
+    pb().origin = Now() - pb().pausedAt;
+    AudioMixer::Get().Resume(pb().token);
 }
 
 bool AudioSource::IsPlaying() const {
     Settle();
-    return state_ == State::Scheduled || state_ == State::Playing;
+    return pb().state == State::Scheduled || pb().state == State::Playing;
 }
 
 double AudioSource::Time() const {
     Settle();
-    if (state_ == State::Playing) return Now() - origin_;
-    if (state_ == State::Paused && pausedAt_ > 0.0) return pausedAt_;
+    if (pb().state == State::Playing) return Now() - pb().origin;
+    if (pb().state == State::Paused && pb().pausedAt > 0.0) return pb().pausedAt;
     return 0.0;
 }
 

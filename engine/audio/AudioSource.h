@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Routine.h"
 
 namespace bb {
@@ -18,7 +19,6 @@ class AudioClip;
 class AudioSource : public Component {
 public:
     AudioSource() = default;
-    AudioSource(const AudioSource& other);
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
@@ -44,7 +44,7 @@ public:
     void UnPause();
     // Scheduled or playing; a paused or stopped source is not playing.
     bool IsPlaying() const;
-    bool IsPaused() const { return state_ == State::Paused; }
+    bool IsPaused() const { return pb().state == State::Paused; }
     // Seconds into the clip (0 when stopped or still waiting).
     double Time() const;
 
@@ -63,15 +63,21 @@ private:
     void Schedule(double at);
     Routine StartWhenDue();
 
+    // What is sounding now. A copy has the settings, not the sound: it starts stopped.
+    struct Playback {
+        State state = State::Stopped;
+        double origin = 0.0;    // Scheduled: start time; Playing: when time 0 of the clip was
+        double pausedAt = 0.0;  // Paused: place in the clip, or minus the rest of the delay
+        uint64_t token = 0;     // the mixer's play, 0 when none
+        RoutineHandle pending;
+    };
+    // Settle runs from const queries too; the playback is the observed state, not identity.
+    Playback& pb() const { return playback_.value; }
+
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
-    // Settle runs from const queries too; these are the observed state, not identity.
-    mutable State state_ = State::Stopped;
-    mutable double origin_ = 0.0;  // Scheduled: start time; Playing: when time 0 of the clip was
-    double pausedAt_ = 0.0;        // Paused: place in the clip, or minus the rest of the delay
-    mutable uint64_t token_ = 0;   // the mixer's play, 0 when none
-    RoutineHandle pending_;
+    mutable NotCopied<Playback> playback_;
 };
 
 }  // namespace bb

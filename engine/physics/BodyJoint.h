@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/physics/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "engine/physics/ProxyId.h"
 
 namespace bb {

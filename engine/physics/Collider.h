@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "engine/physics/ProxyId.h"
 
 namespace bb {

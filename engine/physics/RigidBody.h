@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
-#include "engine/physics/NotCopied.h"
+#include "engine/core/NotCopied.h"
 #include "engine/physics/ProxyId.h"
 
 namespace bb {
