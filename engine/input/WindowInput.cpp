@@ -13,6 +13,10 @@ void WindowInput::KeyEvent(Key key, bool down) {
 void WindowInput::ButtonEvent(int button, bool down, glm::vec2 position) {
     held_.pointer = position;
     if (button < 0 || button >= 3) return;
+    // Travel before a press, with nothing held, was a hover: the drag that
+    // the press begins starts here. Otherwise moving to a button and
+    // clicking it within one frame reads as a long drag.
+    if (down && !held_.buttons[0] && !held_.buttons[1] && !held_.buttons[2]) movedPixels_ = glm::vec2(0.0f);
     held_.buttons[size_t(button)] = down;
     if (down) latched_.buttons[size_t(button)] = true;
 }

@@ -59,6 +59,31 @@ TEST(WindowInput, MouseAxesAreMovementInTenthsOfPointsWithYUp) {
     }
 }
 
+// A drag is the travel with a button held. Moving to a button and pressing
+// it within one frame must not read as a drag across the screen (it threw
+// the player to the lane's edge when the pause button was clicked).
+TEST(WindowInput, OnlyTravelWhileHeldCountsAsTheDrag) {
+    WindowInput in;
+    in.MouseMoved({70, 75}, {-290, -900});  // hover to the button
+    in.ButtonEvent(0, true, {70, 75});
+    in.ButtonEvent(0, false, {70, 75});
+    NextFrame(in);
+    EXPECT_TRUE(in.MouseButtonPressed(0));
+    EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 0.0f);
+
+    // Press, then drag within the same frame: the travel after the press counts.
+    in.MouseMoved({0, 0}, {50, 0});
+    in.ButtonEvent(0, true, {0, 0});
+    in.MouseMoved({20, 0}, {20, 0});
+    NextFrame(in);
+    EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 2.0f);
+    // A second button pressed during the drag keeps the frame's travel.
+    in.MouseMoved({30, 0}, {10, 0});
+    in.ButtonEvent(1, true, {30, 0});
+    NextFrame(in);
+    EXPECT_FLOAT_EQ(in.Axis("Mouse X"), 1.0f);
+}
+
 TEST(WindowInput, AMovingFingerIsThePointer) {
     WindowInput in;
     in.SetPlatform(Platform::Phone);
