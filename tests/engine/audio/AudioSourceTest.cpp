@@ -262,3 +262,29 @@ TEST_F(AudioSources, AnAuthoredSourceLoadsItsClipAndPlaysOnStart) {
 }
 
 }  // namespace bb::test
+
+namespace bb::test {
+
+// A clone takes the settings and none of the sound: destroying it must not cut
+// the original's sound short, and the original's sound is not the clone's.
+TEST_F(AudioSources, ACloneOfAPlayingSourceStartsStoppedAndLeavesTheOriginalPlaying) {
+    AudioSource& original = Source("original");
+    original.SetLoop(true);
+    original.SetVolume(0.5f);
+    original.Play();
+    Wait(0.2);
+    SceneObject& copyObject = EngineWorld().Clone(original.Object());
+    AudioSource* copy = copyObject.GetComponent<AudioSource>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->IsPlaying());
+    EXPECT_FALSE(copy->IsPaused());
+    EXPECT_TRUE(copy->Loop());
+    EXPECT_FLOAT_EQ(copy->Volume(), 0.5f);
+    EXPECT_EQ(copy->Clip(), clip);
+    EngineWorld().Destroy(copyObject);
+    Wait(0.2);
+    EXPECT_TRUE(original.IsPlaying());
+    EXPECT_NEAR(original.Time(), 0.4, 1e-6);
+}
+
+}  // namespace bb::test
