@@ -46,13 +46,12 @@ void ComponentIndex::InsertEnabled(Bucket& b, uint64_t seq, Component* c) {
 void ComponentIndex::EraseEnabled(Bucket& b, uint64_t seq) {
     auto at = LowerBound(b.enabled, seq);
     if (at == b.enabled.end() || at->first != seq || !at->second) return;
-    if (b.enabledWalkers > 0) {
-        at->second = nullptr;
-        b.enabledHoles = true;
-    } else {
-        b.enabled.erase(at);
-    }
+    // A hole, closed at the end of the next walk: erasing in place would move
+    // the rest of the list each time, quadratic when a crowd is held at once.
+    at->second = nullptr;
+    b.enabledHoles = true;
     ++b.enabledVersion;
+    if (b.enabledWalkers == 0 && b.enabled.size() <= 64) CloseEnabled(b);
 }
 
 void ComponentIndex::CloseEnabled(Bucket& b) {

@@ -38,7 +38,11 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-void Transform::Changed() { owner_->NoteMoved(); }
+// Most writes are an animated limb's, whose branch holds nothing that follows
+// motion: the check here spares them the calls into the world.
+void Transform::Changed() {
+    if (owner_->SubtreeMarks() != 0 && !owner_->MovedFlag()) owner_->NoteMoved();
+}
 
 void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; Changed(); }
 void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); Changed(); }

@@ -12,7 +12,8 @@ World::~World() {
     // Teardown runs no hooks: the context (and every class-level state the
     // hooks would touch) is going away with us.
     tearingDown_ = true;
-    for (auto& [index, obj] : objects_) {
+    for (auto& obj : objects_) {
+        if (!obj) continue;
         for (auto& c : obj->components_) slots_.Release(c->key_);
         slots_.Release(obj->key_);
         obj->components_.clear();
@@ -29,7 +30,9 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
     Register(o);
-    objects_.emplace(o.key_.index, std::move(owned));
+    if (o.key_.index >= objects_.size()) objects_.resize(size_t(o.key_.index) + 1);
+    objects_[o.key_.index] = std::move(owned);
+    ++objectCount_;
     if (parent) {
         o.parent_ = parent;
         parent->children_.push_back(&o);
@@ -198,6 +201,7 @@ void World::FreeComponent(Component& c) {
 
 void World::FlushDestroyed() {
     std::unordered_set<SceneObject*> freed;
+    std::vector<std::unique_ptr<SceneObject>> dead;  // freed once every list has let go of them
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto comps = std::move(destroyComponents_);
         destroyComponents_.clear();
@@ -229,6 +233,9 @@ void World::FlushDestroyed() {
                 SceneObject* o = *it;
                 if (!o->destroying_ || (o != root && !o->IsChildOf(*root))) continue;
                 for (auto& c : o->components_) FreeComponent(*c);
+                // Out of the table with its slot, so that an object a later hook makes may take both.
+                dead.push_back(std::move(objects_[o->key_.index]));
+                --objectCount_;
                 slots_.Release(o->key_);
                 freed.insert(o);
             }
@@ -238,7 +245,6 @@ void World::FlushDestroyed() {
     std::erase_if(rootOrder_, [&](SceneObject* o) { return freed.count(o) > 0; });
     for (auto& [tag, list] : byTag_) std::erase_if(list, [&](SceneObject* o) { return freed.count(o) > 0; });
     std::erase_if(moved_, [](const Handle<SceneObject>& h) { return h.Missing(); });
-    for (SceneObject* o : freed) objects_.erase(o->key_.index);
 }
 
 // ---- cloning ------------------------------------------------------------------

@@ -51,7 +51,7 @@ public:
     std::vector<T*> FindAll();
     // Top-level objects, in creation order.
     std::vector<SceneObject*> Roots() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objectCount_; }
 
     // Runs due start hooks, then frame steps, then after-frame steps; the frame loop calls these.
     void RunStarts(uint64_t frame);
@@ -89,7 +89,9 @@ private:
                       std::vector<SceneObject*>& built);
 
     SlotTable& slots_;
-    std::unordered_map<uint32_t, std::unique_ptr<SceneObject>> objects_;  // by slot index
+    // By slot index: slots are reused, so this stays as long as the most objects ever alive at once.
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    size_t objectCount_ = 0;
     std::vector<SceneObject*> rootOrder_;
     // Looked up by string_view every frame (tags found again each frame), so
     // the hash is transparent and a look-up builds no string.
