@@ -1,5 +1,6 @@
 #include "engine/ui/UiButton.h"
 
+#include "engine/core/Context.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
@@ -13,6 +14,10 @@ const bool registered = TypeBuilder<UiButton>("UiButton")
                             .Op("Click", &UiButton::Click)
                             .Done();
 }
+
+void UiButton::OnEnable() { shownFrame_ = EngineClock().FrameCount(); }
+
+bool UiButton::ShownThisFrame() const { return shownFrame_ == EngineClock().FrameCount(); }
 
 void UiButton::Click() {
     EngineTrace().Write("ui", {{"op", "pressed"}, {"object", Object().Name()}});

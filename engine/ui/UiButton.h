@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/scene/EventList.h"
 #include "engine/ui/UiEvent.h"
@@ -19,6 +21,14 @@ public:
 
     // Runs the click as if the user had made it (bots, tests, authored events).
     void Click();
+
+    void OnEnable() override;
+    // Whether the button came on screen during this frame: the player, who
+    // saw the frame before, cannot have pressed it yet.
+    bool ShownThisFrame() const;
+
+private:
+    uint64_t shownFrame_ = ~uint64_t(0);
 };
 
 }  // namespace bb

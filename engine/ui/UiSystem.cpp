@@ -192,6 +192,10 @@ void UiSystem::HandlePointer() {
         bool interactable = false;
         Component* handler = HandlerAt(p, &interactable);
         if (!interactable) handler = nullptr;
+        // A button that a tap brought on screen in this very frame (a start
+        // tap showing the next screen) was not under the finger when it
+        // went down: the tap must not press it too.
+        if (auto* b = dynamic_cast<UiButton*>(handler); b && b->ShownThisFrame()) handler = nullptr;
         // A press anywhere but on the focused field ends its editing.
         if (Component* f = focused_.Get(); f && f != handler) static_cast<InputField*>(f)->EndEdit();
         if (focused_.Get() != handler) focused_.Reset();

@@ -96,6 +96,38 @@ TEST_F(UiClicks, AButtonFiresOnReleaseOverItself) {
     EXPECT_EQ(clicks, 2) << "touch";
 }
 
+// Shows its target in the frame step of a press, before the UI reads the
+// pointer: a "tap to start" that brings up the next screen.
+struct ShowOnPress : Component {
+    SceneObject* target = nullptr;
+    void OnFrame() override {
+        if (EngineInput().MouseButtonPressed(0)) target->SetActive(true);
+    }
+};
+
+TEST_F(UiClicks, TheTapThatShowsAButtonDoesNotPressIt) {
+    UiImage& img = Image("Lose", nullptr, {0, 0}, {200, 200});
+    UiButton& button = img.Object().AddComponent<UiButton>();
+    int clicks = 0;
+    button.onClick.AddListener(this, "count", [&] { ++clicks; });
+    img.Object().SetActive(false);
+    EngineWorld().CreateObject("Tap").AddComponent<ShowOnPress>().target = &img.Object();
+    Frame();
+
+    for (const int heldFrames : {1, 6}) {  // a quick click and a slow one
+        img.Object().SetActive(false);
+        Frame();
+        Press(kCentre);
+        for (int i = 1; i < heldFrames; ++i) Frame();
+        Release(kCentre);
+        EXPECT_TRUE(img.Object().ActiveSelf());
+        EXPECT_EQ(clicks, 0) << heldFrames << " frames held";
+    }
+    // Once on screen it takes the next click.
+    Click(kCentre);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiClicks, ClickListenersRunAuthoredFirstAndRuntimeOnesCanBeRemoved) {
     UiButton& button = Image("b", nullptr, {0, 0}, {200, 200}).Object().AddComponent<UiButton>();
     std::string order;
