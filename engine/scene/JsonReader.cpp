@@ -124,7 +124,11 @@ int64_t JsonReader::Integer(const json& v, const std::string& field, int64_t min
 
 std::string JsonReader::String(const json& v, const std::string& field) {
     if (!v.is_string()) Fail(field, "expected a string, got " + Shown(v));
-    return v.get<std::string>();
+    const std::string& s = v.get_ref<const std::string&>();
+    if (s.size() > kMaxStringBytes)
+        Fail(field, "a string of " + std::to_string(s.size()) + " bytes is longer than the " +
+                        std::to_string(kMaxStringBytes) + " a field may hold");
+    return s;
 }
 
 glm::vec4 JsonReader::Color(const json& v, const std::string& field) {

@@ -25,6 +25,9 @@ public:
     static constexpr int kMaxDepth = 64;
     // The largest file read (a generated level of 10,000 characters is about 3 MB).
     static constexpr uintmax_t kMaxFileBytes = 64u << 20;
+    // The longest string value a field takes: texts, names and paths are short,
+    // and a label of megabytes would be laid out again and again.
+    static constexpr size_t kMaxStringBytes = 10'000;
 
     // Parses text; throws ContentError "file: ..." for text that is not JSON,
     // nests too deep or holds a number beyond a double.

@@ -51,6 +51,16 @@ TEST_F(ContentErrors, EachMalformedFileIsNamedExactlyAndLoadsNothing) {
          {"object 'A' (id 1), component Probe", "field 'nope': unknown field"}},
         {"wrong type", {WithProbe(1, "A", {{"count", "three"}})}, {"component Probe", "field 'count': expected an integer"}},
         {"int out of range", {WithProbe(1, "A", {{"count", 4294967296LL}})}, {"field 'count'", "32-bit"}},
+        {"number beyond a float", {WithProbe(1, "A", {{"speed", 1e300}})}, {"field 'speed'", "number out of range"}},
+        {"string beyond the limit", {WithProbe(1, "A", {{"text", std::string(10'001, 'x')}})},
+         {"field 'text'", "a string of 10001 bytes is longer than the 10000"}},
+        {"too many components on one object",
+         {Obj(1, "A", {{"components", [] {
+                            json list = json::array();
+                            for (int i = 0; i < 65; ++i) list.push_back({{"type", "Journal"}});
+                            return list;
+                        }()}})},
+         {"object 'A' (id 1): field 'components'", "at most 64 components on one object, got 65"}},
         {"wrong vector size", {WithProbe(1, "A", {{"v3", {1, 2}}})}, {"field 'v3'", "3 numbers"}},
         {"dangling reference", {WithProbe(1, "A", {{"other", 99}})}, {"field 'other'", "no object with id 99"}},
         {"dangling element", {WithProbe(1, "A", {{"entries", {{{"who", 42}}}}})}, {"field 'entries[0].who'", "id 42"}},
