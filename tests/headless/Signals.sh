@@ -14,7 +14,9 @@ for case in TERM:143 INT:130; do
   "$bin" --headless --frames 1000000000 --bot sine --trace "$work/$sig.jsonl" --profile "$work/p$sig" \
     >"$work/$sig.out" 2>&1 &
   pid=$!
-  sleep 0.5
+  # Signal a run that is playing: once its trace has lines (a slow sanitizer start takes seconds).
+  for _ in $(seq 200); do [ -s "$work/$sig.jsonl" ] && break; sleep 0.1; done
+  sleep 0.2
   kill -"$sig" "$pid"
   # Prompt: within two seconds, or the run ignored the signal.
   for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
