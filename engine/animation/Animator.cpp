@@ -1,7 +1,6 @@
 #include "engine/animation/Animator.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -147,28 +146,34 @@ void Animator::Rebind() { bound_ = false; }
 
 void Animator::Bind() {
     bound_ = true;
-    // Names below this object, the first in depth-first order winning.
-    std::unordered_map<std::string_view, SceneObject*> byName;
+    // Each joint is the first object of its name below this one, in depth-first
+    // order. A rig has a few dozen objects and joints: comparing names as the
+    // walk meets them is cheaper than a map built for every character.
+    const std::vector<std::string>& names = controller_->joints;
+    std::vector<SceneObject*> found(names.size(), nullptr);
+    size_t missing = names.size();
     std::vector<SceneObject*> stack{&Object()};
-    while (!stack.empty()) {
+    while (!stack.empty() && missing > 0) {
         SceneObject* o = stack.back();
         stack.pop_back();
-        byName.emplace(o->Name(), o);
+        const std::string& name = o->Name();
+        for (size_t j = 0; j < names.size(); ++j)
+            if (!found[j] && names[j] == name) { found[j] = o; --missing; }
         const auto& children = o->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<Joint> joints(controller_->joints.size());
+    std::vector<Joint> joints(names.size());
     for (size_t j = 0; j < joints.size(); ++j) {
-        auto it = byName.find(controller_->joints[j]);
-        if (it == byName.end()) continue;
+        SceneObject* o = found[j];
+        if (!o) continue;
         // A joint bound before keeps its rest pose: the current one is animated.
         bool kept = false;
         for (const Joint& old : joints_)
-            if (old.object.Get() == it->second) { joints[j] = old; kept = true; }
+            if (old.object.Get() == o) { joints[j] = old; kept = true; }
         if (kept) continue;
-        joints[j].object = it->second->GetHandle();
-        joints[j].rest = it->second->GetTransform().LocalRotation();
-        joints[j].restPosition = it->second->GetTransform().LocalPosition();
+        joints[j].object = o->GetHandle();
+        joints[j].rest = o->GetTransform().LocalRotation();
+        joints[j].restPosition = o->GetTransform().LocalPosition();
     }
     joints_ = std::move(joints);
 }
@@ -242,6 +247,13 @@ void Animator::Pose(int layerIndex) {
     const AnimatorLayer& l = controller_->layers[size_t(layerIndex)];
     Scratch& buf = Buffers();
     const size_t n = buf.pose.size();
+    if (w >= 1 && s.previous < 0) {
+        // Shown fully and not fading: the clip's keys simply replace what the layers below posed.
+        if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
+            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.pose,
+                       buf.offset);
+        return;
+    }
     buf.b = buf.pose;
     buf.offB = buf.offset;
     if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
