@@ -129,34 +129,69 @@ void EditSession::FrameAll() {
     if (any) view_.Frame(lo, hi);
 }
 
-float EditSession::RadiusOf(const Mesh& mesh) {
-    auto it = radii_.find(&mesh);
-    if (it != radii_.end()) return it->second;
-    float r = 0.0f;
-    for (const auto& v : mesh.vertices) r = std::max(r, glm::length(v.position));
-    return radii_[&mesh] = std::max(r, 0.05f);
+EditSession::Box EditSession::BoundsOf(const Mesh& mesh) {
+    auto it = bounds_.find(&mesh);
+    if (it != bounds_.end()) return it->second;
+    Box b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+    for (const auto& v : mesh.vertices) b.lo = glm::min(b.lo, v.position), b.hi = glm::max(b.hi, v.position);
+    if (mesh.vertices.empty()) b = {glm::vec3(-0.05f), glm::vec3(0.05f)};
+    return bounds_[&mesh] = b;
 }
 
+namespace {
+// How far along the ray (origin o, direction d) it enters the box, or a
+// negative number when it misses or the box is behind.
+float RayBox(glm::vec3 o, glm::vec3 d, glm::vec3 lo, glm::vec3 hi) {
+    float near = -1e30f, far = 1e30f;
+    for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-12f) {
+            if (o[a] < lo[a] || o[a] > hi[a]) return -1.0f;
+            continue;
+        }
+        float t0 = (lo[a] - o[a]) / d[a], t1 = (hi[a] - o[a]) / d[a];
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0), far = std::min(far, t1);
+        if (near > far) return -1.0f;
+    }
+    if (far < 0.0f) return -1.0f;
+    return std::max(near, 0.0f);
+}
+}  // namespace
+
+// The object under the pointer is the one whose mesh the ray through the
+// pixel meets first. (Picking by a sphere round each object's centre let a
+// long ground, centred far down the lane, take every click meant for the
+// obstacles and characters standing on it.)
 SceneObject* EditSession::Pick(glm::vec2 pixel, glm::vec2 viewport) {
     const Camera* cam = camera_->GetComponent<Camera>();
+    const glm::mat4 toWorld = glm::inverse(cam->ProjectionMatrix(viewport.x / viewport.y) * cam->ViewMatrix());
+    const glm::vec2 ndc(pixel.x / viewport.x * 2.0f - 1.0f, 1.0f - pixel.y / viewport.y * 2.0f);
+    const glm::vec4 far = toWorld * glm::vec4(ndc, 1.0f, 1.0f);
+    const glm::vec3 origin = camera_->GetTransform().Position();
+    const glm::vec3 dir = glm::normalize(glm::vec3(far) / far.w - origin);
     SceneObject* best = nullptr;
-    float bestDepth = 1e30f;
-    const float pixelsPerUnitAtOne = viewport.y / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
-    auto consider = [&](SceneObject& o, float radius) {
-        const Transform& t = o.GetTransform();
-        const glm::vec3 s = cam->WorldToScreen(t.Position(), viewport);
-        if (s.z <= cam->nearClip) return;
-        const glm::vec3 scale = t.LossyScale();
-        const float r = radius * std::max({scale.x, scale.y, scale.z}) * pixelsPerUnitAtOne / s.z;
-        if (glm::distance(glm::vec2(s), pixel) > std::max(r, 6.0f) || s.z >= bestDepth) return;
-        if (SceneObject* entry = scene_->EntryOf(&o)) best = entry, bestDepth = s.z;
+    float bestT = 1e30f;
+    auto consider = [&](SceneObject& o, glm::vec3 lo, glm::vec3 hi) {
+        // In the object's own space the box is axis-aligned; the ray's
+        // parameter stays the world one, so hits compare across objects.
+        const glm::mat4 toLocal = glm::inverse(o.GetTransform().WorldMatrix());
+        const glm::vec3 lo3 = glm::vec3(toLocal * glm::vec4(origin, 1.0f));
+        const glm::vec3 ld = glm::vec3(toLocal * glm::vec4(dir, 0.0f));
+        const float t = RayBox(lo3, ld, lo, hi);
+        if (t < 0.0f || t >= bestT) return;
+        if (SceneObject* entry = scene_->EntryOf(&o)) best = entry, bestT = t;
     };
     for (const auto& e : scene_->Entries()) {
         SceneObject* root = e.state.live.Get();
         if (!root || (root->Parent() && scene_->EntryOf(root->Parent()))) continue;
         for (MeshRenderer* m : root->ComponentsInTree<MeshRenderer>())
-            if (m->GetMesh()) consider(m->Object(), RadiusOf(*m->GetMesh()));
-        for (SkinnedMesh* m : root->ComponentsInTree<SkinnedMesh>()) consider(m->Object(), 1.0f);
+            if (const auto& mesh = m->GetMesh()) {
+                const Box b = BoundsOf(*mesh);
+                consider(m->Object(), b.lo, b.hi);
+            }
+        // A skinned character stands on its root: a box of its height.
+        for (SkinnedMesh* m : root->ComponentsInTree<SkinnedMesh>())
+            consider(m->Object(), {-0.45f, 0.0f, -0.45f}, {0.45f, 1.9f, 0.45f});
     }
     return best;
 }

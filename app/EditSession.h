@@ -58,7 +58,10 @@ private:
     void Interact(const EditEvents& events, glm::vec2 viewport);
     SceneObject* Pick(glm::vec2 pixel, glm::vec2 viewport);
     void UpdateHandle();
-    float RadiusOf(const Mesh& mesh);
+    struct Box {
+        glm::vec3 lo, hi;
+    };
+    Box BoundsOf(const Mesh& mesh);
 
     const AppOptions& options_;
     std::string file_;
@@ -71,7 +74,7 @@ private:
     int axis_ = 0;  // 0 x, 1 y, 2 z
     bool dragging_ = false;
     glm::vec2 lastPointer_{0.0f};
-    std::unordered_map<const Mesh*, float> radii_;
+    std::unordered_map<const Mesh*, Box> bounds_;
 };
 
 }  // namespace bb::app

@@ -90,6 +90,26 @@ if(NOT rc EQUAL 0 OR none OR NOT x GREATER 0.5 OR NOT y GREATER 0.05 OR NOT z EQ
   message(FATAL_ERROR "the dragged crate was saved at ${x}, ${y}, ${z} (exit ${rc}: ${out} ${err})\n${crate}")
 endif()
 
+# The same hand on a crate standing where two long grounds overlap, each
+# centred nearer the camera than the crate on one side: the click picks what
+# it lands on, the crate, not the ground under it.
+file(WRITE ${WORK}/OnGround.json [=[{"objects": [
+  {"id": 1, "name": "Ground A", "position": [0, -0.5, -30], "scale": [20, 1, 100], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]},
+  {"id": 2, "name": "Ground B", "position": [0, -0.75, 30], "scale": [20, 1, 100], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]},
+  {"id": 3, "name": "Crate", "position": [0, 0.5, 0], "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]}]}]=])
+execute_process(COMMAND ${BIN} --headless --edit ${WORK}/OnGround.json --input ${WORK}/hand.json --save --frames 32
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(READ ${WORK}/OnGround.json onGround)
+string(JSON x ERROR_VARIABLE none GET "${onGround}" objects 2 position 0)
+string(JSON gax GET "${onGround}" objects 0 position 0)
+string(JSON gbx GET "${onGround}" objects 1 position 0)
+string(JSON gay GET "${onGround}" objects 0 position 1)
+string(JSON gby GET "${onGround}" objects 1 position 1)
+if(NOT rc EQUAL 0 OR none OR NOT x GREATER 0.5 OR NOT gax EQUAL 0 OR NOT gbx EQUAL 0 OR NOT gay STREQUAL "-0.5"
+   OR NOT gby STREQUAL "-0.75")
+  message(FATAL_ERROR "the click on the crate moved something else: crate x ${x}, grounds at ${gax} ${gay}, ${gbx} ${gby} (exit ${rc}: ${out} ${err})\n${onGround}")
+endif()
+
 execute_process(COMMAND ${BIN} --headless --edit NoSuchScene --save RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--edit of an unknown scene exited with ${rc}, not 2")
