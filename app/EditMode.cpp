@@ -10,6 +10,7 @@
 
 #include "app/EditSession.h"
 #include "app/Session.h"
+#include "app/StopSignal.h"
 #include "engine/core/Context.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -68,7 +69,7 @@ int EditHeadless(const AppOptions& o) {
     // A script's pointer reads in the pixels of a window of the design size.
     const PixelRect view = picture ? window.Viewport() : PixelRect{0, 0, 540, 960};
     const EditEvents none;
-    for (int64_t i = 1; i <= frames; ++i) {
+    for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
         edit.Step(o.inputPath.empty() ? nullptr : &none, {float(view.width), float(view.height)});
         if (picture && i == o.screenshotFrame) {
             renderer->Draw();
@@ -107,7 +108,8 @@ int EditWindowed(const AppOptions& o) {
                 events.save = true;
             window.Handle(e, edit.Devices());
         }
-        open = !window.CloseRequested();
+        // A stop signal closes the editor as the window's close button would.
+        open = !window.CloseRequested() && !StopSignal();
         const PixelRect view = window.Viewport();
         edit.Step(&events, {float(view.width), float(view.height)});
         SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), edit.Status().c_str());

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
     if (!o.editScene.empty() && !o.bot.empty()) return Usage("--edit opens a scene without playing it: no --bot");
-    if (!o.editScene.empty()) return bb::app::RunEdit(o);
+    if (!o.editScene.empty()) return bb::app::ExitCodeAfterStop(bb::app::RunEdit(o));
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;
     // A window, or the offscreen driver for a headless screenshot.
     if (!o.headless || !o.screenshotPath.empty()) return bb::app::ExitCodeAfterStop(bb::app::RunWindowed(o));

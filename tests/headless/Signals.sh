@@ -39,4 +39,24 @@ for case in TERM:143 INT:130; do
     echo "SIG$sig: a trace line is not a JSON object"; status=1
   fi
 done
+# The editor stops on SIGTERM too, and with --save it writes the scene as
+# closing the window would.
+printf '{"objects": [{"id": 1, "name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]}]}' \
+  >"$work/Crate.json"
+"$bin" --headless --edit "$work/Crate.json" --save --frames 1000000000 >"$work/edit.out" 2>&1 &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  echo "edit: still running two seconds after SIGTERM"
+  kill -KILL "$pid"
+  status=1
+else
+  wait "$pid"
+  rc=$?
+  if [ "$rc" != 143 ] || ! grep -q "wrote" "$work/edit.out"; then
+    echo "edit: exit $rc, expected 143 with the scene written"; cat "$work/edit.out"; status=1
+  fi
+fi
 exit $status
