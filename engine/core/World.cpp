@@ -145,9 +145,15 @@ void World::RunStarts(uint64_t frame) {
     currentFrame_ = frame;
     // Starts queued during this pass belong to the next frame.
     std::vector<PendingStart> due;
-    std::vector<PendingStart> later;
-    for (auto& p : starts_) (p.frame < frame ? due : later).push_back(p);
-    starts_ = std::move(later);
+    // Usually every queued start is due (a level just built queues one per
+    // component): take the list whole rather than copy it.
+    if (std::all_of(starts_.begin(), starts_.end(), [frame](const PendingStart& p) { return p.frame < frame; })) {
+        due.swap(starts_);
+    } else {
+        std::vector<PendingStart> later;
+        for (auto& p : starts_) (p.frame < frame ? due : later).push_back(p);
+        starts_ = std::move(later);
+    }
     for (auto& p : due) {
         Component* c = p.c.Get();
         if (!c || c->started_) continue;

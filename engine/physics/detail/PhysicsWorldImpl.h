@@ -43,7 +43,16 @@ struct PhysicsWorld::Impl {
 
     PhysicsDef def;
 
-    btDefaultCollisionConfiguration config;
+    // Bullet's default pool of 4,096 contact manifolds is 3.6 MB touched up
+    // front in every world; a level keeps a few hundred at most, and past the
+    // pool Bullet takes them from the heap. (Pair algorithms are small and many
+    // more: their pool stays.)
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     physics_detail::PairFilter filter;
     physics_detail::TriggerDispatcher dispatcher{&config, filter};
     physics_detail::LayerBroadphase broadphase{filter};
