@@ -118,6 +118,16 @@ void MeterBlock::ZoomOutCamera() {
     if (FollowFraming* f = prepper->FramingOfCamera()) f->cameraDistance = gameSettings->winCameraMultStareZoom;
     if (WorldText* label = multDisplay.Get()) {
         Tweens::MoveLocalX(label->Object(), 1.0f, 0.6f).SetEase(Ease::OutBounce);
+        // The label landed on is the run's result: it turns gold, grows to
+        // twice its size and rises over the body lying on the block, which
+        // would hide it otherwise.
+        label->color = kLandedLabelColor;
+        Tweens::To(
+            label->Object(), [label] { return label->fontSize; }, [label](float v) { label->fontSize = v; },
+            label->fontSize * 2.0f, 0.6f)
+            .SetEase(Ease::OutBack);
+        Tweens::MoveLocalY(label->Object(), label->Object().GetTransform().LocalPosition().y + kLandedLabelLift, 0.6f)
+            .SetEase(Ease::OutBack);
         if (VirtualCamera* cam = prepper->virtualCamera()) cam->SetFollow(&label->Object());
     }
     if (LevelStarter* ls = prepper->levelStarter())

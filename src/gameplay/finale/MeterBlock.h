@@ -40,6 +40,10 @@ public:
     // Called by name, winScoreMoveDelay after the landing: the camera turns to the label and the run ends won.
     void ZoomOutCamera();
 
+    // How the label landed on stands out once the camera turns to it.
+    static constexpr glm::vec4 kLandedLabelColor{1.0f, 0.84f, 0.25f, 1.0f};
+    static constexpr float kLandedLabelLift = 1.2f;
+
     float multValue() const { return multValue_; }
     // "X 1.3" for 1.3: the value in its shortest decimal form.
     static std::string Label(float value);

@@ -227,10 +227,19 @@ TEST_F(MeterPath, LandingZoomsToTheLabelThenWins) {
     Frames(59);  // 0.983 s
     EXPECT_EQ(framing->cameraDistance, 9.0f);
     EXPECT_EQ(cam->Follow(), nullptr);
+    WorldText& label = *block.multDisplay.Get();
+    const float size = label.fontSize;
+    const float y = label.Object().GetTransform().LocalPosition().y;
     Frames(1);  // 1 s: the camera turns to the label
     EXPECT_EQ(framing->cameraDistance, 18.0f);
-    EXPECT_EQ(cam->Follow(), &block.multDisplay.Get()->Object());
-    Frames(119);
+    EXPECT_EQ(cam->Follow(), &label.Object());
+    // The result stands out: gold, then twice the size, lifted over the body on the block.
+    EXPECT_EQ(label.color, MeterBlock::kLandedLabelColor);
+    EXPECT_EQ(Blocks()[6]->multDisplay.Get()->color, glm::vec4(1.0f)) << "only the block landed on";
+    Frames(40);
+    EXPECT_NEAR(label.fontSize, 2.0f * size, 1e-4);
+    EXPECT_NEAR(label.Object().GetTransform().LocalPosition().y, y + MeterBlock::kLandedLabelLift, 1e-4);
+    Frames(79);
     EXPECT_TRUE(results.empty());
     Frames(1);  // 2 s later: won
     EXPECT_EQ(results, std::vector<bool>{true});
