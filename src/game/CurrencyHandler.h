@@ -44,7 +44,7 @@ public:
 
     Routine FlyCoins(glm::vec2 _screenPosition, std::function<void()> action);
 
-private:
+    // Shows the stored total (the win screen calls it once the run has banked).
     void ShowTotal();
 };
 

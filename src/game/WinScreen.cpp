@@ -9,6 +9,7 @@
 #include "engine/ui/UiButton.h"
 #include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
+#include "src/game/CurrencyHandler.h"
 #include "src/game/UImanager.h"
 
 namespace bb::game {
@@ -47,6 +48,9 @@ void WinScreen::ShowScreen(WinData _winData) {
     SetLabel(CoinsText, "<sprite=0> " + std::to_string(_winData.Coins));
     SetLabel(HighScoreText, std::to_string(Prefs().GetInt(GameConst::PREFS_CURRENT_HIGH_XP, 0)));
     SetLabel(levelText, UImanager::LevelLabel());
+    // The run banked its coins just before: the corner counter shows the new
+    // total with the win rather than at the next level.
+    if (CurrencyHandler* counter = CurrencyHandler::instance()) counter->ShowTotal();
 }
 
 void WinScreen::OnContinueButtonClicked() { Loader::LoadNextGame(); }

@@ -12,6 +12,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "src/flow/GameConst.h"
+#include "src/game/CurrencyHandler.h"
 #include "src/game/LoseScreen.h"
 #include "src/game/UImanager.h"
 #include "src/game/WinScreen.h"
@@ -76,10 +77,13 @@ TEST_F(Screens, AWinShowsWhatTheRunEndHandedOver) {
             UImanager::IncreaseScore(score);
             UImanager::IncreaseCoins(coins);
         }
+        Prefs().SetInt(GameConst::PREFS_CURRENT_COINS, 250);  // banked just before, as the run's end does
         GameStatesManager::ChangeGameState(GameStates::gameOver, true);
         EXPECT_FALSE(Shown(ui->inGameScreen));
         EXPECT_TRUE(Shown(ui->gameOverScreen));
         EXPECT_TRUE(Shown(win));
+        ASSERT_NE(CurrencyHandler::instance(), nullptr);
+        EXPECT_EQ(Text(CurrencyHandler::instance()->XP_CommonScreen), "250") << "the corner shows the banked total";
         EXPECT_FALSE(Shown(lose));
         EXPECT_EQ(Text(win->ScoreText), c.score);
         EXPECT_EQ(Text(win->CoinsText), c.coins);
