@@ -84,7 +84,10 @@ void SimpleObjectGrid::SortObjects() {
     const float shift = alignment == Alignment::Centered ? float(n / 2) : 0.0f;
     for (int i = 0; i < n; ++i) {
         Transform& t = self.Children()[size_t(i)]->GetTransform();
-        t.SetLocalPosition(GetNewPosition(step * float(i) - shift, t));
+        // Laid out again every frame: a child already in its place is not moved,
+        // so physics does not take its colliders in again each step.
+        const glm::vec3 p = GetNewPosition(step * float(i) - shift, t);
+        if (p != t.LocalPosition()) t.SetLocalPosition(p);
     }
 }
 
