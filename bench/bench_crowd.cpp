@@ -132,6 +132,8 @@ BENCHMARK(BM_CrowdMixed)->Arg(1000)->Arg(10000)->Iterations(kPlayFrames)->Unit(b
 // Loading the mixed level from its scene file and its first three frames, in which every
 // character starts, shows its mood once and joins physics: the load a player waits for.
 void BM_CrowdLevelLoad(benchmark::State& state) {
+    // The scene file is written before the clock starts: generating it is not part of a load.
+    CrowdLevelFile(int(state.range(0)), CrowdMix::Mixed);
     for (auto _ : state) {
         Context& ctx = BuildCrowdRun(int(state.range(0)), CrowdMix::Mixed, false);
         for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
