@@ -12,6 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/ContentError.h"
+#include "engine/scene/JsonReader.h"
+
 namespace bb::sdk {
 
 namespace {
@@ -53,17 +56,18 @@ std::string AnonymousUserStore::LoadOrCreate(std::string& note) {
     const std::string path = FilePath();
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string why;
         try {
-            const auto doc = nlohmann::json::parse(text.str());
+            // The profile is outside input like content: the one reader checks it is a
+            // regular file of sane size and nesting before anything parses it.
+            const auto doc = JsonReader::ParseFile(path);
             if (doc.value("version", 0) != 1) why = "field 'version': expected 1";
             else if (!doc.contains("anonymousUserId") || !doc["anonymousUserId"].is_string() ||
                      !ValidId(doc["anonymousUserId"].get<std::string>()))
                 why = "field 'anonymousUserId': expected 28 letters and digits";
             else return memoryId_ = doc["anonymousUserId"].get<std::string>();
+        } catch (const ContentError& e) {
+            why = e.what();
         } catch (const nlohmann::json::exception& e) {
             why = std::string("not JSON: ") + e.what();
         }

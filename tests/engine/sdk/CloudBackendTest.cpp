@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <filesystem>
 #include <fstream>
 #include <atomic>
@@ -80,20 +82,33 @@ TEST(CloudBackend, TheAnonymousIdIsMadeOnceAndKeptInTheProfile) {
 }
 
 TEST(CloudBackend, AnUnreadableIdFileIsMovedAsideAndANewIdMade) {
-    TempFolder dir;
-    std::ofstream(dir.path / AnonymousUserStore::kFileName) << R"({"version":1,"anonymousUserId":"short"})";
-    SdkOptions o;
-    o.profileFolder = dir.Str();
-    CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
-    LogCapture log;
-    const Ending end = SignIn(backend);
-    EXPECT_EQ(end.status, TaskStatus::Completed);
-    EXPECT_EQ(end.text.size(), AnonymousUserStore::kIdLength);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "field 'anonymousUserId'"));
-    int aside = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path))
-        if (e.path().filename().string().starts_with("backend-user.json.corrupt-")) ++aside;
-    EXPECT_EQ(aside, 1);
+    struct Case {
+        std::string text, reason;
+    };
+    const std::vector<Case> cases = {
+        {R"({"version":1,"anonymousUserId":"short"})", "field 'anonymousUserId'"},
+        {"not json at all", "backend-user.json"},
+        // Nesting of this depth overflows a recursive parser's stack; it must be refused unparsed.
+        {std::string(100000, '[') + std::string(100000, ']'), "nest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        ResetContext();
+        TempFolder dir;
+        std::ofstream(dir.path / AnonymousUserStore::kFileName) << c.text;
+        SdkOptions o;
+        o.profileFolder = dir.Str();
+        CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+        LogCapture log;
+        const Ending end = SignIn(backend);
+        EXPECT_EQ(end.status, TaskStatus::Completed);
+        EXPECT_EQ(end.text.size(), AnonymousUserStore::kIdLength);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason));
+        int aside = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            if (e.path().filename().string().starts_with("backend-user.json.corrupt-")) ++aside;
+        EXPECT_EQ(aside, 1);
+    }
 }
 
 TEST(CloudBackend, TheDependencyCheckCompletesWhateverTheOutcome) {
