@@ -5,6 +5,7 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace bb {
 
@@ -176,6 +177,7 @@ void Animator::Bind() {
         joints[j].restPosition = o->GetTransform().LocalPosition();
     }
     joints_ = std::move(joints);
+    resolvedAt_ = ~uint64_t(0);
 }
 
 float Animator::ClipSeconds(int state, int layerIndex, float time) const {
@@ -293,8 +295,14 @@ void Animator::Evaluate(float dt) {
     Scratch& buf = Buffers();
     buf.Size(joints_.size());
     for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
+    // The joints are found through their handles only after the world freed
+    // something: a crowd's rigs are otherwise walked without the slot table.
+    const uint64_t frees = Object().GetWorld().FreeCount();
+    const bool resolved = frees == resolvedAt_;
+    resolvedAt_ = frees;
     for (size_t j = 0; j < joints_.size(); ++j) {
-        SceneObject* o = joints_[j].object.Get();
+        if (!resolved) joints_[j].resolved = joints_[j].object.Get();
+        SceneObject* o = joints_[j].resolved;
         if (!o) continue;
         Transform& t = o->GetTransform();
         t.SetLocalRotation(joints_[j].rest * buf.pose[j]);

@@ -71,6 +71,7 @@ private:
     };
     struct Joint {
         Handle<SceneObject> object;
+        SceneObject* resolved = nullptr;  // the object, while the world has freed nothing since
         glm::quat rest{1, 0, 0, 0};
         glm::vec3 restPosition{0.0f};
     };
@@ -94,6 +95,8 @@ private:
     std::vector<LayerState> layers_;
     std::vector<Joint> joints_;
     bool bound_ = false;
+    // The world's free count when the joints were last resolved; none yet.
+    uint64_t resolvedAt_ = ~uint64_t(0);
     std::vector<std::string> warned_;
 };
 

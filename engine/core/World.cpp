@@ -248,6 +248,7 @@ void World::FlushDestroyed() {
         }
     }
     if (freed.empty()) return;
+    ++freeCount_;
     std::erase_if(rootOrder_, [&](SceneObject* o) { return freed.count(o) > 0; });
     for (auto& [tag, list] : byTag_) std::erase_if(list, [&](SceneObject* o) { return freed.count(o) > 0; });
     std::erase_if(moved_, [](const Handle<SceneObject>& h) { return h.Missing(); });

@@ -52,6 +52,9 @@ public:
     // Top-level objects, in creation order.
     std::vector<SceneObject*> Roots() const;
     size_t ObjectCount() const { return objectCount_; }
+    // Grows each time objects are freed: a raw pointer to an object taken while
+    // this held its value is still good while it holds it.
+    uint64_t FreeCount() const { return freeCount_; }
 
     // Runs due start hooks, then frame steps, then after-frame steps; the frame loop calls these.
     void RunStarts(uint64_t frame);
@@ -92,6 +95,7 @@ private:
     // By slot index: slots are reused, so this stays as long as the most objects ever alive at once.
     std::vector<std::unique_ptr<SceneObject>> objects_;
     size_t objectCount_ = 0;
+    uint64_t freeCount_ = 0;
     std::vector<SceneObject*> rootOrder_;
     // Looked up by string_view every frame (tags found again each frame), so
     // the hash is transparent and a look-up builds no string.

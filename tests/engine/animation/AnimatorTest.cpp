@@ -219,6 +219,20 @@ TEST_F(Animating, ADisabledAnimatorLeavesTheJointsAloneAndAClonePlaysItsOwnRig) 
     EXPECT_NEAR(AngleX(*copy.FindChild("Hips/Spine")), 0.0f, 1e-3f);
 }
 
+TEST_F(Animating, AJointDestroyedWhilePlayingIsLeftAloneAndNothingMadeAfterItIsPosed) {
+    animator.SetBool("Running", true);
+    animator.Play("Run");
+    Frames(2);
+    world.Destroy(arm);
+    Frames(1);
+    // Made after the joint was freed, it may well take the joint's memory and slot.
+    std::vector<SceneObject*> later;
+    for (int i = 0; i < 8; ++i) later.push_back(&world.CreateObject("Later", &spine));
+    Frames(3);
+    for (SceneObject* o : later) EXPECT_NEAR(AngleX(*o), 0.0f, 1e-6f);
+    EXPECT_NEAR(AngleX(spine), 10.0f, 1e-3f);  // the rest of the rig still plays
+}
+
 TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {
     struct Case { const char* doc; const char* message; };
     const Case cases[] = {
