@@ -43,13 +43,6 @@ const bool registered =
     TypeBuilder<Animator>("Animator").Field("controller", &Animator::controllerPath, FieldHint::Asset).Done();
 }  // namespace
 
-Animator::Animator(const Animator& other)
-    : Component(other),
-      controllerPath(other.controllerPath),
-      controller_(other.controller_),
-      params_(other.params_),
-      layers_(other.layers_) {}
-
 void Animator::OnCreate() { Ready(); }
 
 bool Animator::Ready() {
@@ -68,7 +61,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Reset() {
     params_.clear();
     layers_.clear();
-    bound_ = false;
+    live().bound = false;
     if (!controller_) return;
     params_ = controller_->parameterDefaults;
     for (const AnimatorLayer& l : controller_->layers) {
@@ -80,9 +73,9 @@ void Animator::Reset() {
 }
 
 void Animator::Warn(const std::string& what) {
-    for (const std::string& w : warned_)
+    for (const std::string& w : live().warned)
         if (w == what) return;
-    warned_.push_back(what);
+    live().warned.push_back(what);
     EngineLog().Warning("animator on '" + Object().Name() + "' (" + (controller_ ? controller_->name : "no controller") +
                         "): " + what);
 }
@@ -143,10 +136,10 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < int(layers_.size()) && layers_[size_t(layer)].previous >= 0;
 }
 
-void Animator::Rebind() { bound_ = false; }
+void Animator::Rebind() { live().bound = false; }
 
 void Animator::Bind() {
-    bound_ = true;
+    live().bound = true;
     // Each joint is the first object of its name below this one, in depth-first
     // order. A rig has a few dozen objects and joints: comparing names as the
     // walk meets them is cheaper than a map built for every character.
@@ -169,15 +162,15 @@ void Animator::Bind() {
         if (!o) continue;
         // A joint bound before keeps its rest pose: the current one is animated.
         bool kept = false;
-        for (const Joint& old : joints_)
+        for (const Joint& old : live().joints)
             if (old.object.Get() == o) { joints[j] = old; kept = true; }
         if (kept) continue;
         joints[j].object = o->GetHandle();
         joints[j].rest = o->GetTransform().LocalRotation();
         joints[j].restPosition = o->GetTransform().LocalPosition();
     }
-    joints_ = std::move(joints);
-    resolvedAt_ = ~uint64_t(0);
+    live().joints = std::move(joints);
+    live().resolvedAt = ~uint64_t(0);
 }
 
 float Animator::ClipSeconds(int state, int layerIndex, float time) const {
@@ -286,27 +279,27 @@ void Animator::Pose(int layerIndex) {
 
 void Animator::Evaluate(float dt) {
     if (!Ready()) return;
-    if (!bound_) Bind();
+    if (!live().bound) Bind();
     std::vector<PendingEvent> events;
     for (int i = 0; i < int(layers_.size()); ++i) {
         Transition(i);
         Advance(i, dt, events);
     }
     Scratch& buf = Buffers();
-    buf.Size(joints_.size());
+    buf.Size(live().joints.size());
     for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
     // The joints are found through their handles only after the world freed
     // something: a crowd's rigs are otherwise walked without the slot table.
     const uint64_t frees = Object().GetWorld().FreeCount();
-    const bool resolved = frees == resolvedAt_;
-    resolvedAt_ = frees;
-    for (size_t j = 0; j < joints_.size(); ++j) {
-        if (!resolved) joints_[j].resolved = joints_[j].object.Get();
-        SceneObject* o = joints_[j].resolved;
+    const bool resolved = frees == live().resolvedAt;
+    live().resolvedAt = frees;
+    for (size_t j = 0; j < live().joints.size(); ++j) {
+        if (!resolved) live().joints[j].resolved = live().joints[j].object.Get();
+        SceneObject* o = live().joints[j].resolved;
         if (!o) continue;
         Transform& t = o->GetTransform();
-        t.SetLocalRotation(joints_[j].rest * buf.pose[j]);
-        if (controller_->jointHasOffset[j]) t.SetLocalPosition(joints_[j].restPosition + buf.offset[j]);
+        t.SetLocalRotation(live().joints[j].rest * buf.pose[j]);
+        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
     }
     if (events.empty()) return;
     // A receiver may play, swap the controller or destroy things: hold on to

@@ -8,6 +8,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Handle.h"
 
 namespace bb {
@@ -24,9 +25,6 @@ class Animator : public Component {
 public:
     // The most loops of one clip whose events fire in one frame.
     static constexpr int kMaxEventPasses = 4;
-    Animator() = default;
-    // A copy (a cloned character) binds to its own joints, not the original's.
-    Animator(const Animator& other);
 
     // The controller's content path, loaded at creation when no controller is set.
     std::string controllerPath;
@@ -93,11 +91,17 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<bool> params_;
     std::vector<LayerState> layers_;
-    std::vector<Joint> joints_;
-    bool bound_ = false;
-    // The world's free count when the joints were last resolved; none yet.
-    uint64_t resolvedAt_ = ~uint64_t(0);
-    std::vector<std::string> warned_;
+    // What this animator found in its own hierarchy: a copy (a clone) binds its own joints afresh.
+    struct Live {
+        std::vector<Joint> joints;
+        bool bound = false;
+        // The world's free count when the joints were last resolved; none yet.
+        uint64_t resolvedAt = ~uint64_t(0);
+        std::vector<std::string> warned;
+    };
+    Live& live() { return live_.value; }
+    const Live& live() const { return live_.value; }
+    NotCopied<Live> live_;
 };
 
 }  // namespace bb
