@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -22,6 +23,18 @@ int BucketFor(float pixelSize) {
     for (int s : kSizes)
         if (float(s) >= pixelSize) return s;
     return kSizes.back();
+}
+
+// The summed areas of the glyphs' bitmap boxes at a scale: a lower bound of
+// the atlas area they pack into (packing adds padding, never takes any away).
+uint64_t GlyphBoxArea(const stbtt_fontinfo& info, float scale, int first, int count) {
+    uint64_t area = 0;
+    for (int c = first; c < first + count; ++c) {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointBitmapBox(&info, c, scale, scale, &x0, &y0, &x1, &y1);
+        if (x1 > x0 && y1 > y0) area += uint64_t(x1 - x0) * uint64_t(y1 - y0);
+    }
+    return area;
 }
 }  // namespace
 
@@ -78,7 +91,13 @@ const Font::Face& Font::FaceFor(float pixelSize) {
 
     std::vector<stbtt_packedchar> a(kCountA), b(kCountB);
     std::vector<unsigned char> alpha;
+    // A square smaller than the glyphs' own boxes put together can never hold
+    // them, so packing starts at the first side that might: every failed try
+    // rasterises most of the glyphs, and the atlas that fits is the same one.
+    const uint64_t glyphArea = GlyphBoxArea(impl_->info, scale, kFirstA, kCountA) +
+                               GlyphBoxArea(impl_->info, scale, kFirstB, kCountB);
     int side = 128;
+    while (side < 4096 && uint64_t(side) * uint64_t(side) < glyphArea) side *= 2;
     for (;; side *= 2) {
         alpha.assign(size_t(side) * size_t(side), 0);
         stbtt_pack_context pc;
