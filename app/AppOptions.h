@@ -10,12 +10,12 @@ struct AppOptions {
     int64_t frames = -1;          // frames to run; -1 runs until the window closes (600 headless)
     double fixedDt = 1.0 / 60.0;  // seconds per frame in headless runs
     uint64_t seed = 1;
-    std::string profileDir;       // save-data folder; empty means the default
+    std::string profileDir;  // save-data folder; empty means the default
     std::string tracePath;
     std::string inputPath;
-    std::string bot;              // "" or a bot name
-    std::string scene;            // "" for the first scene of the build list
-    std::string contentDir;       // "" for the content folder of the source tree
+    std::string bot;                   // "" or a bot name
+    std::string scene;                 // "" for the first scene of the build list
+    std::string contentDir;            // "" for the content folder of the source tree
     std::string platform = "desktop";  // desktop, phone, or phone-tracking (a phone with the tracking prompt)
     std::string ads = "fill";          // fill: ad loads succeed; nofill: every load fails
     std::string backend = "ok";        // how the backend's sign-in ends: ok, fail or cancel

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <limits>
+#include <vector>
 
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
@@ -12,16 +12,16 @@
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
-#include "src/gameplay/crowd/BumpableNPC.h"
-#include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/game/GameSettings.h"
-#include "src/gameplay/player/InputManager.h"
-#include "src/gameplay/obstacles/Obstacle.h"
-#include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
-#include "src/gameplay/player/PlayerController.h"
 #include "src/flow/Loader.h"
+#include "src/game/GameSettings.h"
 #include "src/game/SettingsSource.h"
 #include "src/game/Tags.h"
+#include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/obstacles/Obstacle.h"
+#include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/player/InputManager.h"
+#include "src/gameplay/player/PlayerController.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::app {
@@ -98,8 +98,10 @@ private:
         if (!s || !pc) return;
         if (s->inputType == game::InputType::KEYBOARD) {
             const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
-            if (error > step * 0.5f) out.keys.set(size_t(Key::D));
-            else if (error < -step * 0.5f) out.keys.set(size_t(Key::A));
+            if (error > step * 0.5f)
+                out.keys.set(size_t(Key::D));
+            else if (error < -step * 0.5f)
+                out.keys.set(size_t(Key::A));
             return;
         }
         // A drag of v axis units moves the player v * xSpeed * dt; aim to
@@ -127,7 +129,9 @@ class GreedyBot : public SteeringBot {
         const glm::vec3 p = player.GetTransform().Position();
         const float size = player.playerCurrentSize();
         float best = p.x, bestDist = std::numeric_limits<float>::max();
-        struct Danger { float x, z, r; };
+        struct Danger {
+            float x, z, r;
+        };
         std::vector<Danger> dangers;
         for (game::BumpableNPC* npc : EngineWorld().FindAll<game::BumpableNPC>()) {
             const glm::vec3 q = npc->GetTransform().Position();
@@ -165,7 +169,10 @@ class GreedyBot : public SteeringBot {
                 if (std::fabs(d.x - x) < d.r || across)
                     cost += beside ? 300.0f : 100.0f * std::clamp(1.5f - dz / 12.0f, 0.3f, 1.5f);
             }
-            if (cost < pickCost) { pickCost = cost; pick = x; }
+            if (cost < pickCost) {
+                pickCost = cost;
+                pick = x;
+            }
         }
         return pick;
     }

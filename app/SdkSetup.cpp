@@ -23,7 +23,7 @@ void InstallServices(const AppOptions& o, const std::string& profileFolder, bool
     // a player's own profile, even played headless, gets an id nobody else has.
     if (headless && !o.profileDir.empty()) s.idSeed = o.seed;
     s.ads.fill = o.ads != "nofill";
-    s.backend = o.backend == "fail" ? sdk::BackendOutcome::Fail
+    s.backend = o.backend == "fail"     ? sdk::BackendOutcome::Fail
                 : o.backend == "cancel" ? sdk::BackendOutcome::Cancel
                                         : sdk::BackendOutcome::Ok;
     s.asksForTracking = o.platform == "phone-tracking";

@@ -6,19 +6,19 @@
 
 #include "app/Bots.h"
 #include "app/SdkSetup.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/PrefsStore.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/storage/PrefsStore.h"
 #include "src/flow/Loader.h"
 #include "src/flow/StoredProgress.h"
 #include "src/game/GameSettings.h"
@@ -78,9 +78,12 @@ int StartSession(const AppOptions& o, std::string& error) {
 
     std::unique_ptr<Input> input;
     try {
-        if (!o.bot.empty()) input = MakeBot(o.bot);
-        else if (!o.inputPath.empty()) input = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(o.inputPath));
-        else input = std::make_unique<ScriptedInput>();
+        if (!o.bot.empty())
+            input = MakeBot(o.bot);
+        else if (!o.inputPath.empty())
+            input = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(o.inputPath));
+        else
+            input = std::make_unique<ScriptedInput>();
     } catch (const InputScriptError& e) {
         error = e.what();
         return kBadContent;

@@ -124,7 +124,8 @@ int PlayWindowed(Run& run) {
         RunFrame(ctx, dt > 0.0 ? dt : 1e-4);
         ++frame;
         // Text events flow only while an input field has the focus (and phones show their keyboard).
-        if (const auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui); ui && ui->WantsText() != bool(SDL_IsTextInputActive()))
+        if (const auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui);
+            ui && ui->WantsText() != bool(SDL_IsTextInputActive()))
             ui->WantsText() ? SDL_StartTextInput() : SDL_StopTextInput();
         if (frame == o.screenshotFrame) {
             std::string error;
@@ -143,8 +144,10 @@ int PlayWindowed(Run& run) {
 
 int RunWindowed(const AppOptions& o) {
     // Headless pictures come from SDL's offscreen driver, which needs no X server.
-    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    else if (!DisplayAvailable()) return PlayHeadlessInstead(o);
+    if (o.headless)
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    else if (!DisplayAvailable())
+        return PlayHeadlessInstead(o);
     Run run{o, {}, nullptr, nullptr};
     WindowDef def;
     def.hidden = o.headless;
@@ -162,7 +165,8 @@ int RunWindowed(const AppOptions& o) {
     Context& ctx = Ctx();
     InstallDevices(run);
     if (!ctx.SystemAs<UiSystem>(SystemSlot::Ui)) InstallUi(ctx);
-    if (auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui)) run.window.onText = [ui](std::string_view t) { ui->TypeText(t); };
+    if (auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui))
+        run.window.onText = [ui](std::string_view t) { ui->TypeText(t); };
     if (o.headless) {
         run.headlessRenderer = std::make_unique<Renderer>(run.window);
         run.renderer = run.headlessRenderer->Init(error) ? run.headlessRenderer.get() : nullptr;

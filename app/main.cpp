@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     cli.add_option("--bot", o.bot, "let a bot play");
     cli.add_option("--scene", o.scene, "open this scene of the build list");
     cli.add_option("--content", o.contentDir, "content folder to load from");
-    cli.add_option("--platform", o.platform, "desktop, phone, or phone-tracking (a phone that asks for tracking permission)")
+    cli.add_option("--platform", o.platform,
+                   "desktop, phone, or phone-tracking (a phone that asks for tracking permission)")
         ->check(CLI::IsMember({"desktop", "phone", "phone-tracking"}));
     cli.add_option("--ads", o.ads, "fill (ads load) or nofill (every ad load fails)")
         ->check(CLI::IsMember({"fill", "nofill"}));
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
     cli.add_option("--tracking", o.tracking, "the answer to the tracking prompt of --platform phone-tracking")
         ->check(CLI::IsMember({"not-determined", "restricted", "denied", "authorized"}));
-    cli.add_option("--edit", o.editScene, "open a scene (of the build list, or a file) for editing instead of playing it");
+    cli.add_option("--edit", o.editScene,
+                   "open a scene (of the build list, or a file) for editing instead of playing it");
     cli.add_flag("--save", o.save, "with --edit: write the scene back to its file (headless: after --frames frames)");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
     auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot")

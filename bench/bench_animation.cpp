@@ -18,10 +18,12 @@ void BuildRig(World& world, SceneObject& root) {
     world.CreateObject("Head", &world.CreateObject("Neck", &chest));
     for (const char* side : {".L", ".R"}) {
         using std::string;
-        world.CreateObject(string("Hand") + side,
-                           &world.CreateObject(string("LowerArm") + side, &world.CreateObject(string("UpperArm") + side, &chest)));
-        world.CreateObject(string("Foot") + side,
-                           &world.CreateObject(string("LowerLeg") + side, &world.CreateObject(string("UpperLeg") + side, &hips)));
+        world.CreateObject(
+            string("Hand") + side,
+            &world.CreateObject(string("LowerArm") + side, &world.CreateObject(string("UpperArm") + side, &chest)));
+        world.CreateObject(
+            string("Foot") + side,
+            &world.CreateObject(string("LowerLeg") + side, &world.CreateObject(string("UpperLeg") + side, &hips)));
     }
 }
 
@@ -86,7 +88,8 @@ void BM_Evaluate1000PlayersFadingAndPunching(benchmark::State& state) {
             benchmark::DoNotOptimize(Ctx().world.TakeMoved());
         }
     }
-    state.counters["frames"] = benchmark::Counter(double(state.iterations()) * 5, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frames"] =
+        benchmark::Counter(double(state.iterations()) * 5, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     ResetContext();
 }
 BENCHMARK(BM_Evaluate1000PlayersFadingAndPunching)->Unit(benchmark::kMillisecond);

@@ -128,8 +128,8 @@ void BM_StepAnimatedRagdollCrowd(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) {
         SceneObject& c = Skeleton(Ctx().world, {i * 2.0f, 0, 0});
         c.AddComponent<Ragdoll>().Build(game::HumanoidRagdoll());
-        for (const char* path : {"Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.R", "Hips/UpperLeg.L",
-                                 "Hips/UpperLeg.R"})
+        for (const char* path :
+             {"Hips/Spine/Chest/UpperArm.L", "Hips/Spine/Chest/UpperArm.R", "Hips/UpperLeg.L", "Hips/UpperLeg.R"})
             limbs.push_back(c.FindChild(path));
     }
     float t = 0.0f;

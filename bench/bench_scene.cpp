@@ -6,9 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/ContentRoot.h"
@@ -50,18 +50,23 @@ const bool markers = TypeBuilder<Marker>("BenchMarker")
 // refer to their neighbours and call the root.
 json TemplateOf(int n) {
     json objects = json::array();
-    objects.push_back({{"id", 1}, {"name", "Root"}, {"tag", "Crowd"},
+    objects.push_back({{"id", 1},
+                       {"name", "Root"},
+                       {"tag", "Crowd"},
                        {"components", {{{"type", "BenchMarker"}, {"fields", {{"size", 2}, {"part", 2}}}}}}});
     for (int i = 2; i <= n; ++i)
-        objects.push_back(
-            {{"id", i},
-             {"name", "Part" + std::to_string(i)},
-             {"parent", i <= 4 ? 1 : i / 2},
-             {"position", {0.1 * i, 0.5, 0}},
-             {"components",
-              {{{"type", "BenchPart"},
-                {"fields", {{"weight", 0.5 * i}, {"offset", {1, 2, 3}}, {"label", "p"}, {"buddy", i > 2 ? i - 1 : 1},
-                            {"onHit", {{{"target", 1}, {"component", "BenchMarker"}, {"op", "Nothing"}}}}}}}}}});
+        objects.push_back({{"id", i},
+                           {"name", "Part" + std::to_string(i)},
+                           {"parent", i <= 4 ? 1 : i / 2},
+                           {"position", {0.1 * i, 0.5, 0}},
+                           {"components",
+                            {{{"type", "BenchPart"},
+                              {"fields",
+                               {{"weight", 0.5 * i},
+                                {"offset", {1, 2, 3}},
+                                {"label", "p"},
+                                {"buddy", i > 2 ? i - 1 : 1},
+                                {"onHit", {{{"target", 1}, {"component", "BenchMarker"}, {"op", "Nothing"}}}}}}}}}});
     return {{"objects", objects}};
 }
 

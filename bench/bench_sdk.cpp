@@ -3,8 +3,8 @@
 // frame's services step when nothing is due, headless (lockstep) and windowed.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/core/Context.h"
 #include "engine/sdk/SdkServices.h"

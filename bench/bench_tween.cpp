@@ -19,7 +19,10 @@ void BM_Step1000Tweens(benchmark::State& state) {
         if (i % 10 == 9)
             Tweens::PunchScale(o, {2, 2, 2}, 0.15f, 10, 1.0f).SetLoops(-1);
         else if (i % 2)
-            Tweens::MoveLocalX(o, 3.0f, 2.0f).SetEase(eases[i % 4]).SetLoops(-1, LoopType::Yoyo).SetDelay(0.01f * float(i % 50));
+            Tweens::MoveLocalX(o, 3.0f, 2.0f)
+                .SetEase(eases[i % 4])
+                .SetLoops(-1, LoopType::Yoyo)
+                .SetDelay(0.01f * float(i % 50));
         else
             Tweens::MoveLocalY(o, 1.5f, 1.0f).SetEase(eases[i % 4]).SetLoops(-1, LoopType::Yoyo);
     }

@@ -6,7 +6,10 @@ namespace bb {
 
 namespace {
 // The key segment holding t and the eased fraction through it.
-struct Segment { size_t a, b; float f; };
+struct Segment {
+    size_t a, b;
+    float f;
+};
 
 Segment Find(const std::vector<float>& times, float t) {
     const size_t n = times.size();

@@ -24,7 +24,10 @@ struct Scratch {
     void Size(size_t n) {
         pose.assign(n, glm::quat(1, 0, 0, 0));
         offset.assign(n, glm::vec3(0.0f));
-        a.resize(n); b.resize(n); offA.resize(n); offB.resize(n);
+        a.resize(n);
+        b.resize(n);
+        offA.resize(n);
+        offB.resize(n);
     }
 };
 Scratch& Buffers() {
@@ -76,8 +79,8 @@ void Animator::Warn(const std::string& what) {
     for (const std::string& w : live().warned)
         if (w == what) return;
     live().warned.push_back(what);
-    EngineLog().Warning("animator on '" + Object().Name() + "' (" + (controller_ ? controller_->name : "no controller") +
-                        "): " + what);
+    EngineLog().Warning("animator on '" + Object().Name() + "' (" +
+                        (controller_ ? controller_->name : "no controller") + "): " + what);
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -152,7 +155,10 @@ void Animator::Bind() {
         stack.pop_back();
         const std::string& name = o->Name();
         for (size_t j = 0; j < names.size(); ++j)
-            if (!found[j] && names[j] == name) { found[j] = o; --missing; }
+            if (!found[j] && names[j] == name) {
+                found[j] = o;
+                --missing;
+            }
         const auto& children = o->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
@@ -163,7 +169,10 @@ void Animator::Bind() {
         // A joint bound before keeps its rest pose: the current one is animated.
         bool kept = false;
         for (const Joint& old : live().joints)
-            if (old.object.Get() == o) { joints[j] = old; kept = true; }
+            if (old.object.Get() == o) {
+                joints[j] = old;
+                kept = true;
+            }
         if (kept) continue;
         joints[j].object = o->GetHandle();
         joints[j].rest = o->GetTransform().LocalRotation();
@@ -226,8 +235,10 @@ void Animator::Advance(int layerIndex, float dt, std::vector<PendingEvent>& even
     const double lastPass = clip.loop ? std::floor(b) : 0.0;
     double firstPass = clip.loop ? std::floor(a) : 0.0;
     int passes = kMaxEventPasses;
-    if (const double span = lastPass - firstPass; span < double(kMaxEventPasses)) passes = int(span) + 1;
-    else firstPass = lastPass - double(kMaxEventPasses - 1);
+    if (const double span = lastPass - firstPass; span < double(kMaxEventPasses))
+        passes = int(span) + 1;
+    else
+        firstPass = lastPass - double(kMaxEventPasses - 1);
     for (int k = 0; k < passes; ++k)
         for (size_t i = 0; i < clip.events.size(); ++i) {
             const double at = firstPass + double(k) + clip.events[i].time;
@@ -328,8 +339,8 @@ void Animator::Evaluate(float dt) {
             }
         }
         if (!heard)
-            EngineLog().Warning("animation event \"" + ev.function + "\" of clip \"" + firing->clips[size_t(e.clip)].name +
-                                "\" has no receiver on '" + Object().Name() + "'");
+            EngineLog().Warning("animation event \"" + ev.function + "\" of clip \"" +
+                                firing->clips[size_t(e.clip)].name + "\" has no receiver on '" + Object().Name() + "'");
     }
 }
 

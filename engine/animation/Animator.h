@@ -8,8 +8,8 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
-#include "engine/core/NotCopied.h"
 #include "engine/core/Handle.h"
+#include "engine/core/NotCopied.h"
 
 namespace bb {
 
@@ -73,7 +73,10 @@ private:
         glm::quat rest{1, 0, 0, 0};
         glm::vec3 restPosition{0.0f};
     };
-    struct PendingEvent { int clip; int index; };
+    struct PendingEvent {
+        int clip;
+        int index;
+    };
 
     // Loads controllerPath when no controller is set yet; false when there is none.
     // Throws AnimationContentError when the controller file is missing or bad.

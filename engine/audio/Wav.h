@@ -7,9 +7,9 @@ namespace bb {
 
 // The sound of a PCM WAV file.
 struct WavData {
-    int rate = 0;          // samples per second
-    int channels = 0;      // 1 mono, 2 stereo
-    int bitsPerSample = 0; // 8 or 16
+    int rate = 0;              // samples per second
+    int channels = 0;          // 1 mono, 2 stereo
+    int bitsPerSample = 0;     // 8 or 16
     std::vector<uint8_t> pcm;  // the sample frames as stored
 
     // Length in seconds.

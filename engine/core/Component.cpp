@@ -1,8 +1,8 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 
 namespace bb {
@@ -21,13 +21,13 @@ void Component::SetEnabled(bool enabled) {
     World& world = object_->GetWorld();
     if (indexed_) world.Index().EnabledChanged(*this);
     if (!created_ || world.Building()) return;
-    if (enabled) world.Enable(*this);
-    else world.Disable(*this);
+    if (enabled)
+        world.Enable(*this);
+    else
+        world.Disable(*this);
 }
 
-bool Component::ActiveAndEnabled() const {
-    return enabled_ && !destroying_ && object_ && object_->ActiveInHierarchy();
-}
+bool Component::ActiveAndEnabled() const { return enabled_ && !destroying_ && object_ && object_->ActiveInHierarchy(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!object_->ActiveInHierarchy()) {

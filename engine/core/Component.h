@@ -84,12 +84,12 @@ private:
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroying_ = false;
     bool startQueued_ = false;
-    bool stepsFrame_ = false;     // the class overrides OnFrame
+    bool stepsFrame_ = false;  // the class overrides OnFrame
     bool stepsAfterFrame_ = false;
-    bool hadRoutines_ = false;    // StopAllRoutines has work to do
-    bool indexed_ = false;        // listed in the world's component index
+    bool hadRoutines_ = false;  // StopAllRoutines has work to do
+    bool indexed_ = false;      // listed in the world's component index
     size_t indexSlot_ = size_t(-1);
-    uint64_t indexSeq_ = 0;       // when it became live; orders the index
+    uint64_t indexSeq_ = 0;  // when it became live; orders the index
 };
 
 }  // namespace bb

@@ -18,8 +18,10 @@ void ComponentIndex::Add(Component& c) {
 void ComponentIndex::EnabledChanged(Component& c) {
     Bucket& b = At(c.Type());
     if (!b.tracksEnabled || c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
-    if (c.Enabled()) InsertEnabled(b, c.indexSeq_, &c);
-    else EraseEnabled(b, c.indexSeq_);
+    if (c.Enabled())
+        InsertEnabled(b, c.indexSeq_, &c);
+    else
+        EraseEnabled(b, c.indexSeq_);
 }
 
 void ComponentIndex::TrackEnabled(Bucket& b) {
@@ -38,8 +40,10 @@ auto LowerBound(std::vector<std::pair<uint64_t, Component*>>& list, uint64_t seq
 void ComponentIndex::InsertEnabled(Bucket& b, uint64_t seq, Component* c) {
     // Newly live members come last, so this is an append in the common case.
     auto at = b.enabled.empty() || b.enabled.back().first < seq ? b.enabled.end() : LowerBound(b.enabled, seq);
-    if (at != b.enabled.end() && at->first == seq) at->second = c;  // a hole left by a walk
-    else b.enabled.insert(at, {seq, c});
+    if (at != b.enabled.end() && at->first == seq)
+        at->second = c;  // a hole left by a walk
+    else
+        b.enabled.insert(at, {seq, c});
     ++b.enabledVersion;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/core/ComponentType.h"
 
-
 namespace bb {
 
 const Operation* ComponentType::FindOperation(std::string_view op) const {

@@ -47,7 +47,9 @@ public:
     FrameSystem* System(SystemSlot slot) const { return systems_[size_t(slot)].get(); }
     // The installed service of a slot as its concrete type, or null.
     template <class T>
-    T* SystemAs(SystemSlot slot) const { return dynamic_cast<T*>(System(slot)); }
+    T* SystemAs(SystemSlot slot) const {
+        return dynamic_cast<T*>(System(slot));
+    }
 
     // Whether this run is headless (no window, fixed frame time).
     bool headless = true;

@@ -25,11 +25,15 @@ namespace detail {
 template <class M>
 struct VectorOf : std::false_type {};
 template <class E, class A>
-struct VectorOf<std::vector<E, A>> : std::true_type { using Element = E; };
+struct VectorOf<std::vector<E, A>> : std::true_type {
+    using Element = E;
+};
 template <class M>
 struct HandleOf : std::false_type {};
 template <class U>
-struct HandleOf<Handle<U>> : std::true_type { using Target = U; };
+struct HandleOf<Handle<U>> : std::true_type {
+    using Target = U;
+};
 
 void RemapRecord(TypeId record, void* value, const ReferenceMap& map);
 

@@ -23,8 +23,26 @@ class ReferenceMap;
 //   TemplatePath and AssetPath std::string (a content path), Events EventList,
 //   Array std::vector of any kind, Record a plain struct registered with RecordBuilder.
 enum class FieldKind {
-    Bool, Int, Float, String, Enum, Vec2, Vec3, Vec4, Color, Quat, Euler, Mask,
-    ObjectRef, TransformRef, ComponentRef, TemplatePath, AssetPath, Events, Array, Record
+    Bool,
+    Int,
+    Float,
+    String,
+    Enum,
+    Vec2,
+    Vec3,
+    Vec4,
+    Color,
+    Quat,
+    Euler,
+    Mask,
+    ObjectRef,
+    TransformRef,
+    ComponentRef,
+    TemplatePath,
+    AssetPath,
+    Events,
+    Array,
+    Record
 };
 
 // The authored spelling of a kind ("vec3", "object"), for messages.

@@ -36,7 +36,9 @@ public:
 
     // A handle to a base or derived class of the same target.
     template <class U>
-    Handle<U> As() const { return Handle<U>(key_); }
+    Handle<U> As() const {
+        return Handle<U>(key_);
+    }
 
     SlotTable::Key Key() const { return key_; }
     friend bool operator==(const Handle& a, const Handle& b) {

@@ -42,7 +42,10 @@ public:
     void Error(std::string_view m) { Write(LogLevel::Error, m); }
 
 private:
-    struct Entry { int id; Sink sink; };
+    struct Entry {
+        int id;
+        Sink sink;
+    };
     std::vector<Entry> sinks_;
     int nextId_ = 1;
     LogLevel minimum_ = LogLevel::Info;

@@ -16,7 +16,10 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    struct Line { LogLevel level; std::string text; };
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
     const std::vector<Line>& Lines() const { return lines_; }
     // Whether some line of this level contains the text.
     bool Contains(LogLevel level, std::string_view text) const;

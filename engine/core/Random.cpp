@@ -17,13 +17,19 @@ uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 void Random::Seed(uint64_t seed) {
     uint64_t x = seed;
     const uint64_t a = SplitMix(x), b = SplitMix(x);
-    s_[0] = uint32_t(a); s_[1] = uint32_t(a >> 32); s_[2] = uint32_t(b); s_[3] = uint32_t(b >> 32);
+    s_[0] = uint32_t(a);
+    s_[1] = uint32_t(a >> 32);
+    s_[2] = uint32_t(b);
+    s_[3] = uint32_t(b >> 32);
 }
 
 uint32_t Random::Next() {
     const uint32_t result = Rotl(s_[1] * 5, 7) * 9;
     const uint32_t t = s_[1] << 9;
-    s_[2] ^= s_[0]; s_[3] ^= s_[1]; s_[1] ^= s_[2]; s_[0] ^= s_[3];
+    s_[2] ^= s_[0];
+    s_[3] ^= s_[1];
+    s_[1] ^= s_[2];
+    s_[0] ^= s_[3];
     s_[2] ^= t;
     s_[3] = Rotl(s_[3], 11);
     return result;

@@ -34,7 +34,10 @@ public:
     explicit Routine(Handle h) : handle_(h) {}
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Destroy(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            Destroy();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -45,7 +48,10 @@ public:
     Handle Release() { return std::exchange(handle_, {}); }
 
 private:
-    void Destroy() { if (handle_) handle_.destroy(); handle_ = {}; }
+    void Destroy() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
     Handle handle_{};
 };
 

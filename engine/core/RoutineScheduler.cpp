@@ -10,7 +10,6 @@ uint64_t CurrentFrameForWaits() { return Ctx().clock.FrameCount(); }
 double CurrentTimeForWaits() { return Ctx().clock.Time(); }
 }  // namespace detail
 
-
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& e : entries_)
         if (e.coro) e.coro.destroy();
@@ -35,7 +34,10 @@ void RoutineScheduler::Resume(size_t index) {
     coro.resume();
     --running_;
     Entry& e = entries_[index];
-    if (coro.done() && !e.dead) { e.dead = true; --live_; }
+    if (coro.done() && !e.dead) {
+        e.dead = true;
+        --live_;
+    }
     // A routine that threw has ended; what it threw goes on out of the frame.
     if (coro.done() && coro.promise().error) std::rethrow_exception(std::exchange(coro.promise().error, nullptr));
 }
@@ -43,14 +45,21 @@ void RoutineScheduler::Resume(size_t index) {
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!handle) return;
     for (Entry& e : entries_)
-        if (e.id == handle.id && !e.dead) { e.dead = true; --live_; return; }
+        if (e.id == handle.id && !e.dead) {
+            e.dead = true;
+            --live_;
+            return;
+        }
 }
 
 void RoutineScheduler::StopAllOf(const Component& owner) {
     const SlotTable::Key key = owner.SlotKey();
     for (Entry& e : entries_) {
         const SlotTable::Key k = e.owner.Key();
-        if (!e.dead && k.index == key.index && k.generation == key.generation) { e.dead = true; --live_; }
+        if (!e.dead && k.index == key.index && k.generation == key.generation) {
+            e.dead = true;
+            --live_;
+        }
     }
 }
 
@@ -66,9 +75,12 @@ bool RoutineScheduler::Due(const Entry& e, uint64_t frame, double time) const {
     if (frame <= p.afterFrame) return false;
     switch (p.kind) {
         case WaitKind::None:
-        case WaitKind::Frames: return true;
-        case WaitKind::Seconds: return time + kTimeSlack >= p.untilTime;
-        case WaitKind::Condition: return p.condition();
+        case WaitKind::Frames:
+            return true;
+        case WaitKind::Seconds:
+            return time + kTimeSlack >= p.untilTime;
+        case WaitKind::Condition:
+            return p.condition();
     }
     return true;
 }
@@ -79,7 +91,8 @@ void RoutineScheduler::ResumeDue(uint64_t frame, double time) {
     for (size_t i = 0; i < count; ++i) {
         if (entries_[i].dead) continue;
         if (entries_[i].owner.Missing()) {
-            entries_[i].dead = true; --live_;
+            entries_[i].dead = true;
+            --live_;
             continue;
         }
         if (Due(entries_[i], frame, time)) Resume(i);

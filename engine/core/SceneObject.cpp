@@ -7,8 +7,7 @@
 
 namespace bb {
 
-SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), transform_(*this) {}
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -90,7 +89,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
     for (SceneObject* o = parent_; o; o = o->parent_) o->subtreeMarks_ += subtreeMarks_;
-    if (wasRoot && parent) world_->rootOrder_.erase(std::find(world_->rootOrder_.begin(), world_->rootOrder_.end(), this));
+    if (wasRoot && parent)
+        world_->rootOrder_.erase(std::find(world_->rootOrder_.begin(), world_->rootOrder_.end(), this));
     if (!wasRoot && !parent) world_->rootOrder_.push_back(this);
     if (keepWorld) {
         transform_.SetPosition(worldPos);
@@ -128,7 +128,10 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         const std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (const SceneObject* c : at->children_)
-            if (c->name_ == part) { next = c; break; }
+            if (c->name_ == part) {
+                next = c;
+                break;
+            }
         if (!next) return nullptr;
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);

@@ -13,7 +13,10 @@ class SlotTable {
 public:
     SlotTable() { slots_.push_back({nullptr, 0}); }
 
-    struct Key { uint32_t index = 0; uint32_t generation = 0; };
+    struct Key {
+        uint32_t index = 0;
+        uint32_t generation = 0;
+    };
 
     // Takes a free slot for ptr.
     Key Acquire(void* ptr);
@@ -29,7 +32,10 @@ public:
     size_t LiveCount() const { return slots_.size() - 1 - free_.size(); }
 
 private:
-    struct Slot { void* ptr; uint32_t generation; };
+    struct Slot {
+        void* ptr;
+        uint32_t generation;
+    };
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
 };

@@ -44,9 +44,18 @@ void Transform::Changed() {
     if (owner_->SubtreeMarks() != 0 && !owner_->MovedFlag()) owner_->NoteMoved();
 }
 
-void Transform::SetLocalPosition(const glm::vec3& p) { localPosition_ = p; Changed(); }
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); Changed(); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; Changed(); }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    Changed();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    Changed();
+}
 glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(QuatFromEuler(d)); }
 

@@ -27,13 +27,17 @@ public:
     }
 
     TypeBuilder& Op(std::string name, void (T::*fn)()) {
-        type_.operations.push_back({std::move(name), ArgKind::None,
-                                    [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+        type_.operations.push_back(
+            {std::move(name), ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     TypeBuilder& Op(std::string name, void (T::*fn)(bool)) { return Typed<bool>(std::move(name), ArgKind::Bool, fn); }
-    TypeBuilder& Op(std::string name, void (T::*fn)(int32_t)) { return Typed<int32_t>(std::move(name), ArgKind::Int, fn); }
-    TypeBuilder& Op(std::string name, void (T::*fn)(float)) { return Typed<float>(std::move(name), ArgKind::Float, fn); }
+    TypeBuilder& Op(std::string name, void (T::*fn)(int32_t)) {
+        return Typed<int32_t>(std::move(name), ArgKind::Int, fn);
+    }
+    TypeBuilder& Op(std::string name, void (T::*fn)(float)) {
+        return Typed<float>(std::move(name), ArgKind::Float, fn);
+    }
     TypeBuilder& Op(std::string name, void (T::*fn)(std::string)) {
         return Typed<std::string>(std::move(name), ArgKind::String, fn);
     }

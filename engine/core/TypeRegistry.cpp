@@ -18,9 +18,7 @@ ComponentType& TypeRegistry::Ensure(TypeId id) {
     return *byId_[id];
 }
 
-const ComponentType* TypeRegistry::Find(TypeId id) const {
-    return id < byId_.size() ? byId_[id].get() : nullptr;
-}
+const ComponentType* TypeRegistry::Find(TypeId id) const { return id < byId_.size() ? byId_[id].get() : nullptr; }
 
 const ComponentType* TypeRegistry::FindByName(std::string_view name) const {
     auto it = byName_.find(std::string(name));

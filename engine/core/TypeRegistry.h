@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,7 +30,10 @@ public:
     void SetRecord(TypeId record, std::string name, std::vector<FieldInfo> fields);
 
 private:
-    struct Record { std::string name; std::vector<FieldInfo> fields; };
+    struct Record {
+        std::string name;
+        std::vector<FieldInfo> fields;
+    };
     std::unordered_map<TypeId, Record> records_;
     std::vector<std::unique_ptr<ComponentType>> byId_;
     std::unordered_map<std::string, TypeId> byName_;

@@ -131,7 +131,10 @@ void World::EndBuild(const std::vector<SceneObject*>& built) {
     for (SceneObject* o : all)
         if (o->activeInHierarchy_)
             for (auto& c : o->components_)
-                if (!c->indexed_ && !c->destroying_) { index_.Add(*c); c->indexed_ = true; }
+                if (!c->indexed_ && !c->destroying_) {
+                    index_.Add(*c);
+                    c->indexed_ = true;
+                }
     // A hook may destroy or deactivate others; walk the handles and re-check.
     for (auto& h : handles)
         if (SceneObject* o = h.Get())
@@ -232,7 +235,10 @@ void World::FlushDestroyed() {
                 for (auto& c : o->components_) Disable(*c);
             for (SceneObject* o : subtree)
                 for (auto& c : o->components_)
-                    if (c->created_) { c->destroying_ = true; c->OnDestroy(); }
+                    if (c->created_) {
+                        c->destroying_ = true;
+                        c->OnDestroy();
+                    }
             // A hook may have moved a child out of the doomed tree; it stays then.
             root->Detach();
             for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {

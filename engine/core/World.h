@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/ComponentIndex.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Handle.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 
@@ -45,7 +45,9 @@ public:
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     // The single live component of exactly type T on an active object, in O(1).
     template <class T>
-    T* FindSingle() { return static_cast<T*>(index_.First(TypeIdOf<T>())); }
+    T* FindSingle() {
+        return static_cast<T*>(index_.First(TypeIdOf<T>()));
+    }
     // Every live component of exactly type T, in the order they became live.
     template <class T>
     std::vector<T*> FindAll();
@@ -88,8 +90,7 @@ private:
     void FreeObject(SceneObject& o);
     void FreeComponent(Component& c);
     void NoteMoved(SceneObject& o);
-    void CollectClone(const SceneObject& src, SceneObject* parent, ReferenceMap& map,
-                      std::vector<SceneObject*>& built);
+    void CollectClone(const SceneObject& src, SceneObject* parent, ReferenceMap& map, std::vector<SceneObject*>& built);
 
     SlotTable& slots_;
     // By slot index: slots are reused, so this stays as long as the most objects ever alive at once.
@@ -107,7 +108,10 @@ private:
     ComponentIndex index_;
     std::vector<TypeId> frameTypes_, afterFrameTypes_;
     std::vector<bool> typeListed_;
-    struct PendingStart { Handle<Component> c; uint64_t frame; };
+    struct PendingStart {
+        Handle<Component> c;
+        uint64_t frame;
+    };
     std::vector<PendingStart> starts_;
     std::vector<Handle<SceneObject>> destroyObjects_;
     std::vector<Handle<Component>> destroyComponents_;

@@ -9,10 +9,10 @@
 namespace bb {
 
 namespace {
-constexpr const char* kKeyNames[] = {
-    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
-    "T", "U", "V", "W", "X", "Y", "Z", "Up", "Down", "Left", "Right", "Space", "Return", "Escape",
-    "Tab", "Backspace", "F11"};
+constexpr const char* kKeyNames[] = {"A",    "B",    "C",     "D",     "E",      "F",      "G",   "H",         "I",
+                                     "J",    "K",    "L",     "M",     "N",      "O",      "P",   "Q",         "R",
+                                     "S",    "T",    "U",     "V",     "W",      "X",      "Y",   "Z",         "Up",
+                                     "Down", "Left", "Right", "Space", "Return", "Escape", "Tab", "Backspace", "F11"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == size_t(Key::Count));
 
 // Stands in when no device is installed: nothing is ever held.

@@ -11,8 +11,42 @@ namespace bb {
 
 // Keys the game can ask about.
 enum class Key {
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Up, Down, Left, Right, Space, Return, Escape, Tab, Backspace, F11,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    F11,
     Count
 };
 
@@ -33,7 +67,7 @@ struct InputFrame {
     // in units of ten points (a point is a DPI-independent pixel). The axes
     // "Mouse X"/"Mouse Y" report it normalised to a 60 Hz frame.
     glm::vec2 pointerDelta{0.0f};
-    bool touching = false;                 // a finger is on the screen
+    bool touching = false;  // a finger is on the screen
 };
 
 // The input of the running game: keys, mouse buttons, the per-frame pointer
@@ -49,9 +83,7 @@ public:
     // Held now and not in the frame before.
     bool KeyPressed(Key key) const { return cur_.keys.test(size_t(key)) && !prev_.keys.test(size_t(key)); }
     bool MouseButtonHeld(int button) const { return button >= 0 && button < 3 && cur_.buttons[size_t(button)]; }
-    bool MouseButtonPressed(int button) const {
-        return MouseButtonHeld(button) && !prev_.buttons[size_t(button)];
-    }
+    bool MouseButtonPressed(int button) const { return MouseButtonHeld(button) && !prev_.buttons[size_t(button)]; }
     bool MouseButtonReleased(int button) const {
         return button >= 0 && button < 3 && !cur_.buttons[size_t(button)] && prev_.buttons[size_t(button)];
     }
@@ -82,7 +114,10 @@ public:
 
 protected:
     // Fills the frame that begins; the default reports nothing held.
-    virtual void Poll(uint64_t frame, InputFrame& out) { (void)frame; (void)out; }
+    virtual void Poll(uint64_t frame, InputFrame& out) {
+        (void)frame;
+        (void)out;
+    }
 
 private:
     InputFrame cur_, prev_;

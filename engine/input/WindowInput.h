@@ -47,9 +47,9 @@ protected:
     void Poll(uint64_t frame, InputFrame& out) override;
 
 private:
-    InputFrame held_;                      // what is held right now
-    InputFrame latched_;                   // what went down since the last frame
-    glm::vec2 movedPixels_{0.0f};          // +y down, as the window reports it
+    InputFrame held_;              // what is held right now
+    InputFrame latched_;           // what went down since the last frame
+    glm::vec2 movedPixels_{0.0f};  // +y down, as the window reports it
     float pixelsPerPoint_ = 1.0f;
     std::vector<int64_t> fingers_;  // down now, in the order they went down
     int64_t pointerFinger_ = -1;    // the finger that moves the pointer; -1 none

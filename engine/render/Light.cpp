@@ -1,16 +1,14 @@
 #include "engine/render/Light.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 
 namespace {
-const bool registered = TypeBuilder<Light>("Light")
-                            .Field("color", &Light::color)
-                            .Field("intensity", &Light::intensity)
-                            .Done();
+const bool registered =
+    TypeBuilder<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity).Done();
 }  // namespace
 
 Light* Light::Main() {

@@ -39,9 +39,12 @@ std::shared_ptr<Mesh> Lathe(const std::vector<ProfilePoint>& profile, int segmen
             const uint32_t next = (s + 1) % ring;
             const uint32_t a = r * ring + s, b = r * ring + next, c = (r + 1) * ring + next, d = (r + 1) * ring + s;
             // A band that closes at a pole needs one triangle per segment, not two.
-            if (profile[r].radius <= 0.0f) mesh->Triangle(a, c, d);
-            else if (profile[r + 1].radius <= 0.0f) mesh->Triangle(a, b, c);
-            else mesh->Quad(a, b, c, d);
+            if (profile[r].radius <= 0.0f)
+                mesh->Triangle(a, c, d);
+            else if (profile[r + 1].radius <= 0.0f)
+                mesh->Triangle(a, b, c);
+            else
+                mesh->Quad(a, b, c, d);
         }
     }
     mesh->FixWinding();

@@ -240,8 +240,8 @@ void Renderer::Collect(const glm::mat4& viewProj) {
         Instance inst;
         const glm::mat4 m = r->GetTransform().WorldMatrix();
         const Bounds& bounds = BoundsOf(*mesh);
-        const float scale = std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
-                                      glm::length(glm::vec3(m[2]))});
+        const float scale =
+            std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
         if (view.Outside(glm::vec3(m * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) {
             ++stats_.culled;
             continue;

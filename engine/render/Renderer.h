@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
 #include <glm/gtc/type_precision.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -23,8 +23,8 @@ class UiPainter;
 struct RenderSettings {
     bool fog = true;
     glm::vec3 fogColor{0.62f, 0.80f, 0.95f};
-    float fogStart = 40.0f;  // distance from the camera where fog begins
-    float fogEnd = 140.0f;   // distance where it hides everything
+    float fogStart = 40.0f;                        // distance from the camera where fog begins
+    float fogEnd = 140.0f;                         // distance where it hides everything
     glm::vec3 ambientSky{0.46f, 0.50f, 0.60f};     // ambient light from above
     glm::vec3 ambientGround{0.32f, 0.28f, 0.26f};  // ambient light from below
     bool blobShadows = true;

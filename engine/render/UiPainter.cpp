@@ -151,8 +151,8 @@ int UiPainter::Draw(const UiDrawList& list, const Camera* camera, const glm::mat
 
     if (!list.quads.empty()) {
         // Quads were laid out for the list's screen size; stretch that onto the viewport.
-        const glm::vec2 layout = list.screenSize.x > 0 && list.screenSize.y > 0 ? glm::vec2(list.screenSize)
-                                                                                : glm::vec2(viewport);
+        const glm::vec2 layout =
+            list.screenSize.x > 0 && list.screenSize.y > 0 ? glm::vec2(list.screenSize) : glm::vec2(viewport);
         const glm::mat4 ortho = glm::ortho(0.0f, layout.x, layout.y, 0.0f, -1.0f, 1.0f);
         for (const UiQuad& q : list.quads) {
             const Vertex c[4] = {

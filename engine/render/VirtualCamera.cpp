@@ -7,7 +7,9 @@
 namespace bb {
 
 namespace {
-struct EnableCounter { uint64_t next = 1; };
+struct EnableCounter {
+    uint64_t next = 1;
+};
 
 const bool registered = TypeBuilder<VirtualCamera>("VirtualCamera")
                             .Field("priority", &VirtualCamera::priority)

@@ -15,26 +15,41 @@ namespace {
 Key KeyFromScancode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return Key(int(Key::A) + (sc - SDL_SCANCODE_A));
     switch (sc) {
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_F11: return Key::F11;
-        default: return Key::Count;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        default:
+            return Key::Count;
     }
 }
 
 int ButtonIndex(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -62,8 +77,8 @@ bool Window::Open(const WindowDef& def, std::string& error) {
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
     design_ = {std::max(1, def.width), std::max(1, def.height)};
-    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, design_.x,
-                               design_.y, flags);
+    window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, design_.x, design_.y,
+                               flags);
     if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,7 +86,8 @@ bool Window::Open(const WindowDef& def, std::string& error) {
     }
     context_ = SDL_GL_CreateContext(window_);
     if (!context_ || epoxy_gl_version() < 33) {
-        error = std::string("cannot make an OpenGL 3.3 core context: ") + (context_ ? "version too old" : SDL_GetError());
+        error =
+            std::string("cannot make an OpenGL 3.3 core context: ") + (context_ ? "version too old" : SDL_GetError());
         return false;
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
@@ -87,7 +103,9 @@ bool Window::Pump(WindowInput* input) {
 
 void Window::Handle(const SDL_Event& e, WindowInput* input) {
     switch (e.type) {
-        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_QUIT:
+            closeRequested_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 focused_ = false;
@@ -134,12 +152,16 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
             const glm::vec2 at = ToViewport(glm::vec2(e.tfinger.x, e.tfinger.y) * size);
             const glm::vec2 moved = ToViewport(glm::vec2(e.tfinger.dx, e.tfinger.dy) * size) - ToViewport({0, 0});
             const int64_t finger = int64_t(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) input->FingerDown(finger, at);
-            else if (e.type == SDL_FINGERUP) input->FingerUp(finger, at);
-            else input->FingerMoved(finger, at, moved);
+            if (e.type == SDL_FINGERDOWN)
+                input->FingerDown(finger, at);
+            else if (e.type == SDL_FINGERUP)
+                input->FingerUp(finger, at);
+            else
+                input->FingerMoved(finger, at, moved);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

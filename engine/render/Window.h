@@ -17,7 +17,7 @@ class WindowInput;
 // picture keeps; a window of any other shape shows it letterboxed.
 struct WindowDef {
     std::string title = "bigbump";
-    int width = 540;   // portrait 9:16
+    int width = 540;  // portrait 9:16
     int height = 960;
     bool resizable = true;
     bool hidden = false;  // for benchmarks and tests

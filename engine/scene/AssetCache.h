@@ -42,7 +42,9 @@ public:
     }
     // Whether an asset of type T at path is loaded.
     template <class T>
-    bool Holds(const std::string& path) const { return entries_.count(KeyOf<T>(path)) > 0; }
+    bool Holds(const std::string& path) const {
+        return entries_.count(KeyOf<T>(path)) > 0;
+    }
     // Drops every asset; those still in use stay alive with their users.
     void Clear() { entries_.clear(); }
 

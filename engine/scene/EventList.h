@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Handle.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 

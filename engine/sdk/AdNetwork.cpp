@@ -53,12 +53,16 @@ void AdNetwork::StartLoad(std::shared_ptr<InterstitialAd> ad, const AdRequest& /
     worker_.Submit(due, [this, ad] {
         // Decided on the network's thread, as a real fetch would be.
         std::string error;
-        if (!ValidUnitId(ad->UnitId())) error = "invalid ad unit";
-        else if (!def_.fill) error = "no fill";
+        if (!ValidUnitId(ad->UnitId()))
+            error = "invalid ad unit";
+        else if (!def_.fill)
+            error = "no fill";
         ad->FinishLoad(error.empty(), error);
         worker_.Post([this, ad, error] {
-            if (error.empty()) ++stats_.loaded;
-            else ++stats_.failed;
+            if (error.empty())
+                ++stats_.loaded;
+            else
+                ++stats_.failed;
             TraceOp(error.empty() ? "loaded" : "failed", ad->UnitId());
             if (!error.empty()) EngineLog().Info("ads: no ad for " + ad->UnitId() + ": " + error);
         });

@@ -16,11 +16,11 @@ namespace bb::sdk {
 
 // How the local ad network behaves.
 struct AdNetworkDef {
-    bool fill = true;            // loads succeed; false answers every load with "no fill"
-    double initLatency = 0.2;    // seconds until initialisation completes
-    double loadLatency = 0.5;    // seconds a load takes
-    float closeDelay = 3.0f;     // seconds before a shown ad offers its close button
-    bool lockstep = true;        // see SdkWorker
+    bool fill = true;          // loads succeed; false answers every load with "no fill"
+    double initLatency = 0.2;  // seconds until initialisation completes
+    double loadLatency = 0.5;  // seconds a load takes
+    float closeDelay = 3.0f;   // seconds before a shown ad offers its close button
+    bool lockstep = true;      // see SdkWorker
 };
 
 // What initialisation reports to its completion callback.

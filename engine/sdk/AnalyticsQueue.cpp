@@ -26,8 +26,8 @@ std::string ColumnText(sqlite3_stmt* s, int i) {
 }  // namespace
 
 AnalyticsQueue::AnalyticsQueue(const std::string& path, bool readOnly) : path_(path.empty() ? ":memory:" : path) {
-    const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-                      SQLITE_OPEN_FULLMUTEX;
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_FULLMUTEX;
     if (sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
@@ -49,9 +49,10 @@ AnalyticsQueue::AnalyticsQueue(const std::string& path, bool readOnly) : path_(p
         Exec("PRAGMA synchronous=NORMAL");
         if (version == 0) {
             Exec("BEGIN IMMEDIATE");
-            Exec("CREATE TABLE IF NOT EXISTS events("
-                 "id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, progression TEXT NOT NULL, "
-                 "score INTEGER NOT NULL, queued_at REAL NOT NULL, sent_at REAL)");
+            Exec(
+                "CREATE TABLE IF NOT EXISTS events("
+                "id INTEGER PRIMARY KEY AUTOINCREMENT, status TEXT NOT NULL, progression TEXT NOT NULL, "
+                "score INTEGER NOT NULL, queued_at REAL NOT NULL, sent_at REAL)");
             Exec("PRAGMA user_version=1");
             Exec("COMMIT");
         } else if (version != kSchemaVersion) {

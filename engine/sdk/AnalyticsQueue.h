@@ -16,7 +16,7 @@ struct QueuedEvent {
     std::string status;       // "start", "complete" or "fail"
     std::string progression;  // "Level_0"
     int32_t score = 0;
-    double queuedAt = 0.0;    // seconds since the Unix epoch
+    double queuedAt = 0.0;  // seconds since the Unix epoch
     std::optional<double> sentAt;
 };
 

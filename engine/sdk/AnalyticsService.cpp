@@ -11,26 +11,31 @@
 namespace bb::sdk {
 
 namespace {
-double WallNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double WallNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
 
 const char* TrackingStatusName(TrackingStatus status) {
     switch (status) {
-        case TrackingStatus::NotDetermined: return "not-determined";
-        case TrackingStatus::Restricted: return "restricted";
-        case TrackingStatus::Denied: return "denied";
-        case TrackingStatus::Authorized: return "authorized";
+        case TrackingStatus::NotDetermined:
+            return "not-determined";
+        case TrackingStatus::Restricted:
+            return "restricted";
+        case TrackingStatus::Denied:
+            return "denied";
+        case TrackingStatus::Authorized:
+            return "authorized";
     }
     return "not-determined";
 }

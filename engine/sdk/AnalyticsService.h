@@ -23,12 +23,12 @@ const char* TrackingStatusName(TrackingStatus status);
 
 // How the local analytics service behaves.
 struct AnalyticsDef {
-    std::string queuePath;       // the event queue's database; "" keeps it in memory
-    bool asksForTracking = false;  // the device is a phone with the tracking-permission prompt
+    std::string queuePath;                         // the event queue's database; "" keeps it in memory
+    bool asksForTracking = false;                  // the device is a phone with the tracking-permission prompt
     std::optional<TrackingStatus> trackingAnswer;  // what the user answered there, if anything
-    double answerLatency = 0.3;  // seconds until the answer reaches the listeners
-    double sendInterval = 2.0;   // seconds between deliveries of the queued events
-    bool lockstep = true;        // see SdkWorker
+    double answerLatency = 0.3;                    // seconds until the answer reaches the listeners
+    double sendInterval = 2.0;                     // seconds between deliveries of the queued events
+    bool lockstep = true;                          // see SdkWorker
 };
 
 // The analytics service, as a local stand-in: progression events are queued

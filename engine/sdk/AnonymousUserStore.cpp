@@ -61,18 +61,21 @@ std::string AnonymousUserStore::LoadOrCreate(std::string& note) {
             // The profile is outside input like content: the one reader checks it is a
             // regular file of sane size and nesting before anything parses it.
             const auto doc = JsonReader::ParseFile(path);
-            if (doc.value("version", 0) != 1) why = "field 'version': expected 1";
+            if (doc.value("version", 0) != 1)
+                why = "field 'version': expected 1";
             else if (!doc.contains("anonymousUserId") || !doc["anonymousUserId"].is_string() ||
                      !ValidId(doc["anonymousUserId"].get<std::string>()))
                 why = "field 'anonymousUserId': expected 28 letters and digits";
-            else return memoryId_ = doc["anonymousUserId"].get<std::string>();
+            else
+                return memoryId_ = doc["anonymousUserId"].get<std::string>();
         } catch (const ContentError& e) {
             why = e.what();
         } catch (const nlohmann::json::exception& e) {
             why = std::string("not JSON: ") + e.what();
         }
-        const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                               std::chrono::system_clock::now().time_since_epoch()).count();
+        const auto stamp =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         const std::string aside = path + ".corrupt-" + std::to_string(stamp);
         std::filesystem::rename(path, aside, ec);
         note = path + ": " + why + "; moved aside as " + aside + " and a new anonymous id made";

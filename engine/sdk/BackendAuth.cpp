@@ -20,7 +20,8 @@ SdkTask<BackendUser> BackendAuth::SignInAnonymouslyAsync() {
                 task.Fault(BackendError("network error: the sign-in request reached no backend server"),
                            "bb::sdk::BackendError");
                 return;
-            case BackendOutcome::Ok: break;
+            case BackendOutcome::Ok:
+                break;
         }
         std::string note;
         BackendUser user{kAnonymousName, b.users_.LoadOrCreate(note)};

@@ -28,9 +28,9 @@ public:
 struct BackendDef {
     std::string profileFolder;  // where the anonymous id is kept; "" keeps it in memory
     BackendOutcome outcome = BackendOutcome::Ok;
-    double latency = 0.4;       // seconds each call takes
+    double latency = 0.4;            // seconds each call takes
     std::optional<uint64_t> idSeed;  // reproducible anonymous ids (headless runs)
-    bool lockstep = true;       // see SdkWorker
+    bool lockstep = true;            // see SdkWorker
 };
 
 // The cloud backend, as a local stand-in: its calls are tasks that its own

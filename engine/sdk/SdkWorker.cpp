@@ -62,8 +62,10 @@ void SdkWorker::RunPosted() {
 }
 
 void SdkWorker::OnFrameLoop(std::function<void()> call) {
-    if (OnOwnerThread()) call();
-    else Post(std::move(call));
+    if (OnOwnerThread())
+        call();
+    else
+        Post(std::move(call));
 }
 
 size_t SdkWorker::Outstanding() const {

@@ -58,7 +58,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::vector<Pending> pending_;               // not yet due
-    std::deque<std::function<void()>> ready_;   // released, waiting for the thread
+    std::deque<std::function<void()>> ready_;    // released, waiting for the thread
     std::vector<std::function<void()>> posted_;  // for the frame loop
     uint64_t nextSeq_ = 0;
     int running_ = 0;

@@ -121,28 +121,40 @@ void TweenSystem::Apply(Data& d, float passProgress) {
     const float e = EaseValue(d.ease, passProgress);
     switch (d.def.property) {
         case TweenProperty::LocalX: {
-            if (reading) { d.from = t.LocalPosition().x; return; }
+            if (reading) {
+                d.from = t.LocalPosition().x;
+                return;
+            }
             glm::vec3 p = t.LocalPosition();
             p.x = d.from + (d.def.to - d.from) * e;
             t.SetLocalPosition(p);
             return;
         }
         case TweenProperty::LocalY: {
-            if (reading) { d.from = t.LocalPosition().y; return; }
+            if (reading) {
+                d.from = t.LocalPosition().y;
+                return;
+            }
             glm::vec3 p = t.LocalPosition();
             p.y = d.from + (d.def.to - d.from) * e;
             t.SetLocalPosition(p);
             return;
         }
         case TweenProperty::PunchScale: {
-            if (reading) { d.fromScale = t.LocalScale(); return; }
+            if (reading) {
+                d.fromScale = t.LocalScale();
+                return;
+            }
             float w = std::sin(kTwoPi * float(d.def.vibrato) * e);
             if (w < 0) w *= d.def.elasticity;
             t.SetLocalScale(d.fromScale + d.def.punch * ((1.0f - e) * w));
             return;
         }
         case TweenProperty::Custom: {
-            if (reading) { d.from = d.def.get ? d.def.get() : 0.0f; return; }
+            if (reading) {
+                d.from = d.def.get ? d.def.get() : 0.0f;
+                return;
+            }
             if (d.def.set) d.def.set(d.from + (d.def.to - d.from) * e);
             return;
         }

@@ -78,7 +78,7 @@ private:
     std::vector<Data> slots_;
     std::vector<uint32_t> free_;
     std::vector<uint32_t> pendingFree_;  // freed since the last step; reused after it
-    std::vector<uint32_t> order_;  // live tweens in creation order
+    std::vector<uint32_t> order_;        // live tweens in creation order
     double now_ = 0.0;
 };
 

@@ -21,8 +21,7 @@ Tween Tweens::MoveLocalY(SceneObject& object, float to, float duration) {
     return Move(TweenProperty::LocalY, object, to, duration);
 }
 
-Tween Tweens::PunchScale(SceneObject& object, const glm::vec3& punch, float duration, int vibrato,
-                         float elasticity) {
+Tween Tweens::PunchScale(SceneObject& object, const glm::vec3& punch, float duration, int vibrato, float elasticity) {
     TweenDef def;
     def.property = TweenProperty::PunchScale;
     def.target = object.GetHandle();

@@ -39,7 +39,11 @@ Tween Tweens::MoveAnchoredX(Rect& rect, float to, float duration) {
     SceneObject& owner = rect.Object();
     const Handle<Rect> h(&rect);
     return To(
-        owner, [h] { Rect* r = h.Get(); return r ? r->AnchoredPosition().x : 0.0f; },
+        owner,
+        [h] {
+            Rect* r = h.Get();
+            return r ? r->AnchoredPosition().x : 0.0f;
+        },
         [h](float x) {
             if (Rect* r = h.Get()) {
                 glm::vec2 p = r->AnchoredPosition();

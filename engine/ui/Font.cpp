@@ -94,8 +94,8 @@ const Font::Face& Font::FaceFor(float pixelSize) {
     // A square smaller than the glyphs' own boxes put together can never hold
     // them, so packing starts at the first side that might: every failed try
     // rasterises most of the glyphs, and the atlas that fits is the same one.
-    const uint64_t glyphArea = GlyphBoxArea(impl_->info, scale, kFirstA, kCountA) +
-                               GlyphBoxArea(impl_->info, scale, kFirstB, kCountB);
+    const uint64_t glyphArea =
+        GlyphBoxArea(impl_->info, scale, kFirstA, kCountA) + GlyphBoxArea(impl_->info, scale, kFirstB, kCountB);
     int side = 128;
     while (side < 4096 && uint64_t(side) * uint64_t(side) < glyphArea) side *= 2;
     for (;; side *= 2) {

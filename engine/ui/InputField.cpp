@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/TextLabel.h"
 
 namespace bb {

@@ -15,9 +15,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 // The sprite index of a tag body (what lies between "<" and ">"), or -1.
 int SpriteIndexOf(std::string_view body) {
     std::string_view rest;
-    if (StartsWithNoCase(body, "sprite=")) rest = body.substr(7);
-    else if (StartsWithNoCase(body, "sprite index=")) rest = body.substr(13);
-    else return -1;
+    if (StartsWithNoCase(body, "sprite="))
+        rest = body.substr(7);
+    else if (StartsWithNoCase(body, "sprite index="))
+        rest = body.substr(13);
+    else
+        return -1;
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
     if (rest.empty() || rest.size() > 6) return -1;
     int n = 0;
@@ -30,8 +33,10 @@ int SpriteIndexOf(std::string_view body) {
 
 void AppendText(std::vector<TextRun>& runs, std::string_view s) {
     if (s.empty()) return;
-    if (!runs.empty() && runs.back().kind == TextRun::Kind::Text) runs.back().text += s;
-    else runs.push_back({TextRun::Kind::Text, std::string(s), -1});
+    if (!runs.empty() && runs.back().kind == TextRun::Kind::Text)
+        runs.back().text += s;
+    else
+        runs.push_back({TextRun::Kind::Text, std::string(s), -1});
 }
 }  // namespace
 

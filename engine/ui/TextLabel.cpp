@@ -1,8 +1,8 @@
 #include "engine/ui/TextLabel.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteSet.h"
 
@@ -96,8 +96,14 @@ void TextLabel::EmitOutline(const UiPaint& paint, UiDrawList& out) const {
     glm::vec4 tint = outlineColor;
     tint.a *= paint.alpha;
     constexpr float kDiagonal = 0.70710678f;
-    const glm::vec2 dirs[] = {{1, 0},  {-1, 0}, {0, 1},  {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                              {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+    const glm::vec2 dirs[] = {{1, 0},
+                              {-1, 0},
+                              {0, 1},
+                              {0, -1},
+                              {kDiagonal, kDiagonal},
+                              {-kDiagonal, kDiagonal},
+                              {kDiagonal, -kDiagonal},
+                              {-kDiagonal, -kDiagonal}};
     for (const glm::vec2 d : dirs)
         for (const LaidGlyph& g : cached_.glyphs) {
             if (g.sprite) continue;

@@ -27,7 +27,7 @@ public:
     // An outline round every letter (not round inline sprites), so that a
     // label reads over any background; none while the width or alpha is 0.
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
-    float outlineWidth = 0.0f;  // in canvas units
+    float outlineWidth = 0.0f;                   // in canvas units
     std::shared_ptr<const SpriteSet> spriteSet;  // null: the default set
     std::shared_ptr<Font> font;                  // null: the default font
 

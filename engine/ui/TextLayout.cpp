@@ -59,8 +59,8 @@ TextLayout LayOutText(Font* font, const std::vector<TextRun>& runs, const Sprite
             const Sprite& s = sprites->sprites[size_t(run.sprite)];
             // Sized to the em and centred on the height of capitals, as an icon among letters.
             const float h = px, w = h * s.Aspect();
-            out.glyphs.push_back({{pen, baseline - 0.85f * px}, {pen + w, baseline + 0.15f * px}, s.uvMin, s.uvMax,
-                                  s.texture, true});
+            out.glyphs.push_back(
+                {{pen, baseline - 0.85f * px}, {pen + w, baseline + 0.15f * px}, s.uvMin, s.uvMax, s.texture, true});
             pen += w + 0.05f * px;
             prev = 0;
             continue;
@@ -68,7 +68,10 @@ TextLayout LayOutText(Font* font, const std::vector<TextRun>& runs, const Sprite
         const std::string_view text = run.text;
         for (size_t i = 0; i < text.size();) {
             uint32_t cp = NextCodepoint(text, i);
-            if (cp == '\n') { newLine(); continue; }
+            if (cp == '\n') {
+                newLine();
+                continue;
+            }
             if (cp == '\r') continue;
             if (cp == '\t') cp = ' ';
             if (!face) continue;

@@ -30,7 +30,7 @@ struct LaidGlyph {
 // The result of laying text out.
 struct TextLayout {
     std::vector<LaidGlyph> glyphs;
-    glm::vec2 size{0.0f};      // extent of the text itself
+    glm::vec2 size{0.0f};  // extent of the text itself
     int lines = 0;
     std::vector<int> missingSprites;  // sprite indices the set does not hold
 };
@@ -46,7 +46,6 @@ struct TextLayoutDef {
 
 // Lays out parsed rich text, one line per line break, with no wrapping.
 // Without a font only the sprites are placed.
-TextLayout LayOutText(Font* font, const std::vector<TextRun>& runs, const SpriteSet* sprites,
-                      const TextLayoutDef& def);
+TextLayout LayOutText(Font* font, const std::vector<TextRun>& runs, const SpriteSet* sprites, const TextLayoutDef& def);
 
 }  // namespace bb

@@ -34,8 +34,8 @@ struct UiQuad {
     glm::vec2 max{0.0f};  // bottom-right corner
     glm::vec4 color{1.0f};
     std::shared_ptr<const UiTexture> texture;  // null: solid colour
-    glm::vec2 uvMin{0.0f};  // texture coordinates of the top-left corner (0,0 = first pixel row)
-    glm::vec2 uvMax{1.0f};  // texture coordinates of the bottom-right corner
+    glm::vec2 uvMin{0.0f};                     // texture coordinates of the top-left corner (0,0 = first pixel row)
+    glm::vec2 uvMax{1.0f};                     // texture coordinates of the bottom-right corner
 };
 
 // One quad of a 3D text label, facing the camera. Its corners lie at

@@ -27,9 +27,7 @@ public:
     void AddListener(const void* target, std::string operation, std::function<void(Args...)> call) {
         runtime_.Subscribe(target, std::move(operation), std::move(call));
     }
-    void RemoveListener(const void* target, const std::string& operation) {
-        runtime_.Unsubscribe(target, operation);
-    }
+    void RemoveListener(const void* target, const std::string& operation) { runtime_.Unsubscribe(target, operation); }
     // Removes every run-time listener; authored ones stay.
     void RemoveAllListeners() { runtime_.Clear(); }
     // Adds a listener that content authored (the scene loader's event lists).

@@ -25,8 +25,10 @@ void UiImage::Emit(const UiPaint& paint, UiDrawList& out) {
         const glm::vec2 size = paint.max - paint.min;
         const float aspect = sprite.Aspect();
         glm::vec2 fit = size;
-        if (size.x > size.y * aspect) fit.x = size.y * aspect;
-        else fit.y = size.x / aspect;
+        if (size.x > size.y * aspect)
+            fit.x = size.y * aspect;
+        else
+            fit.y = size.x / aspect;
         q.min = paint.min + (size - fit) * 0.5f;
         q.max = q.min + fit;
     }

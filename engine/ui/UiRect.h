@@ -30,7 +30,10 @@ public:
     void SetAnchoredPosition(glm::vec2 p) { anchoredPosition = p; }
     glm::vec2 SizeDelta() const { return sizeDelta; }
     void SetSizeDelta(glm::vec2 s) { sizeDelta = s; }
-    void SetAnchors(glm::vec2 min, glm::vec2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Anchors spanning the whole parent with no margin.
     void Stretch();
 

@@ -25,9 +25,7 @@ uint64_t KeyOf(const SceneObject& o) {
     return (uint64_t(k.generation) << 32) | k.index;
 }
 
-void TraceUi(const char* op, const SceneObject& o) {
-    EngineTrace().Write("ui", {{"op", op}, {"object", o.Name()}});
-}
+void TraceUi(const char* op, const SceneObject& o) { EngineTrace().Write("ui", {{"op", op}, {"object", o.Name()}}); }
 }  // namespace
 
 void InstallUi(Context& ctx) { ctx.Install(SystemSlot::Ui, std::make_unique<UiSystem>()); }

@@ -18,8 +18,8 @@ void ReadUnit(const nlohmann::json& doc, const std::string& file, const char* fi
         EngineLog().Error(file + ": field '" + field + "' is missing; the placeholder " + out + " is used");
     } else if (!it->is_string() || !sdk::AdNetwork::ValidUnitId(it->get<std::string>())) {
         EngineLog().Error(file + ": field '" + field + "': " + JsonReader::Shown(*it) + " is not an ad-unit id (" +
-                          std::string(sdk::AdNetwork::kUnitPrefix) +
-                          ", 16 digits, '/', 10 digits); the placeholder " + out + " is used");
+                          std::string(sdk::AdNetwork::kUnitPrefix) + ", 16 digits, '/', 10 digits); the placeholder " +
+                          out + " is used");
     } else {
         out = it->get<std::string>();
     }

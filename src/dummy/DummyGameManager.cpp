@@ -25,8 +25,10 @@ void SetActive(const Handle<SceneObject>& o, bool active) {
 
 void DummyGameManager::OnStart() {
     (void)registered;
-    if (Loader::IsRestarted()) StartGame();
-    else GameStatesManager::ChangeGameState(GameStates::homeScreen);
+    if (Loader::IsRestarted())
+        StartGame();
+    else
+        GameStatesManager::ChangeGameState(GameStates::homeScreen);
 }
 
 void DummyGameManager::OnFrame() {

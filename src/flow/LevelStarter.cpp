@@ -1,11 +1,11 @@
 #include "src/flow/LevelStarter.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "src/gameplay/effects/EffectLink.h"
 #include "src/game/UImanager.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/template/GameStatesManager.h"
 

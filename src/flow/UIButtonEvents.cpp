@@ -12,7 +12,8 @@
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<UIButtonEvents>("UIButtonEvents").Op("StartLevel", &UIButtonEvents::StartLevel).Done();
+const bool registered =
+    TypeBuilder<UIButtonEvents>("UIButtonEvents").Op("StartLevel", &UIButtonEvents::StartLevel).Done();
 }
 
 void UIButtonEvents::StartLevel() {

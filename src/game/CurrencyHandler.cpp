@@ -59,8 +59,8 @@ void CurrencyHandler::ShowTotal() {
 }
 
 void CurrencyHandler::ShowXPFly(glm::vec2 _screenPosition, int32_t _xp) {
-    EngineLog().Info("Screen position received: (" + Shortest(_screenPosition.x) + ", " +
-                     Shortest(_screenPosition.y) + ")");
+    EngineLog().Info("Screen position received: (" + Shortest(_screenPosition.x) + ", " + Shortest(_screenPosition.y) +
+                     ")");
     CurrencyHandler* c = instance();
     if (!c) {
         EngineLog().Error("CurrencyHandler: no coin counter registered; the reward of " + std::to_string(_xp) +

@@ -81,7 +81,8 @@ GameSettings GameSettings::FromJson(const json& doc, const std::string& source) 
     GameSettings s;
     NoReferences none;
     try {
-        if (!doc.is_object()) JsonReader::Fail("(document)", "expected an object of settings fields, got " + JsonReader::Shown(doc));
+        if (!doc.is_object())
+            JsonReader::Fail("(document)", "expected an object of settings fields, got " + JsonReader::Shown(doc));
         FieldJson::ReadFields(*TypeRegistry::Get().RecordFields(TypeIdOf<GameSettings>()), doc, &s, none);
     } catch (const FieldError& e) {
         throw GameSettingsError(source, "", e);

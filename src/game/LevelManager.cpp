@@ -11,12 +11,11 @@
 namespace bb::game {
 
 namespace {
-const bool registered =
-    TypeBuilder<LevelManager>("LevelManager")
-        .Enum("levelSystem", &LevelManager::levelSystem,
-              {{"Sequence_RepeatHighest", 0}, {"Sequence_RandomHighest", 1}, {"CompleteRandom", 2}})
-        .Field("levelDataObj", &LevelManager::levelDataObj, FieldHint::Asset)
-        .Done();
+const bool registered = TypeBuilder<LevelManager>("LevelManager")
+                            .Enum("levelSystem", &LevelManager::levelSystem,
+                                  {{"Sequence_RepeatHighest", 0}, {"Sequence_RandomHighest", 1}, {"CompleteRandom", 2}})
+                            .Field("levelDataObj", &LevelManager::levelDataObj, FieldHint::Asset)
+                            .Done();
 }  // namespace
 
 void LevelManager::OnStart() {
@@ -35,8 +34,12 @@ const LevelData* LevelManager::Choose(const LevelDataObj& table, LevelSystem pol
         // Drawn before the walk even when the walk then finds a covering entry,
         // so the random sequence does not depend on the table's thresholds.
         case LevelSystem::Sequence_RandomHighest:
-        case LevelSystem::CompleteRandom: index = EngineRandom().Range(0, n); break;
-        case LevelSystem::Sequence_RepeatHighest: index = n - 1; break;
+        case LevelSystem::CompleteRandom:
+            index = EngineRandom().Range(0, n);
+            break;
+        case LevelSystem::Sequence_RepeatHighest:
+            index = n - 1;
+            break;
     }
     if (policy != LevelSystem::CompleteRandom) {
         for (int32_t i = 0; i < n; ++i) {

@@ -34,7 +34,8 @@ void SoundCue::Play() {
     SoundManager* manager = SoundManager::Instance();
     if (!manager) {
         // A scene played without the launch scene has no manager: silent by design, said once at debug level.
-        if (!warned_) EngineLog().Debug("SoundCue on " + Object().Name() + ": no SoundManager; " + clip + " is not played");
+        if (!warned_)
+            EngineLog().Debug("SoundCue on " + Object().Name() + ": no SoundManager; " + clip + " is not played");
         warned_ = true;
         return;
     }

@@ -71,8 +71,10 @@ AudioSource& SoundManager::PlaySound(std::shared_ptr<AudioClip> audioClip, float
     src.SetLoop(isLooping);
     src.SetClip(std::move(audioClip));
     const float wait = std::max(0.0f, delay);
-    if (wait > 0.0f) src.PlayDelayed(wait);
-    else src.Play();
+    if (wait > 0.0f)
+        src.PlayDelayed(wait);
+    else
+        src.Play();
     return src;
 }
 

@@ -7,8 +7,10 @@
 namespace bb::game {
 
 namespace {
-const bool registered =
-    TypeBuilder<SoundToggle>("SoundToggle").Field("label", &SoundToggle::label).Op("Toggle", &SoundToggle::Toggle).Done();
+const bool registered = TypeBuilder<SoundToggle>("SoundToggle")
+                            .Field("label", &SoundToggle::label)
+                            .Op("Toggle", &SoundToggle::Toggle)
+                            .Done();
 }
 
 void SoundToggle::OnEnable() {
@@ -17,8 +19,10 @@ void SoundToggle::OnEnable() {
 }
 
 void SoundToggle::Toggle() {
-    if (SoundManager* manager = SoundManager::Instance()) manager->ToggleSound();
-    else SoundManager::SetSoundOn(!SoundManager::IsSoundOn());
+    if (SoundManager* manager = SoundManager::Instance())
+        manager->ToggleSound();
+    else
+        SoundManager::SetSoundOn(!SoundManager::IsSoundOn());
     ShowSetting();
 }
 

@@ -91,11 +91,15 @@ void UImanager::OnGameOver(bool _iswin) {
     SetActive(inGameScreen, false);
     SetActive(gameOverScreen, true);
     if (_iswin) {
-        if (WinScreen* w = winScreen.Get()) w->ShowScreen({score, coins});
-        else EngineLog().Error("UImanager: no win screen (field 'winScreen'); the win is not shown");
+        if (WinScreen* w = winScreen.Get())
+            w->ShowScreen({score, coins});
+        else
+            EngineLog().Error("UImanager: no win screen (field 'winScreen'); the win is not shown");
     } else {
-        if (LoseScreen* l = loseScreen.Get()) l->ShowScreen({score, coins});
-        else EngineLog().Error("UImanager: no lose screen (field 'loseScreen'); the loss is not shown");
+        if (LoseScreen* l = loseScreen.Get())
+            l->ShowScreen({score, coins});
+        else
+            EngineLog().Error("UImanager: no lose screen (field 'loseScreen'); the loss is not shown");
     }
 }
 

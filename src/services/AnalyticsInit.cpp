@@ -12,16 +12,25 @@ const bool registered = TypeBuilder<AnalyticsInit>("AnalyticsInit").Done();
 void AnalyticsInit::OnCreate() {
     (void)registered;
     // The service tells its listeners on the frame loop; a destroyed component hears nothing.
-    listener_ = sdk::Sdks().Analytics().AddTrackingListener([self = Handle<AnalyticsInit>(this)](sdk::TrackingStatus s) {
-        AnalyticsInit* c = self.Get();
-        if (!c) return;
-        switch (s) {
-            case sdk::TrackingStatus::NotDetermined: c->TrackingListenerNotDetermined(); break;
-            case sdk::TrackingStatus::Restricted: c->TrackingListenerRestricted(); break;
-            case sdk::TrackingStatus::Denied: c->TrackingListenerDenied(); break;
-            case sdk::TrackingStatus::Authorized: c->TrackingListenerAuthorized(); break;
-        }
-    });
+    listener_ =
+        sdk::Sdks().Analytics().AddTrackingListener([self = Handle<AnalyticsInit>(this)](sdk::TrackingStatus s) {
+            AnalyticsInit* c = self.Get();
+            if (!c) return;
+            switch (s) {
+                case sdk::TrackingStatus::NotDetermined:
+                    c->TrackingListenerNotDetermined();
+                    break;
+                case sdk::TrackingStatus::Restricted:
+                    c->TrackingListenerRestricted();
+                    break;
+                case sdk::TrackingStatus::Denied:
+                    c->TrackingListenerDenied();
+                    break;
+                case sdk::TrackingStatus::Authorized:
+                    c->TrackingListenerAuthorized();
+                    break;
+            }
+        });
 }
 
 void AnalyticsInit::OnStart() {

@@ -1,10 +1,10 @@
 #include "src/template/GameStatesManager.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb::game {
 
@@ -23,10 +23,14 @@ const bool registered = TypeBuilder<GameStatesManager>("GameStatesManager").Done
 
 const char* GameStateName(GameStates state) {
     switch (state) {
-        case GameStates::loading: return "loading";
-        case GameStates::homeScreen: return "homeScreen";
-        case GameStates::inGame: return "inGame";
-        case GameStates::gameOver: return "gameOver";
+        case GameStates::loading:
+            return "loading";
+        case GameStates::homeScreen:
+            return "homeScreen";
+        case GameStates::inGame:
+            return "inGame";
+        case GameStates::gameOver:
+            return "gameOver";
     }
     return "unknown";
 }
@@ -54,10 +58,17 @@ void GameStatesManager::ChangeGameState(GameStates _gameStates, bool _result) {
     if (EngineTrace().Enabled())
         EngineTrace().Write("state", {{"state", GameStateName(_gameStates)}, {"result", _result}});
     switch (_gameStates) {
-        case GameStates::homeScreen: onHomeScreen().Notify(); break;
-        case GameStates::inGame: onInGame().Notify(); break;
-        case GameStates::gameOver: onGameOver().Notify(_result); break;
-        default: break;
+        case GameStates::homeScreen:
+            onHomeScreen().Notify();
+            break;
+        case GameStates::inGame:
+            onInGame().Notify();
+            break;
+        case GameStates::gameOver:
+            onGameOver().Notify(_result);
+            break;
+        default:
+            break;
     }
 }
 

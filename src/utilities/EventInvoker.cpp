@@ -1,9 +1,9 @@
 #include "src/utilities/EventInvoker.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 
 namespace bb::game {

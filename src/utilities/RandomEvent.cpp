@@ -1,9 +1,9 @@
 #include "src/utilities/RandomEvent.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb::game {
 

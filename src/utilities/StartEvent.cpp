@@ -1,8 +1,8 @@
 #include "src/utilities/StartEvent.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Trace.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb::game {
 

@@ -48,18 +48,24 @@ TEST(Campaign, CrowdsStandInClearSizeStepsAndALayoutFollowsFromItsDescription) {
     for (const LevelDescription& l : ReadCampaign(ShippedCampaignPath())) {
         const LevelLayout layout = CampaignLayout(l);
         for (const CrowdDef& c : layout.crowd)
-            EXPECT_TRUE(std::find(std::begin(kSizeTiers), std::end(kSizeTiers), c.sizeAddition + 1) != std::end(kSizeTiers))
+            EXPECT_TRUE(std::find(std::begin(kSizeTiers), std::end(kSizeTiers), c.sizeAddition + 1) !=
+                        std::end(kSizeTiers))
                 << l.name << ": a character of size " << c.sizeAddition + 1;
-        EXPECT_TRUE(LevelSceneText(CampaignLayout(l)) == LevelSceneText(layout)) << "the same description, another layout";
+        EXPECT_TRUE(LevelSceneText(CampaignLayout(l)) == LevelSceneText(layout))
+            << "the same description, another layout";
     }
 }
 
 TEST(Campaign, ABrokenDescriptionNamesTheFileTheLevelAndTheField) {
-    const struct { const char* doc; const char* message; } cases[] = {
+    const struct {
+        const char* doc;
+        const char* message;
+    } cases[] = {
         {R"({"levels": [{"seed": 1}]})", "c.json: level 1, field \"name\": expected the scene's name"},
         {R"({"levels": [{"name": "L", "length": 20}]})", "c.json: level 1 (L), field \"length\": expected 100"},
         {R"({"levels": [{"name": "L", "obstacles": ["Spiky"]}]})",
-         "c.json: level 1 (L), field \"obstacles[0]\": expected \"Static\", \"Swinging\" or \"Hovering\", not \"Spiky\""},
+         "c.json: level 1 (L), field \"obstacles[0]\": expected \"Static\", \"Swinging\" or \"Hovering\", not "
+         "\"Spiky\""},
         {R"({"levels": [{"name": "L", "obstacleEvery": 30}]})",
          "c.json: level 1 (L), field \"obstacles\": obstacleEvery is set but no kinds are listed"},
         {R"({"levels": [{"name": "L", "sizes": {"food": 0, "rival": 1}}]})",

@@ -4,9 +4,9 @@
 // the world.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -39,7 +39,8 @@ public:
 
 TEST(EngineServices, FallThroughTriggerRagdollAndBackAndYoyoPlayAsTraced) {
     const std::string tracePath =
-        (std::filesystem::temp_directory_path() / ("bigbump-services-" + std::to_string(::getpid()) + ".jsonl")).string();
+        (std::filesystem::temp_directory_path() / ("bigbump-services-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     Context& ctx = Ctx();
     ASSERT_TRUE(ctx.trace.Open(tracePath));
     InstallPhysics(ctx);

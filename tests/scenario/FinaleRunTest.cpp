@@ -38,7 +38,7 @@ namespace {
 struct Finale {
     std::vector<std::string> steps;  // finale ops (zones left out) and the game over, in order
     std::string landedOn;
-    int winStingers = 0;  // sounds of the win clip asked for during the run
+    int winStingers = 0;                    // sounds of the win clip asked for during the run
     int storedHigh = -1, storedCoins = -1;  // -1: never written
 };
 

@@ -26,9 +26,9 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "src/flow/UIButtonEvents.h"
+#include "src/game/RunStats.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/game/RunStats.h"
 #include "src/template/GameStatesManager.h"
 #include "tools/levelgen/LevelLayout.h"
 #include "tools/levelgen/LevelScene.h"
@@ -57,8 +57,7 @@ glm::vec2 ScreenCentre(const UiRect& rect) {
 // Plays the shipped first level from its scene file.
 Played PlayFirstLevel(const std::vector<Ev>& steering) {
     // One file per process: ctest runs the cases side by side.
-    const std::string tracePath =
-        ::testing::TempDir() + "first_level_trace_" + std::to_string(::getpid()) + ".jsonl";
+    const std::string tracePath = ::testing::TempDir() + "first_level_trace_" + std::to_string(::getpid()) + ".jsonl";
     Context& ctx = Ctx();
     LogCapture log;
     EXPECT_TRUE(ctx.trace.Open(tracePath));
@@ -119,7 +118,11 @@ std::vector<Ev> Weaving() {
     hold.button = 0;
     hold.down = true;
     s.push_back(hold);
-    const struct { uint64_t frame; float dx; uint64_t frames; } drags[] = {
+    const struct {
+        uint64_t frame;
+        float dx;
+        uint64_t frames;
+    } drags[] = {
         {40, 1.5f, 60}, {160, -1.5f, 90}, {330, 1.5f, 80}, {500, -1.0f, 120}, {700, 1.2f, 120},
     };
     for (const auto& d : drags) {

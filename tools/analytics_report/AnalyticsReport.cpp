@@ -66,8 +66,9 @@ void PrintRow(const std::string& name, const Funnel& f) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fprintf(stderr, "usage: analytics_report QUEUE.sqlite3|PROFILE_FOLDER [MORE ...]\n"
-                             "prints starts, completions, failures, win rate and mean score per level\n");
+        std::fprintf(stderr,
+                     "usage: analytics_report QUEUE.sqlite3|PROFILE_FOLDER [MORE ...]\n"
+                     "prints starts, completions, failures, win rate and mean score per level\n");
         return argc < 2 ? 2 : 0;
     }
     std::map<std::string, Funnel, LevelOrder> levels;

@@ -35,7 +35,8 @@ struct Span {
 Span BodySpan(float x, float size) { return {x - 0.4f * size, x + 0.4f * size}; }
 Span ObstacleSpan(const ObstacleDef& o) {
     // A swinging block (1.2 wide) moves between its x and 5 toward the centre; the others are 2.4 wide.
-    if (o.kind == ObstacleKind::Swinging) return {std::min(o.x, o.x > 0 ? -5.0f : 5.0f) - 0.6f, std::max(o.x, o.x > 0 ? -5.0f : 5.0f) + 0.6f};
+    if (o.kind == ObstacleKind::Swinging)
+        return {std::min(o.x, o.x > 0 ? -5.0f : 5.0f) - 0.6f, std::max(o.x, o.x > 0 ? -5.0f : 5.0f) + 0.6f};
     return {o.x - 1.2f, o.x + 1.2f};
 }
 
@@ -57,7 +58,9 @@ constexpr float kSlowEater = 0.2f;
 constexpr float kQuickEater = 0.7f;
 
 // The size a player who knocks `perRow` characters a row has after `rows` rows.
-float GrownAfter(float rows, float perRow) { return std::min(3.0f, 1.0f + 0.25f * std::floor(perRow * std::max(rows, 0.0f))); }
+float GrownAfter(float rows, float perRow) {
+    return std::min(3.0f, 1.0f + 0.25f * std::floor(perRow * std::max(rows, 0.0f)));
+}
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw CampaignError(where + ": " + what); }
 
@@ -112,7 +115,8 @@ LevelDescription ReadLevel(const json& level, const std::string& where) {
     }
     d.obstacleEvery = Number(level, "obstacleEvery", 0, 0, 1000, at);
     if (d.obstacleEvery > 0 && d.obstacleEvery < kRowSpacing)
-        Fail(at + ", field \"obstacleEvery\"", "obstacles need at least " + std::to_string(int(kRowSpacing)) + " units between them");
+        Fail(at + ", field \"obstacleEvery\"",
+             "obstacles need at least " + std::to_string(int(kRowSpacing)) + " units between them");
     if (d.obstacleEvery > 0 && d.obstacles.empty())
         Fail(at + ", field \"obstacles\"", "obstacleEvery is set but no kinds are listed");
     return d;
@@ -143,7 +147,8 @@ std::vector<LevelDescription> ReadCampaign(const json& doc, const std::string& s
         out.push_back(ReadLevel(levels[i], source + ": level " + std::to_string(i + 1)));
         for (size_t j = 0; j + 1 < out.size(); ++j)
             if (out[j].name == out.back().name)
-                Fail(source + ": level " + std::to_string(i + 1), "the name \"" + out.back().name + "\" is taken by level " + std::to_string(j + 1));
+                Fail(source + ": level " + std::to_string(i + 1),
+                     "the name \"" + out.back().name + "\" is taken by level " + std::to_string(j + 1));
     }
     return out;
 }

@@ -25,13 +25,13 @@ struct SizeMix {
 
 // One level as its author describes it; the layout follows from it.
 struct LevelDescription {
-    std::string name;              // the scene's name, "Level_3"
-    uint64_t seed = 1;             // everything random in the layout follows from it
-    float length = 300;            // the end line's z
-    float density = 2;             // crowd characters per 10 units of lane
+    std::string name;    // the scene's name, "Level_3"
+    uint64_t seed = 1;   // everything random in the layout follows from it
+    float length = 300;  // the end line's z
+    float density = 2;   // crowd characters per 10 units of lane
     SizeMix sizes;
     std::vector<ObstacleKind> obstacles;  // the kinds that may stand on the lane
-    float obstacleEvery = 0;       // units of lane per obstacle; 0: none
+    float obstacleEvery = 0;              // units of lane per obstacle; 0: none
 };
 
 // The crowd sizes a level uses: clear steps, never "a little larger".

@@ -86,7 +86,8 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
                    {"tag", "FinalSmallNPC"},
                    {"parent", root},
                    {"position", Vec(xs[i], 0, P::kRunUp[i])},
-                   {"overrides", json::array({{{"component", "CharacterBody"}, {"fields", {{"shirt", "#FFFFFF"}, {"pants", "#E6B800"}}}}})}});
+                   {"overrides", json::array({{{"component", "CharacterBody"},
+                                               {"fields", {{"shirt", "#FFFFFF"}, {"pants", "#E6B800"}}}}})}});
         ++index;
     }
     Zone(scene, "Punch Zone", root, Vec(0, 1, P::kPunchZone), Vec(18, 2, 1), kPlayerLayer,

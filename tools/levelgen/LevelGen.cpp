@@ -25,7 +25,9 @@ namespace {
 using bb::levelgen::LevelLayout;
 
 int Usage() {
-    std::fprintf(stderr, "usage: levelgen first [FILE] | levelgen crowd|knockable N [FILE] | levelgen campaign [CAMPAIGN [DIR]]\n");
+    std::fprintf(
+        stderr,
+        "usage: levelgen first [FILE] | levelgen crowd|knockable N [FILE] | levelgen campaign [CAMPAIGN [DIR]]\n");
     return 2;
 }
 

@@ -23,7 +23,7 @@ struct ObstacleDef {
 // Where everything of a level stands: what a level author decides, before it
 // is written as a scene of template instances.
 struct LevelLayout {
-    float length = 0;                             // the end line's z
+    float length = 0;  // the end line's z
     std::vector<CrowdDef> crowd;
     std::vector<ObstacleDef> obstacles;
 };

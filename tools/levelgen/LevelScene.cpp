@@ -22,9 +22,12 @@ json Vec(float x, float y, float z) { return json::array({x, y, z}); }
 
 const char* KindName(ObstacleKind kind) {
     switch (kind) {
-        case ObstacleKind::Static: return "Static";
-        case ObstacleKind::Swinging: return "Swinging";
-        case ObstacleKind::Hovering: return "Hovering";
+        case ObstacleKind::Static:
+            return "Static";
+        case ObstacleKind::Swinging:
+            return "Swinging";
+        case ObstacleKind::Hovering:
+            return "Hovering";
     }
     return "Static";
 }
@@ -44,11 +47,10 @@ void WriteShell(SceneObjects& scene) {
     // Pitched down, so the camera looks at the player from above the chasing crowd.
     scene.Add({{"name", "Follow Camera"},
                {"rotation", Vec(kCameraPitch, 0, 0)},
-               {"components",
-                json::array({{{"type", "VirtualCamera"}},
-                             {{"type", "FollowFraming"},
-                              {"fields", {{"trackedObjectOffset", Vec(0, 1, 0)}, {"damping", 0.08f}}}},
-                             {{"type", "SetPlayerFollowerCamera"}}})}});
+               {"components", json::array({{{"type", "VirtualCamera"}},
+                                           {{"type", "FollowFraming"},
+                                            {"fields", {{"trackedObjectOffset", Vec(0, 1, 0)}, {"damping", 0.08f}}}},
+                                           {{"type", "SetPlayerFollowerCamera"}}})}});
 }
 
 void WriteLane(SceneObjects& scene, const LevelLayout& l) {
@@ -57,16 +59,16 @@ void WriteLane(SceneObjects& scene, const LevelLayout& l) {
                {"parent", lane},
                {"position", Vec(0, -0.05f, l.length * 0.5f - 10)},
                {"scale", Vec(18, 0.1f, l.length + 30)},
-               {"components", json::array({{{"type", "MeshRenderer"},
-                                            {"fields", {{"primitive", "Box"}, {"color", "#E3D5B3"}}}},
-                                           {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
+               {"components",
+                json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", "#E3D5B3"}}}},
+                             {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
     scene.Add({{"name", "End Line"},
                {"tag", "EndLevelPoint"},
                {"parent", lane},
                {"position", Vec(0, 0, l.length)},
                {"scale", Vec(16, 0.05f, 0.6f)},
-               {"components", json::array({{{"type", "MeshRenderer"},
-                                            {"fields", {{"primitive", "Box"}, {"color", "#FFFFFF"}}}}})}});
+               {"components",
+                json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", "#FFFFFF"}}}}})}});
 }
 
 void WriteCrowd(SceneObjects& scene, const LevelLayout& l, int& index) {
@@ -76,12 +78,13 @@ void WriteCrowd(SceneObjects& scene, const LevelLayout& l, int& index) {
             npc["overrideXRange"] = true;
             npc["xRangeOverride"] = d.followOffset;
         }
-        scene.Add({{"template", "templates/Crowd Character"},
-                   {"name", "Crowd " + std::to_string(index)},
-                   {"position", Vec(d.x, 0, d.z)},
-                   {"overrides", json::array({{{"component", "BumpableNPC"}, {"fields", npc}},
-                                              {{"component", "CharacterBody"},
-                                               {"fields", {{"shirt", kShirts[size_t(index) % std::size(kShirts)]}}}}})}});
+        scene.Add(
+            {{"template", "templates/Crowd Character"},
+             {"name", "Crowd " + std::to_string(index)},
+             {"position", Vec(d.x, 0, d.z)},
+             {"overrides", json::array({{{"component", "BumpableNPC"}, {"fields", npc}},
+                                        {{"component", "CharacterBody"},
+                                         {"fields", {{"shirt", kShirts[size_t(index) % std::size(kShirts)]}}}}})}});
         ++index;
     }
 }
@@ -93,10 +96,10 @@ void WriteObstacles(SceneObjects& scene, const LevelLayout& l, int& index) {
                      {"position", Vec(o.x, 0, o.z)}};
         // A swinging block swings toward the centre; neighbours swing out of step.
         if (o.kind == ObstacleKind::Swinging)
-            inst["overrides"] = json::array({{{"object", 2},
-                                              {"component", "ObstacleBackForth"},
-                                              {"fields", {{"dist", o.x > 0 ? -5.0f : 5.0f},
-                                                          {"delay", 0.2f * float(index % 4)}}}}});
+            inst["overrides"] =
+                json::array({{{"object", 2},
+                              {"component", "ObstacleBackForth"},
+                              {"fields", {{"dist", o.x > 0 ? -5.0f : 5.0f}, {"delay", 0.2f * float(index % 4)}}}}});
         scene.Add(std::move(inst));
         ++index;
     }

@@ -105,30 +105,47 @@ struct Sound {
 
 const std::vector<Sound>& Sounds() {
     static const std::vector<Sound> sounds = {
-        {"bump", [](Noise& n) { return Render(0.18, {Glide(0, 0.18, 140, 60, 0.8, 14), Burst(0, 0.05, 0.3, 40, n, 0.8)}); }},
+        {"bump",
+         [](Noise& n) {
+             return Render(0.18, {Glide(0, 0.18, 140, 60, 0.8, 14), Burst(0, 0.05, 0.3, 40, n, 0.8)});
+         }},
         {"grow", [](Noise&) { return Render(0.28, {Glide(0, 0.28, 330, 880, 0.7, 4, true)}); }},
-        {"hit", [](Noise& n) { return Render(0.22, {Burst(0, 0.22, 0.3, 14, n, 0.6), Glide(0, 0.15, 110, 70, 0.5, 18)}); }},
-        {"death", [](Noise&) {
+        {"hit",
+         [](Noise& n) {
+             return Render(0.22, {Burst(0, 0.22, 0.3, 14, n, 0.6), Glide(0, 0.15, 110, 70, 0.5, 18)});
+         }},
+        {"death",
+         [](Noise&) {
              Voice v = Glide(0, 0.65, 420, 70, 0.9, 2.5, true);
              auto base = v.wave;
              v.wave = [base](double t, double& ph) { return base(t, ph) * (0.75 + 0.25 * std::sin(2 * kPi * 9 * t)); };
              return Render(0.65, {v});
          }},
-        {"coin", [](Noise&) { return Render(0.35, {Glide(0, 0.08, 988, 988, 0.45, 6), Glide(0.07, 0.28, 1319, 1319, 0.45, 9)}); }},
-        {"punch", [](Noise& n) { return Render(0.3, {Burst(0, 0.12, 0.45, 25, n, 0.5), Glide(0, 0.3, 90, 45, 0.45, 10)}); }},
+        {"coin",
+         [](Noise&) {
+             return Render(0.35, {Glide(0, 0.08, 988, 988, 0.45, 6), Glide(0.07, 0.28, 1319, 1319, 0.45, 9)});
+         }},
+        {"punch",
+         [](Noise& n) {
+             return Render(0.3, {Burst(0, 0.12, 0.45, 25, n, 0.5), Glide(0, 0.3, 90, 45, 0.45, 10)});
+         }},
         // The final character landing on a block: a heavy, dull thud with a
         // wooden knock on top, so the win stinger after it stays the one fanfare.
-        {"land", [](Noise& n) {
+        {"land",
+         [](Noise& n) {
              return Render(0.35, {Burst(0, 0.2, 0.55, 16, n, 0.88), Glide(0, 0.35, 85, 38, 0.7, 8),
                                   Glide(0, 0.1, 320, 240, 0.25, 30)});
          }},
-        {"win", [](Noise&) {
+        {"win",
+         [](Noise&) {
              return Render(0.9, {Glide(0.0, 0.2, 523.25, 523.25, 0.35, 5), Glide(0.15, 0.2, 659.25, 659.25, 0.35, 5),
                                  Glide(0.3, 0.2, 783.99, 783.99, 0.35, 5), Glide(0.45, 0.45, 1046.5, 1046.5, 0.4, 3)});
          }},
-        {"lose", [](Noise&) {
-             return Render(1.0, {Glide(0.0, 0.25, 392.0, 392.0, 0.6, 4, true), Glide(0.25, 0.25, 329.63, 329.63, 0.6, 4, true),
-                                 Glide(0.5, 0.5, 261.63, 220.0, 0.6, 3, true)});
+        {"lose",
+         [](Noise&) {
+             return Render(
+                 1.0, {Glide(0.0, 0.25, 392.0, 392.0, 0.6, 4, true), Glide(0.25, 0.25, 329.63, 329.63, 0.6, 4, true),
+                       Glide(0.5, 0.5, 261.63, 220.0, 0.6, 3, true)});
          }},
         {"click", [](Noise&) { return Render(0.04, {Glide(0, 0.04, 2000, 1500, 0.4, 60)}); }},
     };

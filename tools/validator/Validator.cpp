@@ -32,7 +32,9 @@ struct Options {
 };
 
 int Usage(const char* why) {
-    std::fprintf(stderr, "validator: %s\nusage: validator [--seeds N] [--levels A,B] [--content DIR] [--max-seconds S] [--hand on|off]\n",
+    std::fprintf(stderr,
+                 "validator: %s\nusage: validator [--seeds N] [--levels A,B] [--content DIR] [--max-seconds S] [--hand "
+                 "on|off]\n",
                  why);
     return 2;
 }
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
 
     std::printf("Greedy bot%s, %d seeds a level, headless at 60 frames a second.\n\n",
                 o.hand ? " through a person's hand" : "", o.seeds);
-    std::printf("| level | won | reached the end | mean run time | mean score (won runs) | deaths by lane share (killer) |\n");
+    std::printf(
+        "| level | won | reached the end | mean run time | mean score (won runs) | deaths by lane share (killer) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     bool everyLevelWinnable = true;
     for (const std::string& level : o.levels) {
@@ -130,8 +133,8 @@ int main(int argc, char** argv) {
         }
         everyLevelWinnable = everyLevelWinnable && sum.wins > 0;
         std::printf("| %s | %d/%d | %d/%d | %.1f s | %s | %s |\n", level.c_str(), sum.wins, sum.runs, sum.reachedEnd,
-                    sum.runs, sum.time / sum.runs,
-                    sum.wins ? std::to_string(sum.score / sum.wins).c_str() : "-", sum.Deaths().c_str());
+                    sum.runs, sum.time / sum.runs, sum.wins ? std::to_string(sum.score / sum.wins).c_str() : "-",
+                    sum.Deaths().c_str());
         if (sum.unfinished)
             std::printf("|  | %d run(s) still going after %.0f s |  |  |  |  |\n", sum.unfinished, o.maxSeconds);
         std::fflush(stdout);

@@ -1,8 +1,8 @@
 #include "src/gameplay/character/CharacterBody.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/SkinnedMesh.h"

@@ -5,21 +5,21 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SkinnedMesh.h"
-#include "src/gameplay/effects/EffectLink.h"
-#include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/finale/LevelEnderSequence.h"
-#include "src/gameplay/player/PlayerController.h"
-#include "src/gameplay/player/PointsManager.h"
 #include "src/game/SettingsSource.h"
 #include "src/game/Tags.h"
+#include "src/gameplay/effects/EffectLink.h"
+#include "src/gameplay/finale/LevelEnderSequence.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/player/PlayerController.h"
+#include "src/gameplay/player/PointsManager.h"
 
 namespace bb::game {
 
@@ -57,8 +57,10 @@ void BumpableNPC::Init() {
     ragdollsRb.clear();
     for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     if (ragdollsRb.size() < 2 || npcAnimator.Missing())
-        EngineLog().Error("BumpableNPC on '" + Object().Name() + "': needs an animator and at least two rigid "
-                          "bodies (it has " + std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
+        EngineLog().Error("BumpableNPC on '" + Object().Name() +
+                          "': needs an animator and at least two rigid "
+                          "bodies (it has " +
+                          std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
     SwitchRagdoll(false, 0, 1);
     currentSize = startSizeAddition + 1;
     UpdateSize();
@@ -75,8 +77,8 @@ void BumpableNPC::UseSettings(const GameSettings* settings) {
 void BumpableNPC::DrawChaseSpot() {
     if (!gameSettings) return;
     Random& r = EngineRandom();
-    minimumRange_ = overrideMinRange ? minRangeOverride
-                                     : r.Range(gameSettings->NPCMinimumRange.x, gameSettings->NPCMinimumRange.y);
+    minimumRange_ =
+        overrideMinRange ? minRangeOverride : r.Range(gameSettings->NPCMinimumRange.x, gameSettings->NPCMinimumRange.y);
     chaseXRange_ = overrideXRange ? xRangeOverride : r.Range(gameSettings->NPCXRange.x, gameSettings->NPCXRange.y);
 }
 
@@ -135,8 +137,10 @@ void BumpableNPC::HandleDangerMarker() {
     if (SceneObject* d = dangerObject.Get()) d->SetActive(angry);
     if (SceneObject* i = inviteObject.Get()) i->SetActive(!angry);
     SetShape(1, angry ? 100.0f : 0.0f);
-    if (angry) Play(angryIdle);
-    else RandomizeAnimation();
+    if (angry)
+        Play(angryIdle);
+    else
+        RandomizeAnimation();
 }
 
 void BumpableNPC::HandleMantainInPath() {
@@ -185,8 +189,10 @@ void BumpableNPC::ChaseAggressor() {
     const glm::vec3 to = spot - pos;
     const float dist = glm::length(to);
     const float step = mult * speed * EngineClock().DeltaTime();
-    if (dist <= step || dist == 0.0f) t.SetPosition(spot);
-    else t.SetPosition(pos + to / dist * step);
+    if (dist <= step || dist == 0.0f)
+        t.SetPosition(spot);
+    else
+        t.SetPosition(pos + to / dist * step);
 }
 
 void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directionX) {

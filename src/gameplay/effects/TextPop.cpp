@@ -8,10 +8,8 @@
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<TextPop>("TextPop")
-                            .Field("punch", &TextPop::punch)
-                            .Field("duration", &TextPop::duration)
-                            .Done();
+const bool registered =
+    TypeBuilder<TextPop>("TextPop").Field("punch", &TextPop::punch).Field("duration", &TextPop::duration).Done();
 }
 
 void TextPop::OnStart() {

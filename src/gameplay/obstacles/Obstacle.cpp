@@ -1,12 +1,12 @@
 #include "src/gameplay/obstacles/Obstacle.h"
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/game/GameSettings.h"
 #include "src/gameplay/player/GrowthRules.h"
-#include "src/game/SettingsSource.h"
 
 namespace bb::game {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/player/GrowthRules.h"
-#include "src/gameplay/obstacles/Obstacle.h"
 #include "src/game/SettingsSource.h"
+#include "src/gameplay/obstacles/Obstacle.h"
+#include "src/gameplay/player/GrowthRules.h"
 
 namespace bb::game {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/FollowFraming.h"
@@ -13,9 +13,12 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tweens.h"
 #include "src/flow/LevelStarter.h"
+#include "src/game/GameSettings.h"
+#include "src/game/RunStats.h"
+#include "src/game/SettingsSource.h"
+#include "src/game/Tags.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/effects/EffectLink.h"
-#include "src/game/GameSettings.h"
 #include "src/gameplay/finale/FinalNPC.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/SliderLevelValue.h"
@@ -24,9 +27,6 @@
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/game/RunStats.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
 #include "src/template/GameStatesManager.h"
 
 namespace bb::game {
@@ -44,7 +44,14 @@ const bool registered = TypeBuilder<GameMechanicHandler>("GameMechanicHandler")
                             .Done();
 
 enum Missing : unsigned {
-    kBodies = 1, kLevelStarter = 2, kPoints = 4, kController = 8, kCamera = 16, kInput = 32, kSettings = 64, kFinalNPC = 128,
+    kBodies = 1,
+    kLevelStarter = 2,
+    kPoints = 4,
+    kController = 8,
+    kCamera = 16,
+    kInput = 32,
+    kSettings = 64,
+    kFinalNPC = 128,
 };
 
 }  // namespace
@@ -66,8 +73,9 @@ void GameMechanicHandler::Init() {
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::Idle);
     currentEndForce_ = 40;
     if (ragdollsRb.size() < 3)
-        ReportMissing(kBodies, "three rigid bodies in the player's hierarchy (ragdoll impulse on the second, "
-                               "death listeners turn to the third)");
+        ReportMissing(kBodies,
+                      "three rigid bodies in the player's hierarchy (ragdoll impulse on the second, "
+                      "death listeners turn to the third)");
 }
 
 void GameMechanicHandler::ReportMissing(unsigned bit, const char* what) {
@@ -93,10 +101,17 @@ void GameMechanicHandler::AssignLocalVariables() {
 void GameMechanicHandler::UpdateCurrentMotion() {
     switch (characterState_) {
         case CharacterState::Idling:
-        case CharacterState::Moving: SwitchRagdoll(false, 0); break;
-        case CharacterState::Ragdolling: SwitchRagdoll(true, gameSettings ? gameSettings->RagdollForce : 0); break;
-        case CharacterState::Ending: break;
-        case CharacterState::Dead: SwitchRagdoll(true, gameSettings ? gameSettings->deadRagdollForce : 0); break;
+        case CharacterState::Moving:
+            SwitchRagdoll(false, 0);
+            break;
+        case CharacterState::Ragdolling:
+            SwitchRagdoll(true, gameSettings ? gameSettings->RagdollForce : 0);
+            break;
+        case CharacterState::Ending:
+            break;
+        case CharacterState::Dead:
+            SwitchRagdoll(true, gameSettings ? gameSettings->deadRagdollForce : 0);
+            break;
     }
 }
 
@@ -117,8 +132,10 @@ void GameMechanicHandler::BeginMoving() {
     AssignLocalVariables();
     SetCharacterState(CharacterState::Moving);
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::Running);
-    if (InputManager* in = inputManager.Get()) in->SetActive(true);
-    else ReportMissing(kInput, "the InputManager (steering stays off)");
+    if (InputManager* in = inputManager.Get())
+        in->SetActive(true);
+    else
+        ReportMissing(kInput, "the InputManager (steering stays off)");
     GameStatesManager::ChangeGameState(GameStates::inGame);
     if (SliderLevelValue* slider = sliderProgress.Get()) slider->SetAlpha(1.0f);
 }
@@ -137,20 +154,26 @@ void GameMechanicHandler::KillPlayer() {
         ls->EndGame(gameSettings ? gameSettings->loseScreenDelay : 0, false);
     else
         ReportMissing(kLevelStarter, "the LevelStarter (the run cannot end)");
-    if (PointsManager* pm = pointsManager.Get()) pm->SetCoins(0);
-    else ReportMissing(kPoints, "the PointsManager");
+    if (PointsManager* pm = pointsManager.Get())
+        pm->SetCoins(0);
+    else
+        ReportMissing(kPoints, "the PointsManager");
 }
 
 void GameMechanicHandler::CenterForEnd() {
-    if (PlayerController* pc = playerController.Get()) pc->AdjustForwardSpeed(8);
-    else ReportMissing(kController, "the PlayerController");
+    if (PlayerController* pc = playerController.Get())
+        pc->AdjustForwardSpeed(8);
+    else
+        ReportMissing(kController, "the PlayerController");
     Tweens::MoveLocalX(Object(), 0.0f, 0.3f);
 }
 
 void GameMechanicHandler::ProcessFinalPunch() {
     SetCharacterState(CharacterState::Ending);
-    if (FinalNPC* npc = finalNPC.Get()) npc->Fly(currentEndForce_ * 0.5f);
-    else ReportMissing(kFinalNPC, "the FinalNPC (the punch launches nothing)");
+    if (FinalNPC* npc = finalNPC.Get())
+        npc->Fly(currentEndForce_ * 0.5f);
+    else
+        ReportMissing(kFinalNPC, "the FinalNPC (the punch launches nothing)");
     if (PlayerAnimator* a = playerAnimator.Get()) a->PlayAnim("Idle");
 }
 
@@ -191,8 +214,10 @@ void GameMechanicHandler::ProcessObstacleBump() {
         return;
     }
     AssignLocalVariables();
-    if (PointsManager* pm = pointsManager.Get()) pm->ChangePoints(gameSettings->pointsPerObstacle);
-    else ReportMissing(kPoints, "the PointsManager");
+    if (PointsManager* pm = pointsManager.Get())
+        pm->ChangePoints(gameSettings->pointsPerObstacle);
+    else
+        ReportMissing(kPoints, "the PointsManager");
     playerCurrentSize_ = GrowthRules::ShrunkSize(playerCurrentSize_, *gameSettings);
     ApplyScaleChange(playerCurrentSize_, false);
     EffectLink::Fire(fxSystem, "bump -");
@@ -211,11 +236,15 @@ void GameMechanicHandler::ApplyScaleChange(float newScale, bool final) {
     for (const Handle<SkinnedMesh>& h : playerMeshRenderers)
         if (SkinnedMesh* m = h.Get()) m->SetBlendShapeWeight(0, w);
     GetTransform().SetLocalScale(glm::vec3(newScale));
-    if (PlayerController* pc = playerController.Get()) pc->AdjustForwardSpeed(GrowthRules::ForwardSpeed(newScale, s));
-    else ReportMissing(kController, "the PlayerController");
+    if (PlayerController* pc = playerController.Get())
+        pc->AdjustForwardSpeed(GrowthRules::ForwardSpeed(newScale, s));
+    else
+        ReportMissing(kController, "the PlayerController");
     AssignLocalVariables();
-    if (FollowFraming* f = CameraFraming()) f->cameraDistance = GrowthRules::CameraDistance(newScale, s);
-    else ReportMissing(kCamera, "a live virtual camera with a follow framing (the camera distance stays)");
+    if (FollowFraming* f = CameraFraming())
+        f->cameraDistance = GrowthRules::CameraDistance(newScale, s);
+    else
+        ReportMissing(kCamera, "a live virtual camera with a follow framing (the camera distance stays)");
     if (final) {
         currentEndForce_ += 40;
         if (PointsManager* pm = pointsManager.Get()) pm->AddMultValue(1);

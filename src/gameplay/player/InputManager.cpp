@@ -10,8 +10,7 @@
 namespace bb::game {
 
 namespace {
-const bool registered =
-    TypeBuilder<InputManager>("InputManager").Op("SetActive", &InputManager::SetActive).Done();
+const bool registered = TypeBuilder<InputManager>("InputManager").Op("SetActive", &InputManager::SetActive).Done();
 }
 
 void InputManager::OnCreate() {
@@ -43,10 +42,13 @@ float InputManager::DragAxis(Axis axis) const {
     if (axis != Axis::Horizontal && axis != Axis::Vertical) return 0.0f;
     const bool horizontal = axis == Axis::Horizontal;
     const char* pointerAxis = horizontal ? "Mouse X" : "Mouse Y";
-    const float keys = horizontal ? Keys(Key::D, Key::Right, Key::A, Key::Left) : Keys(Key::W, Key::Up, Key::S, Key::Down);
+    const float keys =
+        horizontal ? Keys(Key::D, Key::Right, Key::A, Key::Left) : Keys(Key::W, Key::Up, Key::S, Key::Down);
     switch (type) {
-        case InputType::SCREENDRAG: return Drag(pointerAxis);
-        case InputType::KEYBOARD: return keys;
+        case InputType::SCREENDRAG:
+            return Drag(pointerAxis);
+        case InputType::KEYBOARD:
+            return keys;
         case InputType::DRAG_OR_KEYS: {
             // A moving drag wins; a held button over a still pointer leaves the keys in charge.
             const float drag = Drag(pointerAxis);

@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
-#include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/GameSettings.h"
+#include "src/game/SettingsSource.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/GrowthRules.h"
 #include "src/gameplay/player/PlayerAnimator.h"
-#include "src/game/SettingsSource.h"
 
 namespace bb::game {
 
 namespace {
-const bool registered =
-    TypeBuilder<NPCDetectionRadius>("NPCDetectionRadius").Field("playerAnimator", &NPCDetectionRadius::playerAnimator).Done();
+const bool registered = TypeBuilder<NPCDetectionRadius>("NPCDetectionRadius")
+                            .Field("playerAnimator", &NPCDetectionRadius::playerAnimator)
+                            .Done();
 using AnimState = PlayerAnimator::CharacterAnimState;
 }  // namespace
 
@@ -30,7 +31,8 @@ void NPCDetectionRadius::OnCreate() {
 void NPCDetectionRadius::UseSettings(const GameSettings* settings) {
     gameSettings = settings;
     if (!gameSettings) return;
-    if (SphereCollider* sphere = Object().GetComponent<SphereCollider>()) sphere->SetRadius(gameSettings->bumpAnimationPlayRadius);
+    if (SphereCollider* sphere = Object().GetComponent<SphereCollider>())
+        sphere->SetRadius(gameSettings->bumpAnimationPlayRadius);
 }
 
 void NPCDetectionRadius::OnTriggerEnter(Collider& other) {
@@ -62,12 +64,15 @@ bool NPCDetectionRadius::rightOfPlayer() const {
 void NPCDetectionRadius::OnFrame() {
     DropStaleEntries();
     const GameMechanicHandler* gm = gameMechanicHandler.Get();
-    if (LevelEnderSequence::flags().endBegan || !gm || gm->characterState() != GameMechanicHandler::CharacterState::Moving)
+    if (LevelEnderSequence::flags().endBegan || !gm ||
+        gm->characterState() != GameMechanicHandler::CharacterState::Moving)
         return;
     PlayerAnimator* a = playerAnimator.Get();
     if (!a) return;
-    if (!currentCollisions_.empty()) a->ChangeAnimState(rightOfPlayer() ? AnimState::BumpingR : AnimState::BumpingL);
-    else a->ChangeAnimState(AnimState::Running);
+    if (!currentCollisions_.empty())
+        a->ChangeAnimState(rightOfPlayer() ? AnimState::BumpingR : AnimState::BumpingL);
+    else
+        a->ChangeAnimState(AnimState::Running);
 }
 
 }  // namespace bb::game

@@ -2,24 +2,25 @@
 
 #include <cmath>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
-#include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/game/GameSettings.h"
-#include "src/gameplay/player/InputManager.h"
 #include "src/game/SettingsSource.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/player/InputManager.h"
 
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<PlayerController>("PlayerController")
-                            .Op("AdjustForwardSpeed", &PlayerController::AdjustForwardSpeed)
-                            .Field("playerTransform", &PlayerController::playerTransform, FieldHint::Transform)
-                            .Field("playerModelTransform", &PlayerController::playerModelTransform, FieldHint::Transform)
-                            .Field("playerStateManager", &PlayerController::playerStateManager)
-                            .Done();
+const bool registered =
+    TypeBuilder<PlayerController>("PlayerController")
+        .Op("AdjustForwardSpeed", &PlayerController::AdjustForwardSpeed)
+        .Field("playerTransform", &PlayerController::playerTransform, FieldHint::Transform)
+        .Field("playerModelTransform", &PlayerController::playerModelTransform, FieldHint::Transform)
+        .Field("playerStateManager", &PlayerController::playerStateManager)
+        .Done();
 using State = GameMechanicHandler::CharacterState;
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/FindRef.h"
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/game/Tags.h"
@@ -21,9 +21,10 @@ void SetPlayerFollowerCamera::OnCreate() {
     VirtualCamera* cam = Object().GetComponent<VirtualCamera>();
     SceneObject* target = FindRef<SceneObject>(ByTag{tags::kCamFollower}).Get();
     if (!cam || !target) {
-        EngineLog().Error("SetPlayerFollowerCamera on '" + Object().Name() + "': needs a VirtualCamera on its object "
-                          "and an object tagged \"" + std::string(tags::kCamFollower) +
-                          "\"; the camera follows nothing");
+        EngineLog().Error("SetPlayerFollowerCamera on '" + Object().Name() +
+                          "': needs a VirtualCamera on its object "
+                          "and an object tagged \"" +
+                          std::string(tags::kCamFollower) + "\"; the camera follows nothing");
         return;
     }
     cam->SetFollow(target);

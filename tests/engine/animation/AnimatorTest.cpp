@@ -99,7 +99,10 @@ TEST_F(Animating, AnUpperLayerBlendsOverTheJointsItKeysByItsWeight) {
     animator.SetBool("Running", true);  // else the base layer cuts back to Idle
     animator.Play("Run");
     animator.Play("Punch", 1, 0.0f);
-    struct Case { float weight; float arm; };
+    struct Case {
+        float weight;
+        float arm;
+    };
     for (const Case c : {Case{0.0f, 30.0f}, Case{1.0f, -90.0f}}) {
         animator.SetLayerWeight(1, c.weight);
         Frames(1);
@@ -234,11 +237,16 @@ TEST_F(Animating, AJointDestroyedWhilePlayingIsLeftAloneAndNothingMadeAfterItIsP
 }
 
 TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {
-    struct Case { const char* doc; const char* message; };
+    struct Case {
+        const char* doc;
+        const char* message;
+    };
     const Case cases[] = {
         {R"({})", "npc.json: field 'layers': missing"},
-        {R"({"layers": [{"states": [{"name": "A", "clip": "x"}]}]})", "npc.json: field 'layers[0].states[0].clip': no such clip"},
-        {R"({"clips": {"c": {"length": 0}}, "layers": []})", "npc.json: field 'clips.c.length': expected a number from 0.001 to 3600, got 0"},
+        {R"({"layers": [{"states": [{"name": "A", "clip": "x"}]}]})",
+         "npc.json: field 'layers[0].states[0].clip': no such clip"},
+        {R"({"clips": {"c": {"length": 0}}, "layers": []})",
+         "npc.json: field 'clips.c.length': expected a number from 0.001 to 3600, got 0"},
         {R"({"clips": {"c": {"length": 1}}, "layers": [{"states": [{"name": "A", "clip": "c", "speed": 1e20}]}]})",
          "npc.json: field 'layers[0].states[0].speed': expected a number from -1000 to 1000, got 1e+20"},
         {R"({"clips": {"c": {"length": 1, "tracks": {"Head": {"rotation": [[0.5, 1, 2, 3], [0.2, 0, 0, 0]]}}}}})",
@@ -251,7 +259,8 @@ TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {
          "npc.json: field 'layers[0].transitions[0].when.Run': no such parameter"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "B", "to": "A", "exitTime": 1}]}]})",
          "npc.json: field 'layers[0].transitions[0].from': no state \"B\""},
-        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "npc.json: field 'layers[0].states[1].name': state \"A\" appears twice"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
+         "npc.json: field 'layers[0].states[1].name': state \"A\" appears twice"},
     };
     for (const Case& c : cases) {
         try {
@@ -266,9 +275,14 @@ TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {
 // The controllers the game ships with load and hold the states and
 // parameters the gameplay code plays by name.
 TEST(AnimatorContent, ShippedControllersHoldTheStatesTheGameUses) {
-    struct Case { const char* path; std::vector<std::vector<std::string>> states; std::vector<std::string> parameters; };
+    struct Case {
+        const char* path;
+        std::vector<std::vector<std::string>> states;
+        std::vector<std::string> parameters;
+    };
     const Case cases[] = {
-        {"animation/player", {{"Idle", "Running", "Bumping L", "Bumping R"}, {"Punch"}},
+        {"animation/player",
+         {{"Idle", "Running", "Bumping L", "Bumping R"}, {"Punch"}},
          {"Idle", "Running", "Bumping L", "Bumping R", "CustomControl"}},
         {"animation/crowd", {{"idle1", "idle2", "idleLoss", "chase", "angryIdle"}}, {}},
         {"animation/finalNPC", {{"angryIdle"}}, {}},
@@ -281,7 +295,8 @@ TEST(AnimatorContent, ShippedControllersHoldTheStatesTheGameUses) {
         for (size_t l = 0; l < c.states.size(); ++l)
             for (const std::string& s : c.states[l])
                 EXPECT_GE(controller->layers[l].FindState(s), 0) << c.path << " layer " << l << " lacks " << s;
-        for (const std::string& p : c.parameters) EXPECT_GE(controller->FindParameter(p), 0) << c.path << " lacks " << p;
+        for (const std::string& p : c.parameters)
+            EXPECT_GE(controller->FindParameter(p), 0) << c.path << " lacks " << p;
     }
     try {
         AnimatorController::Load("animation/none");

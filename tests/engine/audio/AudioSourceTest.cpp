@@ -213,8 +213,10 @@ TEST(WavParse, RejectsWhatTheMixerCannotPlay) {
     };
     for (const Case& k : cases) {
         std::vector<uint8_t> v = wav;
-        if (k.truncate) v.resize(k.truncate);
-        else v[k.offset] = k.value;
+        if (k.truncate)
+            v.resize(k.truncate);
+        else
+            v[k.offset] = k.value;
         EXPECT_FALSE(ParseWav(v, d, error)) << k.what;
         EXPECT_NE(error.find(k.error), std::string::npos) << k.what << ": " << error;
     }

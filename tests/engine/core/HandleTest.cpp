@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 namespace {
@@ -54,9 +54,9 @@ TEST(Clone, CopiesTheTreeAndPointsInsideReferencesAtTheCopies) {
     child.GetTransform().SetLocalPosition({1, 2, 3});
     Holder& rh = root.AddComponent<Holder>();
     Holder& ch = child.AddComponent<Holder>();
-    rh.target = &child;   // inside the tree: remapped
-    rh.peer = &ch;        // inside the tree: remapped
-    ch.target = &outside; // outside the tree: kept
+    rh.target = &child;    // inside the tree: remapped
+    rh.peer = &ch;         // inside the tree: remapped
+    ch.target = &outside;  // outside the tree: kept
     ch.value = 7;
 
     SceneObject& copy = world.Clone(root);

@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
@@ -100,8 +100,8 @@ TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     world.Destroy(root);
     EXPECT_TRUE(childHandle);  // still there until the frame ends
     Frame();
-    EXPECT_EQ(Journal(), (Lines{"r.frame", "c.frame", "r.after", "c.after", "r.disable", "c.disable", "r.destroy",
-                                "c.destroy"}));
+    EXPECT_EQ(Journal(),
+              (Lines{"r.frame", "c.frame", "r.after", "c.after", "r.disable", "c.disable", "r.destroy", "c.destroy"}));
     EXPECT_TRUE(childHandle.Missing());
     EXPECT_TRUE(probeHandle.Missing());
     EXPECT_EQ(world.ObjectCount(), 0u);

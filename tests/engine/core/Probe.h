@@ -22,7 +22,10 @@ public:
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
-    void OnFrame() override { ++frames; Note("frame"); }
+    void OnFrame() override {
+        ++frames;
+        Note("frame");
+    }
     void OnAfterFrame() override { Note("after"); }
     void OnDisable() override { Note("disable"); }
     void OnDestroy() override { Note("destroy"); }

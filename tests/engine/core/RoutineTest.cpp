@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace bb {
 namespace {
@@ -30,7 +30,10 @@ public:
         Mark();
     }
     int pinged = 0;
-    void Ping() { ++pinged; Mark(); }
+    void Ping() {
+        ++pinged;
+        Mark();
+    }
     // Meets bad content after a frame, as a routine that loads a template would.
     Routine ThrowsLater() {
         co_await NextFrame{};
@@ -68,7 +71,12 @@ TEST_F(Routines, WaitOfOneAndAHalfSecondsAtSixtyFpsEndsOnFrameNinety) {
 }
 
 TEST_F(Routines, WaitsThatStartMidRunCountFromTheirStart) {
-    struct Case { float seconds; double dt; uint64_t startFrame; uint64_t endFrame; };
+    struct Case {
+        float seconds;
+        double dt;
+        uint64_t startFrame;
+        uint64_t endFrame;
+    };
     for (const Case c : {Case{0.0f, 1.0 / 60, 10, 11}, Case{1.0f, 1.0 / 30, 10, 40}, Case{0.25f, 0.1, 3, 6}}) {
         ResetContext();
         SceneObject& o = Ctx().world.CreateObject("w");

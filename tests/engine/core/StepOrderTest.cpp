@@ -42,20 +42,39 @@ TEST(StepOrder, EnabledComponentsStepInLiveOrder) {
     };
     const Case cases[] = {
         {"a re-enabled component keeps its place",
-         [](auto& s) { s[1]->SetEnabled(false); }, [](auto& s) { s[1]->SetEnabled(true); },
-         {"a", "c"}, {"a", "b", "c"}},
+         [](auto& s) { s[1]->SetEnabled(false); },
+         [](auto& s) { s[1]->SetEnabled(true); },
+         {"a", "c"},
+         {"a", "b", "c"}},
         {"disabling a later one mid-walk skips it",
-         [](auto& s) { s[0]->once = [&s] { s[2]->SetEnabled(false); }; }, nullptr,
-         {"a", "b"}, {"a", "b"}},
+         [](auto& s) { s[0]->once = [&s] { s[2]->SetEnabled(false); }; },
+         nullptr,
+         {"a", "b"},
+         {"a", "b"}},
         {"enabling a later one mid-walk steps it at once",
-         [](auto& s) { s[2]->SetEnabled(false); s[0]->once = [&s] { s[2]->SetEnabled(true); }; }, nullptr,
-         {"a", "b", "c"}, {"a", "b", "c"}},
+         [](auto& s) {
+             s[2]->SetEnabled(false);
+             s[0]->once = [&s] { s[2]->SetEnabled(true); };
+         },
+         nullptr,
+         {"a", "b", "c"},
+         {"a", "b", "c"}},
         {"enabling an earlier one mid-walk steps it from the next frame",
-         [](auto& s) { s[0]->SetEnabled(false); s[1]->once = [&s] { s[0]->SetEnabled(true); }; }, nullptr,
-         {"b", "c"}, {"a", "b", "c"}},
+         [](auto& s) {
+             s[0]->SetEnabled(false);
+             s[1]->once = [&s] { s[0]->SetEnabled(true); };
+         },
+         nullptr,
+         {"b", "c"},
+         {"a", "b", "c"}},
         {"a reactivated object goes live again last",
-         nullptr, [](auto& s) { s[0]->Object().SetActive(false); s[0]->Object().SetActive(true); },
-         {"a", "b", "c"}, {"b", "c", "a"}},
+         nullptr,
+         [](auto& s) {
+             s[0]->Object().SetActive(false);
+             s[0]->Object().SetActive(true);
+         },
+         {"a", "b", "c"},
+         {"b", "c", "a"}},
     };
     for (const Case& c : cases) {
         ResetContext();
@@ -81,7 +100,9 @@ TEST(SubtreeMarks, FollowReparentingAndDestruction) {
     SceneObject& c = w.CreateObject("c", &b);
     SceneObject& other = w.CreateObject("other");
     c.AddMarks(2);
-    auto marks = [&] { return std::vector<int>{a.SubtreeMarks(), b.SubtreeMarks(), c.SubtreeMarks(), other.SubtreeMarks()}; };
+    auto marks = [&] {
+        return std::vector<int>{a.SubtreeMarks(), b.SubtreeMarks(), c.SubtreeMarks(), other.SubtreeMarks()};
+    };
     EXPECT_EQ(marks(), (std::vector<int>{2, 2, 2, 0}));
     b.SetParent(&other);
     EXPECT_EQ(marks(), (std::vector<int>{0, 2, 2, 2}));

@@ -13,10 +13,14 @@ TEST(ScriptedInputTimeline, DrivesKeysButtonsClicksAndDragsByFrame) {
         {"frame": 4, "key": "D", "down": false},
         {"frame": 3, "click": [100, 200]},
         {"frame": 5, "drag": [2.5, -1], "frames": 2}
-    ]})", "t.json"));
+    ]})",
+                                                                         "t.json"));
     Input& in = *owned;
     Ctx().Install(SystemSlot::Input, std::move(owned));
-    struct Seen { bool d, dPressed, button, pressed; float mx, my; };
+    struct Seen {
+        bool d, dPressed, button, pressed;
+        float mx, my;
+    };
     std::vector<Seen> seen;
     for (int i = 0; i < 7; ++i) {
         RunFrame(Ctx(), 1.0 / 60.0);
@@ -41,19 +45,27 @@ TEST(ScriptedInputTimeline, DrivesKeysButtonsClicksAndDragsByFrame) {
 }
 
 TEST(ScriptedInputTimeline, MalformedScriptsNameTheEventAndField) {
-    const struct { const char* text; const char* message; } cases[] = {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
         {"{", "in.json: not valid JSON"},
         {R"({"evnts": []})", "in.json: field 'events': missing"},
         {R"([{"key": "D", "down": true}])", "in.json: event 0: field 'frame': missing"},
-        {R"([{"frame": -1, "key": "D", "down": true}])", "in.json: event 0: field 'frame': expected an integer from 0 to"},
+        {R"([{"frame": -1, "key": "D", "down": true}])",
+         "in.json: event 0: field 'frame': expected an integer from 0 to"},
         {R"([{"frame": 1e999, "key": "D", "down": true}])", "in.json: not valid JSON"},
         {R"([{"frame": 1, "key": "Q1", "down": true}])", "in.json: event 0: field 'key': unknown key \"Q1\""},
         {R"([{"frame": 1, "key": "D"}])", "in.json: event 0: field 'down': missing"},
-        {R"([{"frame": 1}, {"frame": 2, "button": 4, "down": true}])", "in.json: event 0: field 'key': an event needs one of"},
-        {R"([{"frame": 2, "button": 4, "down": true}])", "in.json: event 0: field 'button': expected an integer from 0 to 2, got 4"},
-        {R"([{"frame": 2, "drag": [1, 2], "frames": 0}])", "in.json: event 0: field 'frames': expected an integer from 1 to"},
+        {R"([{"frame": 1}, {"frame": 2, "button": 4, "down": true}])",
+         "in.json: event 0: field 'key': an event needs one of"},
+        {R"([{"frame": 2, "button": 4, "down": true}])",
+         "in.json: event 0: field 'button': expected an integer from 0 to 2, got 4"},
+        {R"([{"frame": 2, "drag": [1, 2], "frames": 0}])",
+         "in.json: event 0: field 'frames': expected an integer from 1 to"},
         {R"([{"frame": 2, "click": [1]}])", "in.json: event 0: field 'click': expected an array of 2 numbers, got [1]"},
-        {R"([{"frame": 2, "pointer": [1e300, 0]}])", "in.json: event 0: field 'pointer': expected a number from -1000000 to 1000000"},
+        {R"([{"frame": 2, "pointer": [1e300, 0]}])",
+         "in.json: event 0: field 'pointer': expected a number from -1000000 to 1000000"},
         {R"([{"frame": 2, "touch": true, "speed": 3}])", "in.json: event 0: field 'speed': unknown field"},
     };
     for (const auto& c : cases) {

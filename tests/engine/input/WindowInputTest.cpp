@@ -42,9 +42,13 @@ TEST(WindowInput, HeldThingsStayHeldAcrossFrames) {
 }
 
 TEST(WindowInput, MouseAxesAreMovementInTenthsOfPointsWithYUp) {
-    const struct { float pixelsPerPoint; glm::vec2 moves[2]; glm::vec2 axes; } cases[] = {
-        {1.0f, {{6, -4}, {4, 0}}, {1.0f, 0.4f}},  // 10 points right, 4 up
-        {2.0f, {{20, 10}, {0, 0}}, {1.0f, -0.5f}}, // a dense screen: pixels count half
+    const struct {
+        float pixelsPerPoint;
+        glm::vec2 moves[2];
+        glm::vec2 axes;
+    } cases[] = {
+        {1.0f, {{6, -4}, {4, 0}}, {1.0f, 0.4f}},    // 10 points right, 4 up
+        {2.0f, {{20, 10}, {0, 0}}, {1.0f, -0.5f}},  // a dense screen: pixels count half
     };
     for (const auto& c : cases) {
         WindowInput in;

@@ -143,7 +143,8 @@ TEST_F(Bodies, FieldsSetRightAfterAddingTakeEffect) {
     auto& joint = bob.AddComponent<BodyJoint>();
     joint.connectedBody = anchor.GetComponent<RigidBody>();
     Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{Line(1, "zone", "enter", "anchor"), Line(1, "anchor", "enter", "zone")}))
+    EXPECT_EQ(events,
+              (std::vector<std::string>{Line(1, "zone", "enter", "anchor"), Line(1, "anchor", "enter", "zone")}))
         << "the 6-unit trigger reaches the anchor at 2.5";
     EXPECT_TRUE(anchor.GetComponent<RigidBody>()->IsKinematic());
     EXPECT_EQ(anchor.GetTransform().Position(), glm::vec3(2.5f, 0, 0));
@@ -171,7 +172,8 @@ TEST_F(Bodies, TwoIdenticalRunsGiveIdenticalResults) {
         Box(gate, {20, 0.2f, 20}, true);
         std::vector<RigidBody*> bodies;
         for (int i = 0; i < 8; ++i) {
-            RigidBody& rb = Crate(std::string("c").append(std::to_string(i)), {0.3f * i, 2.0f + 0.6f * i, 0.1f * i}, 1.0f + i, true);
+            RigidBody& rb = Crate(std::string("c").append(std::to_string(i)), {0.3f * i, 2.0f + 0.6f * i, 0.1f * i},
+                                  1.0f + i, true);
             rb.AddImpulse({0.5f * i, 0, -0.2f * i});
             bodies.push_back(&rb);
         }

@@ -94,8 +94,10 @@ TEST_F(Joints, JointActsOnceItsLastBodyJoins) {
         j.swingLimit = 170.0f;
         Frame();
         EXPECT_EQ(Physics().Stats().joints, 0u) << c.name;
-        if (c.thighLast) thighBody.SetEnabled(true);
-        else shinBody = &shin.AddComponent<RigidBody>();
+        if (c.thighLast)
+            thighBody.SetEnabled(true);
+        else
+            shinBody = &shin.AddComponent<RigidBody>();
         shinBody->SetAngularVelocity({3, 0, 0});
         Frame(40);
         EXPECT_EQ(Physics().Stats().joints, 1u) << c.name;

@@ -45,7 +45,10 @@ TEST_F(Triggers, ColliderMovedByTransformFiresWithoutBodyAndKnowsTheOther) {
     struct Seen : Component {
         Collider* other = nullptr;
         int layer = -1;
-        void OnTriggerEnter(Collider& c) override { other = &c; layer = c.Object().Layer(); }
+        void OnTriggerEnter(Collider& c) override {
+            other = &c;
+            layer = c.Object().Layer();
+        }
     };
     auto& seen = player.AddComponent<Seen>();
     for (int i = 0; i < 6; ++i) {
@@ -114,8 +117,10 @@ TEST_F(Triggers, SwitchingOffInsideSendsNoExitAndSwitchingOnEntersAgain) {
         ASSERT_EQ(events.size(), 2u);
         events.clear();
 
-        if (way == Off::DisableCollider) col.SetEnabled(false);
-        else walker.SetActive(false);
+        if (way == Off::DisableCollider)
+            col.SetEnabled(false);
+        else
+            walker.SetActive(false);
         walker.GetTransform().SetPosition({10, 0, 0});
         Frame(3);
         walker.GetTransform().SetPosition({0.3f, 0, 0});
@@ -123,8 +128,10 @@ TEST_F(Triggers, SwitchingOffInsideSendsNoExitAndSwitchingOnEntersAgain) {
         EXPECT_TRUE(events.empty()) << "no exit and no enter while off";
         EXPECT_EQ(Physics().Stats().overlaps, 0u);
 
-        if (way == Off::DisableCollider) col.SetEnabled(true);
-        else walker.SetActive(true);
+        if (way == Off::DisableCollider)
+            col.SetEnabled(true);
+        else
+            walker.SetActive(true);
         Frame(2);
         EXPECT_EQ(events, (Lines{Line(FrameNo() - 1, "zone", "enter", "walker"),
                                  Line(FrameNo() - 1, "walker", "enter", "zone")}));
@@ -208,7 +215,8 @@ TEST_F(Triggers, ColliderFollowsAnAncestorItWasMovedUnder) {
         const char* name;
         bool viaGrandparent;  // the collider's bare parent is put under the mover
     };
-    for (const Case c : {Case{"collider put under the mover", false}, Case{"its bare parent put under the mover", true}}) {
+    for (const Case c :
+         {Case{"collider put under the mover", false}, Case{"its bare parent put under the mover", true}}) {
         Fresh();
         SceneObject& mover = Objects().CreateObject("mover");
         SceneObject& bare = Objects().CreateObject("bare");
@@ -218,8 +226,10 @@ TEST_F(Triggers, ColliderFollowsAnAncestorItWasMovedUnder) {
         SceneObject& post = Object("post", {6, 0, 0});
         Box(post, {0.5f, 3, 0.5f}, false);
         Frame();
-        if (c.viaGrandparent) bare.SetParent(&mover);
-        else hand.SetParent(&mover);
+        if (c.viaGrandparent)
+            bare.SetParent(&mover);
+        else
+            hand.SetParent(&mover);
         Frame();
         mover.GetTransform().SetPosition({6, 0, 0});
         Frame();

@@ -6,8 +6,8 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/VirtualCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/VirtualCamera.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace bb::test {
@@ -72,7 +72,10 @@ TEST_F(RenderTest, ColourStaysWithItsRendererWhenTheMeshIsShared) {
     EXPECT_EQ(a.GetComponent<MeshRenderer>()->GetColor(), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(b.GetComponent<MeshRenderer>()->GetColor(), glm::vec4(0, 0, 1, 1));
     const Screenshot shot = Shoot();
-    const struct { SceneObject* object; int channel; } cases[] = {{&a, 0}, {&b, 2}, {&c, 1}};
+    const struct {
+        SceneObject* object;
+        int channel;
+    } cases[] = {{&a, 0}, {&b, 2}, {&c, 1}};
     for (const auto& k : cases) {
         const glm::vec3 p = cam.WorldToScreen(k.object->GetTransform().Position(), ViewportSize());
         EXPECT_TRUE(Dominant(shot.Pixel(int(p.x), int(p.y)), k.channel)) << k.object->Name() << " " << k.channel;
@@ -118,11 +121,12 @@ TEST_F(RenderTest, DrawsFromWhereTheCameraRigPutTheMainCamera) {
 
 TEST_F(RenderTest, OnlyWhatTheCameraCanSeeIsDrawn) {
     Camera& cam = MakeCamera();
-    Box({0, 0, 10}, {1, 0, 0, 1});   // in front
-    Box({0, 0, -10}, {1, 0, 0, 1});  // behind
-    Box({0, 0, 2000}, {1, 0, 0, 1}); // beyond the far plane
+    Box({0, 0, 10}, {1, 0, 0, 1});    // in front
+    Box({0, 0, -10}, {1, 0, 0, 1});   // behind
+    Box({0, 0, 2000}, {1, 0, 0, 1});  // beyond the far plane
     // Its centre is off the left edge, but its right side shows.
-    const float halfWidth = 10.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f) * ViewportSize().x / ViewportSize().y;
+    const float halfWidth =
+        10.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f) * ViewportSize().x / ViewportSize().y;
     SceneObject& edge = Box({-halfWidth - 0.4f, 0, 10}, {0, 0, 1, 1});
     const Screenshot shot = Shoot();
     EXPECT_EQ(renderer_->Stats().instances, 2);

@@ -24,9 +24,9 @@ TEST_F(RenderTest, ScreenQuadsCoverTheSceneInListOrder) {
 
     UiDrawList& list = EngineUiDrawList();
     list.screenSize = {540, 960};
-    list.quads.push_back(Solid({100, 400}, {440, 560}, {1, 0, 0, 1}));     // over the box
-    list.quads.push_back(Solid({200, 450}, {340, 510}, {0, 0, 1, 1}));     // later: on top of the red
-    list.quads.push_back(Solid({0, 0}, {540, 100}, {1, 1, 1, 0.0f}));      // fully transparent
+    list.quads.push_back(Solid({100, 400}, {440, 560}, {1, 0, 0, 1}));  // over the box
+    list.quads.push_back(Solid({200, 450}, {340, 510}, {0, 0, 1, 1}));  // later: on top of the red
+    list.quads.push_back(Solid({0, 0}, {540, 100}, {1, 1, 1, 0.0f}));   // fully transparent
     auto texture = std::make_shared<UiTexture>();
     texture->width = 2;
     texture->height = 1;
@@ -38,7 +38,9 @@ TEST_F(RenderTest, ScreenQuadsCoverTheSceneInListOrder) {
     list.quads.push_back(Solid({0, 900}, {540, 960}, {0, 1, 0, 1}));
 
     const Screenshot shot = Shoot();
-    const struct { int x, y, channel; } cases[] = {
+    const struct {
+        int x, y, channel;
+    } cases[] = {
         {120, 420, 0},  // red quad over the green box
         {270, 480, 2},  // the blue quad drawn after it
         {20, 850, 0},   // left texel of the texture
@@ -86,7 +88,7 @@ TEST_F(RenderTest, WorldLabelsFaceTheCameraAndHideBehindThings) {
 TEST_F(RenderTest, QuadsLaidOutForAnotherSizeStretchOntoTheViewport) {
     MakeCamera();
     UiDrawList& list = EngineUiDrawList();
-    list.screenSize = {1080, 1920};  // twice the window
+    list.screenSize = {1080, 1920};                                 // twice the window
     list.quads.push_back(Solid({0, 0}, {540, 960}, {1, 0, 0, 1}));  // the top-left quarter
     const Screenshot shot = Shoot();
     EXPECT_TRUE(Dominant(shot.Pixel(260, 470), 0));

@@ -7,12 +7,15 @@ namespace bb::test {
 namespace {
 
 TEST(Window, LetterboxKeepsTheDesignAspect) {
-    const struct { glm::ivec2 drawable; PixelRect expected; } cases[] = {
-        {{540, 960}, {0, 0, 540, 960}},      // exact fit
-        {{1080, 1920}, {0, 0, 1080, 1920}},  // same aspect, larger
-        {{1920, 1080}, {656, 0, 608, 1080}}, // landscape: bars left and right
-        {{540, 1200}, {0, 120, 540, 960}},   // tall: bars above and below
-        {{0, 960}, {0, 0, 0, 0}},            // minimised
+    const struct {
+        glm::ivec2 drawable;
+        PixelRect expected;
+    } cases[] = {
+        {{540, 960}, {0, 0, 540, 960}},       // exact fit
+        {{1080, 1920}, {0, 0, 1080, 1920}},   // same aspect, larger
+        {{1920, 1080}, {656, 0, 608, 1080}},  // landscape: bars left and right
+        {{540, 1200}, {0, 120, 540, 960}},    // tall: bars above and below
+        {{0, 960}, {0, 0, 0, 0}},             // minimised
     };
     for (const auto& c : cases) {
         const PixelRect r = Window::Letterbox(c.drawable, {540, 960});

@@ -45,54 +45,84 @@ protected:
 TEST_F(ContentErrors, EachMalformedFileIsNamedExactlyAndLoadsNothing) {
     const json call = {{"target", 1}, {"component", "Probe"}, {"op", "Jump"}};
     const std::vector<BadCase> cases = {
-        {"unknown component", {Obj(1, "A", {{"components", {{{"type", "Nope"}}}}})},
+        {"unknown component",
+         {Obj(1, "A", {{"components", {{{"type", "Nope"}}}}})},
          {"Bad.json", "object 'A' (id 1), component Nope", "unknown component type"}},
-        {"unknown field", {WithProbe(1, "A", {{"nope", 1}})},
+        {"unknown field",
+         {WithProbe(1, "A", {{"nope", 1}})},
          {"object 'A' (id 1), component Probe", "field 'nope': unknown field"}},
-        {"wrong type", {WithProbe(1, "A", {{"count", "three"}})}, {"component Probe", "field 'count': expected an integer"}},
+        {"wrong type",
+         {WithProbe(1, "A", {{"count", "three"}})},
+         {"component Probe", "field 'count': expected an integer"}},
         {"int out of range", {WithProbe(1, "A", {{"count", 4294967296LL}})}, {"field 'count'", "32-bit"}},
         {"number beyond a float", {WithProbe(1, "A", {{"speed", 1e300}})}, {"field 'speed'", "number out of range"}},
-        {"string beyond the limit", {WithProbe(1, "A", {{"text", std::string(10'001, 'x')}})},
+        {"string beyond the limit",
+         {WithProbe(1, "A", {{"text", std::string(10'001, 'x')}})},
          {"field 'text'", "a string of 10001 bytes is longer than the 10000"}},
         {"too many components on one object",
-         {Obj(1, "A", {{"components", [] {
-                            json list = json::array();
-                            for (int i = 0; i < 65; ++i) list.push_back({{"type", "Journal"}});
-                            return list;
-                        }()}})},
+         {Obj(1, "A",
+              {{"components",
+                [] {
+                    json list = json::array();
+                    for (int i = 0; i < 65; ++i) list.push_back({{"type", "Journal"}});
+                    return list;
+                }()}})},
          {"object 'A' (id 1): field 'components'", "at most 64 components on one object, got 65"}},
         {"wrong vector size", {WithProbe(1, "A", {{"v3", {1, 2}}})}, {"field 'v3'", "3 numbers"}},
         {"dangling reference", {WithProbe(1, "A", {{"other", 99}})}, {"field 'other'", "no object with id 99"}},
         {"dangling element", {WithProbe(1, "A", {{"entries", {{{"who", 42}}}}})}, {"field 'entries[0].who'", "id 42"}},
-        {"component id is not an object", {Obj(1, "A", {{"components", {{{"type", "Probe"}, {"id", 5}, {"fields", {{"other", 5}}}}}}})},
+        {"component id is not an object",
+         {Obj(1, "A", {{"components", {{{"type", "Probe"}, {"id", 5}, {"fields", {{"other", 5}}}}}}})},
          {"field 'other'", "names a component"}},
-        {"component of the wrong type", {Obj(1, "A", {{"components", {{{"type", "Journal"}, {"id", 5}}, {{"type", "Probe"}, {"fields", {{"probe", 5}}}}}}})},
+        {"component of the wrong type",
+         {Obj(1, "A",
+              {{"components", {{{"type", "Journal"}, {"id", 5}}, {{"type", "Probe"}, {"fields", {{"probe", 5}}}}}}})},
          {"field 'probe'", "is a Journal"}},
-        {"bad enum name", {WithProbe(1, "A", {{"mode", "Furious"}})}, {"field 'mode'", "unknown value \"Furious\"", "Calm, Angry"}},
-        {"unknown operation", {WithProbe(1, "A", {{"onHit", {call}}})}, {"field 'onHit[0]'", "no operation 'Jump' on Probe"}},
-        {"call target lacks the component", {WithProbe(1, "A", {{"onHit", {{{"target", 2}, {"component", "Probe"}, {"op", "Ping"}}}}}), Obj(2, "B")},
+        {"bad enum name",
+         {WithProbe(1, "A", {{"mode", "Furious"}})},
+         {"field 'mode'", "unknown value \"Furious\"", "Calm, Angry"}},
+        {"unknown operation",
+         {WithProbe(1, "A", {{"onHit", {call}}})},
+         {"field 'onHit[0]'", "no operation 'Jump' on Probe"}},
+        {"call target lacks the component",
+         {WithProbe(1, "A", {{"onHit", {{{"target", 2}, {"component", "Probe"}, {"op", "Ping"}}}}}), Obj(2, "B")},
          {"field 'onHit[0]'", "has no component Probe"}},
-        {"call argument of the wrong kind", {WithProbe(1, "A", {{"onHit", {{{"target", 1}, {"component", "Probe"}, {"op", "Add"}, {"arg", "x"}}}}})},
+        {"call argument of the wrong kind",
+         {WithProbe(1, "A", {{"onHit", {{{"target", 1}, {"component", "Probe"}, {"op", "Add"}, {"arg", "x"}}}}})},
          {"field 'onHit[0].arg'", "expected an integer"}},
-        {"missing argument", {WithProbe(1, "A", {{"onHit", {{{"target", 1}, {"component", "Probe"}, {"op", "Add"}}}}})},
+        {"missing argument",
+         {WithProbe(1, "A", {{"onHit", {{{"target", 1}, {"component", "Probe"}, {"op", "Add"}}}}})},
          {"field 'onHit[0].arg'", "needs an argument"}},
-        {"cycle in the parents", {Obj(1, "A", {{"parent", 2}}), Obj(2, "B", {{"parent", 1}})}, {"object 'A' (id 1)", "cycle"}},
+        {"cycle in the parents",
+         {Obj(1, "A", {{"parent", 2}}), Obj(2, "B", {{"parent", 1}})},
+         {"object 'A' (id 1)", "cycle"}},
         {"dangling parent", {Obj(1, "A", {{"parent", 7}})}, {"object 'A' (id 1)", "no object with id 7"}},
         {"duplicate id", {Obj(1, "A"), Obj(1, "B")}, {"object 'B'", "id 1 is used twice"}},
         {"layer out of range", {Obj(1, "A", {{"layer", 32}})}, {"object 'A' (id 1)", "layer"}},
         {"unknown object key", {Obj(1, "A", {{"colour", 1}})}, {"object 'A' (id 1): field 'colour': unknown field"}},
-        {"missing template", {Obj(1, "A", {{"template", "templates/Gone"}})}, {"object 'A' (id 1)", "missing template 'templates/Gone'"}},
-        {"missing template path field", {WithProbe(1, "A", {{"prefab", "templates/Gone"}})}, {"field 'prefab'", "missing template"}},
+        {"missing template",
+         {Obj(1, "A", {{"template", "templates/Gone"}})},
+         {"object 'A' (id 1)", "missing template 'templates/Gone'"}},
+        {"missing template path field",
+         {WithProbe(1, "A", {{"prefab", "templates/Gone"}})},
+         {"field 'prefab'", "missing template"}},
         {"missing asset", {WithProbe(1, "A", {{"font", "fonts/Gone.ttf"}})}, {"field 'font'", "missing asset"}},
         {"template that contains itself", {Obj(1, "A", {{"template", "templates/Loop"}})}, {"contains itself"}},
-        {"template with two top objects", {Obj(1, "A", {{"template", "templates/Two"}})}, {"exactly one top-level object"}},
-        {"bad field inside a template", {Obj(1, "A", {{"template", "templates/Inner"}})},
+        {"template with two top objects",
+         {Obj(1, "A", {{"template", "templates/Two"}})},
+         {"exactly one top-level object"}},
+        {"bad field inside a template",
+         {Obj(1, "A", {{"template", "templates/Inner"}})},
          {"Bad.json: object 'A' (id 1)", "Inner.json: object 'InnerRoot' (id 1), component Probe: field 'count'"}},
-        {"override of an unknown field", {Obj(1, "A", {{"template", "templates/Fine"}, {"overrides", {{{"component", "Probe"}, {"fields", {{"nope", 1}}}}}}})},
+        {"override of an unknown field",
+         {Obj(1, "A",
+              {{"template", "templates/Fine"}, {"overrides", {{{"component", "Probe"}, {"fields", {{"nope", 1}}}}}}})},
          {"object 'A' (id 1), override of object 'FineRoot' (id 1), component Probe", "field 'nope'"}},
-        {"override of a missing component", {Obj(1, "A", {{"template", "templates/Fine"}, {"overrides", {{{"component", "Journal"}}}}})},
+        {"override of a missing component",
+         {Obj(1, "A", {{"template", "templates/Fine"}, {"overrides", {{{"component", "Journal"}}}}})},
          {"component Journal", "has no such component"}},
-        {"reference into an instance that is not there", {WithProbe(1, "A", {{"other", "2/9"}}), Obj(2, "I", {{"template", "templates/Fine"}})},
+        {"reference into an instance that is not there",
+         {WithProbe(1, "A", {{"other", "2/9"}}), Obj(2, "I", {{"template", "templates/Fine"}})},
          {"field 'other'", "has no object with id 9"}},
     };
     for (const BadCase& c : cases) {
@@ -140,7 +170,9 @@ TEST_F(ContentErrors, BadBuildListIsReported) {
         InstallScenes(Ctx());
         FAIL();
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("build.json: field 'scenes[1]': expected a string, got 3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("build.json: field 'scenes[1]': expected a string, got 3"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -37,10 +37,11 @@ protected:
         Write("build", {{"scenes", {"Test"}}});
         WriteText("fonts/Body.ttf", "not really a font");
         Write("templates/Box", {{"objects", {{{"id", 1}, {"name", "Box"}}}}});
-        Write("scenes/Test", {{"objects",
-                               {{{"id", 1}, {"name", "Holder"}, {"components", {{{"type", "Probe"}, {"fields", fields}}}}},
-                                {{"id", 2}, {"name", "Other"}},
-                                {{"id", 3}, {"name", "Spot"}, {"components", {{{"type", "Probe"}, {"id", 30}}}}}}}});
+        Write("scenes/Test",
+              {{"objects",
+                {{{"id", 1}, {"name", "Holder"}, {"components", {{{"type", "Probe"}, {"fields", fields}}}}},
+                 {{"id", 2}, {"name", "Other"}},
+                 {{"id", 3}, {"name", "Spot"}, {"components", {{{"type", "Probe"}, {"id", 30}}}}}}}});
         Assets().Clear();
         SceneManager::Get().LoadNow("Test");
         return *FindNamed("Holder")->GetComponent<Probe>();
@@ -86,7 +87,9 @@ TEST_F(FieldRoundTrip, EveryKindReadsAndWritesBack) {
         {"weights", {0.5, 2}, nullptr},
         {"modes", {"Angry", "Calm"}, nullptr},
         {"targets", {2, nullptr, 3}, nullptr},
-        {"entries", {{{"Label", "a"}, {"who", 2}, {"UEvent", {call}}}, {{"Label", "b"}, {"who", nullptr}, {"UEvent", nullptr}}}, nullptr},
+        {"entries",
+         {{{"Label", "a"}, {"who", 2}, {"UEvent", {call}}}, {{"Label", "b"}, {"who", nullptr}, {"UEvent", nullptr}}},
+         nullptr},
         {"grid", {{1, 2}, json::array(), {3}}, nullptr},
     };
     for (const RoundTripCase& c : cases) {
@@ -110,8 +113,9 @@ TEST_F(FieldRoundTrip, LoadedReferencesAndCallsWork) {
     Probe& p = Load({{"other", 2},
                      {"spot", 3},
                      {"probe", 30},
-                     {"onHit", {{{"target", 3}, {"component", "Probe"}, {"op", "Add"}, {"arg", 5}},
-                                {{"target", 3}, {"component", "Probe"}, {"op", "Ping"}}}}});
+                     {"onHit",
+                      {{{"target", 3}, {"component", "Probe"}, {"op", "Add"}, {"arg", 5}},
+                       {{"target", 3}, {"component", "Probe"}, {"op", "Ping"}}}}});
     Probe& spot = *FindNamed("Spot")->GetComponent<Probe>();
     EXPECT_EQ(p.other.Get(), FindNamed("Other"));
     EXPECT_EQ(p.spot.Get(), FindNamed("Spot"));

@@ -68,7 +68,8 @@ TEST_F(Scenes, LoadedNotificationComesAfterCreateAndEnableAndBeforeStart) {
                                                           "loaded Listening single", "A.Start", "B.Start"}));
     Journal::Lines().clear();
     SceneManager::Get().LoadNow("Level_1", LoadMode::Additive);
-    EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"LevelRoot.Create", "LevelRoot.Enable", "loaded Level_1 additive"}));
+    EXPECT_EQ(Journal::Lines(),
+              (std::vector<std::string>{"LevelRoot.Create", "LevelRoot.Enable", "loaded Level_1 additive"}));
 }
 
 TEST_F(Scenes, AloneReplacesEverythingAndAddedJoins) {
@@ -136,7 +137,9 @@ TEST_F(Scenes, AsynchronousLoadCompletesOnALaterFrameAndResumesTheWaiter) {
     std::vector<json> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
     ASSERT_EQ(lines.size(), 5u);
-    const auto op = [&](size_t i) { return lines[i]["op"].get<std::string>() + " " + lines[i]["name"].get<std::string>(); };
+    const auto op = [&](size_t i) {
+        return lines[i]["op"].get<std::string>() + " " + lines[i]["name"].get<std::string>();
+    };
     EXPECT_EQ(op(0), "begin Level_1");
     EXPECT_EQ(lines[0]["frame"], 1);
     EXPECT_EQ(lines[0]["mode"], "additive");

@@ -18,34 +18,44 @@ protected:
     void SetUp() override {
         ContentFixture::SetUp();
         // An NPC whose root refers to its own head in every way a reference can be written.
-        const json root = {
-            {"id", 1},
-            {"name", "Npc"},
-            {"tag", "Crowd"},
-            {"components",
-             {{{"type", "Probe"},
-               {"fields",
-                {{"other", 2},
-                 {"probe", 20},
-                 {"onHit", {{{"target", 2}, {"component", "Probe"}, {"op", "Ping"}}}},
-                 {"entries", {{{"Label", "x"}, {"who", 2}}}}}}}}}};
-        const json head = {{"id", 2}, {"name", "Head"}, {"parent", 1}, {"position", {0, 1.8, 0}},
+        const json root = {{"id", 1},
+                           {"name", "Npc"},
+                           {"tag", "Crowd"},
+                           {"components",
+                            {{{"type", "Probe"},
+                              {"fields",
+                               {{"other", 2},
+                                {"probe", 20},
+                                {"onHit", {{{"target", 2}, {"component", "Probe"}, {"op", "Ping"}}}},
+                                {"entries", {{{"Label", "x"}, {"who", 2}}}}}}}}}};
+        const json head = {{"id", 2},
+                           {"name", "Head"},
+                           {"parent", 1},
+                           {"position", {0, 1.8, 0}},
                            {"components", {{{"type", "Probe"}, {"id", 20}}}}};
         Write("templates/Npc", {{"objects", {root, head}}});
         Write("templates/Pair", {{"objects",
                                   {{{"id", 1}, {"name", "Pair"}},
                                    {{"id", 2}, {"template", "templates/Npc"}, {"parent", 1}, {"name", "Left"}},
-                                   {{"id", 3}, {"template", "templates/Npc"}, {"parent", 1}, {"name", "Right"},
+                                   {{"id", 3},
+                                    {"template", "templates/Npc"},
+                                    {"parent", 1},
+                                    {"name", "Right"},
                                     {"overrides", {{{"component", "Probe"}, {"fields", {{"spot", "2/2"}}}}}}}}}});
         Write("build", {{"scenes", {"Street"}}});
         Write("scenes/Street",
               {{"objects",
                 {{{"id", 5}, {"name", "Goal"}},
                  {{"id", 10}, {"template", "templates/Npc"}, {"name", "NpcA"}, {"position", {1, 0, 0}}},
-                 {{"id", 11}, {"template", "templates/Npc"}, {"name", "NpcB"}, {"layer", 9},
-                  {"overrides", {{{"component", "Probe"}, {"fields", {{"spot", 5}, {"targets", {"10/2", 10}}}}},
-                                 {{"object", 2}, {"component", "Probe"}, {"fields", {{"count", 7}}}}}}},
-                 {{"id", 12}, {"name", "Watcher"},
+                 {{"id", 11},
+                  {"template", "templates/Npc"},
+                  {"name", "NpcB"},
+                  {"layer", 9},
+                  {"overrides",
+                   {{{"component", "Probe"}, {"fields", {{"spot", 5}, {"targets", {"10/2", 10}}}}},
+                    {{"object", 2}, {"component", "Probe"}, {"fields", {{"count", 7}}}}}}},
+                 {{"id", 12},
+                  {"name", "Watcher"},
                   {"components", {{{"type", "Probe"}, {"fields", {{"probe", 10}, {"anyComponent", "11/20"}}}}}}}}}});
     }
     static Probe& RootProbe(const char* name) { return *FindNamed(name)->GetComponent<Probe>(); }
@@ -114,10 +124,11 @@ TEST_F(Templates, EachTemplateIsCompiledOnceAndShared) {
 }
 
 TEST_F(Templates, InstanceHooksRunAsABatchAndStartNextFrame) {
-    Write("templates/Duo", {{"objects",
-                             {{{"id", 1}, {"name", "One"}, {"components", {{{"type", "Journal"}}}}},
-                              {{"id", 2}, {"name", "Off"}, {"parent", 1}, {"active", false}, {"components", {{{"type", "Journal"}}}}},
-                              {{"id", 3}, {"name", "Two"}, {"parent", 1}, {"components", {{{"type", "Journal"}}}}}}}});
+    Write("templates/Duo",
+          {{"objects",
+            {{{"id", 1}, {"name", "One"}, {"components", {{{"type", "Journal"}}}}},
+             {{"id", 2}, {"name", "Off"}, {"parent", 1}, {"active", false}, {"components", {{{"type", "Journal"}}}}},
+             {{"id", 3}, {"name", "Two"}, {"parent", 1}, {"components", {{{"type", "Journal"}}}}}}}});
     SceneObject& one = InstantiateTemplate("templates/Duo");
     EXPECT_EQ(Journal::Lines(), (std::vector<std::string>{"One.Create", "Two.Create", "One.Enable", "Two.Enable"}));
     RunFrame(Ctx(), 1.0 / 60.0);

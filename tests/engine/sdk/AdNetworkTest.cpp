@@ -8,9 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "tests/engine/sdk/SdkFixture.h"
 #include "tests/engine/ui/UiFixture.h"
-#include "engine/ui/UiImage.h"
 
 namespace bb::sdk {
 namespace {
@@ -76,7 +76,7 @@ TEST(AdNetwork, AShownAdHoldsTheGameUntilClosedAndTheCloseArrivesOnTheNetworksTh
     const double gameTime = Ctx().clock.Time();
     Frames(60);
     EXPECT_EQ(Ctx().clock.Time(), gameTime);  // the game waits under the card
-    EXPECT_FALSE(ads.CloseButtonShown());      // 3 s countdown, in unscaled time
+    EXPECT_FALSE(ads.CloseButtonShown());     // 3 s countdown, in unscaled time
     EXPECT_FALSE(ads.PressClose());
     Frames(122);
     ASSERT_TRUE(ads.CloseButtonShown());

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include <filesystem>
-#include <fstream>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/Context.h"
@@ -118,11 +118,13 @@ TEST(CloudBackend, TheDependencyCheckCompletesWhateverTheOutcome) {
         o.backend = outcome;
         CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
         auto task = backend.CheckAndFixDependenciesAsync();
-        task.ContinueWith([&backend](const SdkTask<DependencyStatus>&) { backend.SetAnalyticsCollectionEnabled(true); });
+        task.ContinueWith(
+            [&backend](const SdkTask<DependencyStatus>&) { backend.SetAnalyticsCollectionEnabled(true); });
         EXPECT_FALSE(task.IsCompleted());
         Frames(30);
         EXPECT_EQ(task.Status(), TaskStatus::Completed);
-        EXPECT_EQ(task.Result(), outcome == BackendOutcome::Ok ? DependencyStatus::Available : DependencyStatus::Unavailable);
+        EXPECT_EQ(task.Result(),
+                  outcome == BackendOutcome::Ok ? DependencyStatus::Available : DependencyStatus::Unavailable);
         EXPECT_TRUE(backend.AnalyticsCollectionEnabled());
     }
 }

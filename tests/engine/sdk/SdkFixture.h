@@ -1,7 +1,7 @@
 #pragma once
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"

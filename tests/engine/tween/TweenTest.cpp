@@ -47,7 +47,11 @@ TEST_F(Tweening, TheDefaultEaseIsOutQuad) {
 }
 
 TEST(Easing, CurvesHaveTheirShapes) {
-    struct Case { Ease ease; float t; float expected; };
+    struct Case {
+        Ease ease;
+        float t;
+        float expected;
+    };
     const Case cases[] = {
         {Ease::Linear, 0.25f, 0.25f},
         {Ease::OutQuad, 0.5f, 0.75f},
@@ -78,8 +82,11 @@ TEST_F(Tweening, InBounceFromANonZeroStartBeginsThere) {
 // A swing from 0 to 3 over 2 s, yo-yo without end, after a delay of 1 s.
 TEST_F(Tweening, YoyoWithDelaySwingsBetweenStartAndEndForever) {
     Tweens::MoveLocalX(object, 3.0f, 2.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetDelay(1.0f);
-    struct Sample { double time; float x; };
-    const Sample samples[] = {{0.5, 0.0f}, {1.0, 0.0f}, {2.0, 1.5f}, {3.0, 3.0f}, {4.0, 1.5f},
+    struct Sample {
+        double time;
+        float x;
+    };
+    const Sample samples[] = {{0.5, 0.0f}, {1.0, 0.0f}, {2.0, 1.5f},  {3.0, 3.0f}, {4.0, 1.5f},
                               {5.0, 0.0f}, {7.0, 3.0f}, {61.0, 0.0f}, {62.0, 1.5f}};
     for (const Sample& s : samples) {
         Until(s.time);
@@ -89,8 +96,13 @@ TEST_F(Tweening, YoyoWithDelaySwingsBetweenStartAndEndForever) {
 }
 
 TEST_F(Tweening, FiniteLoopsEndOnTheRightSide) {
-    struct Case { int loops; LoopType type; float end; };
-    for (const Case c : {Case{2, LoopType::Yoyo, 0.0f}, Case{3, LoopType::Yoyo, 4.0f}, Case{2, LoopType::Restart, 4.0f}}) {
+    struct Case {
+        int loops;
+        LoopType type;
+        float end;
+    };
+    for (const Case c :
+         {Case{2, LoopType::Yoyo, 0.0f}, Case{3, LoopType::Yoyo, 4.0f}, Case{2, LoopType::Restart, 4.0f}}) {
         object.GetTransform().SetLocalPosition({0, 0, 0});
         Tween t = Tweens::MoveLocalX(object, 4.0f, 0.5f).SetLoops(c.loops, c.type);
         Frames(120);
@@ -140,7 +152,10 @@ TEST_F(Tweening, SeveralTweensOnOneTargetRunTogether) {
 }
 
 TEST_F(Tweening, PunchScaleSwingsAroundItsStartAndEndsOnIt) {
-    struct Case { float elasticity; float lowest; };
+    struct Case {
+        float elasticity;
+        float lowest;
+    };
     for (const Case c : {Case{1.0f, 1.0f - 2.0f}, Case{0.0f, 1.0f}}) {
         object.GetTransform().SetLocalScale({1, 1, 1});
         Tweens::PunchScale(object, {2, 2, 2}, 0.15f, 10, c.elasticity).SetEase(Ease::OutBounce);
@@ -163,7 +178,8 @@ TEST_F(Tweening, PunchScaleSwingsAroundItsStartAndEndsOnIt) {
 
 TEST_F(Tweening, AZeroLengthTweenLandsInTheFrameItIsMadeAndTimeScaleZeroFreezesTweens) {
     float anchored = 0.0f;
-    Tweens::To(object, [&] { return anchored; }, [&](float v) { anchored = v; }, -245.0f, 0.0f);
+    Tweens::To(
+        object, [&] { return anchored; }, [&](float v) { anchored = v; }, -245.0f, 0.0f);
     Frames(1);
     EXPECT_EQ(anchored, -245.0f);
 

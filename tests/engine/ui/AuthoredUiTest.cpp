@@ -25,12 +25,12 @@ TEST_F(AuthoredUi, FieldsAndClickCallsComeFromContent) {
            {"parent", 1},
            {"components",
             {{{"type", "UiRect"}, {"fields", {{"anchoredPosition", {0, -300}}, {"sizeDelta", {800, 40}}}}},
-             {{"type", "UiSlider"},
-              {"fields", {{"minValue", 0}, {"maxValue", 2}, {"value", 9}, {"fillRect", 30}}}}}}},
+             {{"type", "UiSlider"}, {"fields", {{"minValue", 0}, {"maxValue", 2}, {"value", 9}, {"fillRect", 30}}}}}}},
           {{"id", 3},
            {"name", "Fill"},
            {"parent", 2},
-           {"components", {{{"type", "UiRect"}, {"id", 30}, {"fields", {{"anchorMin", {0, 0}}, {"sizeDelta", {0, 0}}}}}}}},
+           {"components",
+            {{{"type", "UiRect"}, {"id", 30}, {"fields", {{"anchorMin", {0, 0}}, {"sizeDelta", {0, 0}}}}}}}},
           {{"id", 4},
            {"name", "Continue"},
            {"parent", 1},
@@ -38,8 +38,10 @@ TEST_F(AuthoredUi, FieldsAndClickCallsComeFromContent) {
             {{{"type", "UiRect"}, {"fields", {{"sizeDelta", {300, 120}}}}},
              {{"type", "UiImage"}, {"fields", {{"color", {0, 0.5, 1, 1}}}}},
              {{"type", "UiButton"},
-              {"fields", {{"onClick", {{{"target", 2}, {"component", "UiSlider"}, {"op", "SetValue"}, {"arg", 0.5}}}}}}},
-             {{"type", "TextLabel"}, {"fields", {{"text", "<sprite=0> 17"}, {"fontSize", 48}, {"align", "Center"}}}}}}}}}};
+              {"fields",
+               {{"onClick", {{{"target", 2}, {"component", "UiSlider"}, {"op", "SetValue"}, {"arg", 0.5}}}}}}},
+             {{"type", "TextLabel"},
+              {"fields", {{"text", "<sprite=0> 17"}, {"fontSize", 48}, {"align", "Center"}}}}}}}}}};
     std::vector<std::string> templates;
     const Blueprint bp = Blueprint::Compile(doc, "test screen", templates);
     SceneObject& screen = bp.Instantiate();

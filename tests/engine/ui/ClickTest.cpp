@@ -176,9 +176,12 @@ TEST_F(UiClicks, ShownAndHiddenNameOnlyTheTopOfWhatChanged) {
     game.SetActive(true);
     Frame();
     const std::string trace = TraceText();
-    const std::string expected =
-        R"("op":"hidden","object":"HomeScreen"})" "\n" R"(.*"op":"hidden","object":"InGameScreen"})" "\n"
-        R"(.*"op":"shown","object":"InGameScreen"})" "\n";
+    const std::string expected = R"("op":"hidden","object":"HomeScreen"})"
+                                 "\n"
+                                 R"(.*"op":"hidden","object":"InGameScreen"})"
+                                 "\n"
+                                 R"(.*"op":"shown","object":"InGameScreen"})"
+                                 "\n";
     EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << trace;
     EXPECT_EQ(trace.find("LevelLabel"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("Points"), std::string::npos) << trace;

@@ -85,8 +85,12 @@ TEST(InputFieldText, LimitAndMultiByteCharacters) {
     InputField& f = o.AddComponent<InputField>();
     f.characterLimit = 4;
     f.Focus();
-    f.Type("a\x01\xC3\xA9\n" "bcd");  // a control byte and a line break are not text
-    EXPECT_EQ(f.Text(), "a\xC3\xA9" "bc");
+    f.Type(
+        "a\x01\xC3\xA9\n"
+        "bcd");  // a control byte and a line break are not text
+    EXPECT_EQ(f.Text(),
+              "a\xC3\xA9"
+              "bc");
     f.Backspace();
     f.Backspace();
     EXPECT_EQ(f.Text(), "a\xC3\xA9") << "removes whole characters";

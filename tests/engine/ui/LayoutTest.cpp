@@ -19,13 +19,11 @@ TEST(CanvasScale, MatchesWidthHeightOrABlendOnALogScale) {
         float scale;
     };
     const Case cases[] = {
-        {{540, 960}, 0.0f, 0.5f},      // same aspect as the reference: every match agrees
-        {{540, 960}, 1.0f, 0.5f},
-        {{1080, 1080}, 0.0f, 1.0f},    // square window, matching width
-        {{1080, 1080}, 1.0f, 0.5625f}, // matching height: 1080 / 1920
-        {{1080, 1080}, 0.5f, 0.75f},   // geometric mean of 1 and 0.5625
-        {{720, 1280}, 0.5f, 2.0f / 3.0f},
-        {{0, 960}, 0.5f, 1.0f},        // a window not yet sized keeps the layout finite
+        {{540, 960}, 0.0f, 0.5f},  // same aspect as the reference: every match agrees
+        {{540, 960}, 1.0f, 0.5f},         {{1080, 1080}, 0.0f, 1.0f},  // square window, matching width
+        {{1080, 1080}, 1.0f, 0.5625f},                                 // matching height: 1080 / 1920
+        {{1080, 1080}, 0.5f, 0.75f},                                   // geometric mean of 1 and 0.5625
+        {{720, 1280}, 0.5f, 2.0f / 3.0f}, {{0, 960}, 0.5f, 1.0f},      // a window not yet sized keeps the layout finite
     };
     Canvas c;
     for (const Case& k : cases) {

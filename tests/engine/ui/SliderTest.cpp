@@ -47,7 +47,7 @@ TEST(UiSliderValue, MovingABoundPastTheValueDragsItAlongAndNotifies) {
     EXPECT_FLOAT_EQ(s.Value(), 60);
     s.SetMaxValue(55);  // reversed: the low bound is tested first, then the high one
     EXPECT_FLOAT_EQ(s.Value(), 55);
-    s.SetValue(60);     // no change, no notification
+    s.SetValue(60);  // no change, no notification
     s.SetValueWithoutNotify(70);
     EXPECT_EQ(seen, (std::vector<float>{50, 60, 55}));
     EXPECT_FLOAT_EQ(s.NormalizedValue(), 0.0f) << "an empty or reversed range reads as 0";

@@ -62,9 +62,20 @@ protected:
 
     void Frame() { RunFrame(Ctx(), 1.0 / 60.0); }
     void PointerAt(glm::vec2 p) { input->next.pointer = p; }
-    void Press(glm::vec2 p) { PointerAt(p); input->next.buttons[0] = true; Frame(); }
-    void Release(glm::vec2 p) { PointerAt(p); input->next.buttons[0] = false; Frame(); }
-    void Click(glm::vec2 p) { Press(p); Release(p); }
+    void Press(glm::vec2 p) {
+        PointerAt(p);
+        input->next.buttons[0] = true;
+        Frame();
+    }
+    void Release(glm::vec2 p) {
+        PointerAt(p);
+        input->next.buttons[0] = false;
+        Frame();
+    }
+    void Click(glm::vec2 p) {
+        Press(p);
+        Release(p);
+    }
     UiSystem& Ui() { return *Ctx().SystemAs<UiSystem>(SystemSlot::Ui); }
 
     // Starts writing the trace to a fresh file; TraceText reads back what was written.

@@ -5,7 +5,6 @@
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LogCapture.h"
-#include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/PrefsStore.h"
 #include "src/flow/GameConst.h"
@@ -66,8 +65,12 @@ TEST_F(RunEnd, LostRunEndsAfterItsDelayAndStoresNothing) {
 }
 
 TEST_F(RunEnd, WonRunBanksBeforeTheAnnouncement) {
-    const struct { int32_t mult, followers, storedHigh, wantHigh, wantScore; } cases[] = {
-        {4, 3, 0, 12, 12}, {4, 3, 20, 20, 12}, {0, 3, 7, 7, 0},
+    const struct {
+        int32_t mult, followers, storedHigh, wantHigh, wantScore;
+    } cases[] = {
+        {4, 3, 0, 12, 12},
+        {4, 3, 20, 20, 12},
+        {0, 3, 7, 7, 0},
     };
     for (const auto& c : cases) {
         ResetContext();

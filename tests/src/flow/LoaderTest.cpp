@@ -9,9 +9,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/PrefsStore.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiImage.h"
 #include "src/ad/AdController.h"
 #include "src/flow/GameConst.h"
@@ -113,10 +113,15 @@ TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndShowTheAdOnEveryFourth) {
     Launch();
     Frames(150);
     enum Op { Continue, Restart };
-    const struct { Op op; int32_t level, counter; const char* scene; bool restarted; int ads; } steps[] = {
-        {Continue, 1, 1, "L2", false, 0}, {Restart, 1, 2, "L2", true, 0}, {Continue, 2, 3, "L3", false, 0},
-        {Restart, 2, 0, "L3", true, 1},
-        {Continue, 0, 1, "L1", false, 1},  // continue on the last level wraps
+    const struct {
+        Op op;
+        int32_t level, counter;
+        const char* scene;
+        bool restarted;
+        int ads;
+    } steps[] = {
+        {Continue, 1, 1, "L2", false, 0}, {Restart, 1, 2, "L2", true, 0},   {Continue, 2, 3, "L3", false, 0},
+        {Restart, 2, 0, "L3", true, 1},   {Continue, 0, 1, "L1", false, 1},  // continue on the last level wraps
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.scene);
@@ -139,7 +144,11 @@ TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndShowTheAdOnEveryFourth) {
 }
 
 TEST_F(LoaderFlow, AStoredLevelThatNamesNoPlayableSceneStartsOver) {
-    const struct { const char* why; int32_t stored; std::vector<std::string> names; } cases[] = {
+    const struct {
+        const char* why;
+        int32_t stored;
+        std::vector<std::string> names;
+    } cases[] = {
         {"past the last level", 5, {"L1", "L2", "L3"}},
         {"a scene not in the build", 1, {"L1", "Gone", "L3"}},
         {"negative", -2, {"L1", "L2", "L3"}},

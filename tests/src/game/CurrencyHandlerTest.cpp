@@ -74,7 +74,11 @@ TEST_F(FlyingCoins, TheRewardIsAddedOnlyWhenTheCoinsVanish) {
 }
 
 TEST_F(FlyingCoins, ThePoolGrowsToFiveOnceAndFliesEveryIdleCoin) {
-    const struct { int pooled; size_t poolAfter; int flying; } cases[] = {{1, 5, 5}, {8, 8, 8}};
+    const struct {
+        int pooled;
+        size_t poolAfter;
+        int flying;
+    } cases[] = {{1, 5, 5}, {8, 8, 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pooled);
         ResetContext();
@@ -118,7 +122,10 @@ TEST_F(FlyingCoins, CoinsScatterAroundTheStartThenCloseAShareOfTheWayEachFrame) 
     Frames(200);
     const glm::vec2 destination = icon->AnchoredPosition() + extent - icon->Size();
     // 60 frames at 30 per second: the first coin keeps 0.98^60 of its way, the fifth 0.94^60.
-    const struct { size_t coin; float keep; } shares[] = {{0, 0.98f}, {4, 0.94f}};
+    const struct {
+        size_t coin;
+        float keep;
+    } shares[] = {{0, 0.98f}, {4, 0.94f}};
     for (const auto& s : shares) {
         const glm::vec2 p = counter->flyingCoins[s.coin].Get()->AnchoredPosition();
         const float left = glm::length(destination - p) / glm::length(destination - scattered[s.coin]);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -57,17 +57,25 @@ TEST(GameSettingsRecord, ReadsEveryKindAndNamesTheFieldOfBadValues) {
     EXPECT_EQ(s.maxColor, glm::vec4(1, 0.5f, 0, 1));
     EXPECT_EQ(s.inputType, InputType::SCREENDRAG);
 
-    const struct { const char* doc; const char* message; } bad[] = {
+    const struct {
+        const char* doc;
+        const char* message;
+    } bad[] = {
         {R"({"forwardSped": 1})", "settings.json: field 'forwardSped': unknown field"},
         {R"({"forwardSpeed": "fast"})", "settings.json: field 'forwardSpeed': expected a number, got \"fast\""},
         {R"({"forwardSpeed": 1e300})", "settings.json: field 'forwardSpeed': number out of range: 1e+300"},
-        {R"({"forwardSpeedSizeMult": 1.5})", "settings.json: field 'forwardSpeedSizeMult': expected a number from 0 to 1, got 1.5"},
-        {R"({"finalNPCUpwardForceMult": 99})", "settings.json: field 'finalNPCUpwardForceMult': expected a number from 100 to 260, got 99"},
+        {R"({"forwardSpeedSizeMult": 1.5})",
+         "settings.json: field 'forwardSpeedSizeMult': expected a number from 0 to 1, got 1.5"},
+        {R"({"finalNPCUpwardForceMult": 99})",
+         "settings.json: field 'finalNPCUpwardForceMult': expected a number from 100 to 260, got 99"},
         {R"({"pointsPerBump": 1.5})", "settings.json: field 'pointsPerBump': expected an integer, got 1.5"},
-        {R"({"pointsPerBump": 2147483648})", "settings.json: field 'pointsPerBump': integer out of the 32-bit range: 2147483648"},
+        {R"({"pointsPerBump": 2147483648})",
+         "settings.json: field 'pointsPerBump': integer out of the 32-bit range: 2147483648"},
         {R"({"npcMask": [32]})", "settings.json: field 'npcMask': a layer is a number from 0 to 31, got 32"},
         {R"({"NPCXRange": [1]})", "settings.json: field 'NPCXRange': expected an array of 2 numbers, got [1]"},
-        {R"({"inputType": "MOUSE"})", "settings.json: field 'inputType': unknown value \"MOUSE\" (expected one of KEYBOARD, SCREENDRAG, DRAG_OR_KEYS)"},
+        {R"({"inputType": "MOUSE"})",
+         "settings.json: field 'inputType': unknown value \"MOUSE\" (expected one of KEYBOARD, SCREENDRAG, "
+         "DRAG_OR_KEYS)"},
         {R"([1, 2])", "settings.json: field '(document)': expected an object of settings fields, got [1,2]"},
     };
     for (const auto& c : bad) {

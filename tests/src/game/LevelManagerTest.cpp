@@ -23,8 +23,12 @@ LevelDataObj Table(std::initializer_list<int32_t> thresholds) {
 
 TEST(LevelDataChoice, TheFirstCoveringEntryWinsInAuthoredOrder) {
     using enum LevelSystem;
-    const struct { std::initializer_list<int32_t> table; LevelSystem policy; int32_t level, want; } cases[] = {
-        {{9, 4}, Sequence_RepeatHighest, 2, 9},     // not sorted: 9 comes first and covers 2
+    const struct {
+        std::initializer_list<int32_t> table;
+        LevelSystem policy;
+        int32_t level, want;
+    } cases[] = {
+        {{9, 4}, Sequence_RepeatHighest, 2, 9},      // not sorted: 9 comes first and covers 2
         {{4, 9, 19}, Sequence_RepeatHighest, 4, 4},  // a threshold equal to the level covers it
         {{4, 9, 19}, Sequence_RepeatHighest, 5, 9},
         {{4, 9, 19}, Sequence_RepeatHighest, 20, 19},  // past every threshold: the last entry
@@ -64,8 +68,8 @@ protected:
 };
 
 TEST_F(LevelDataAsset, TheStoredLevelPicksFromTheAuthoredTableWhenThePlayStarts) {
-    Write("GameSOs/Level Data", {{"allLevels", {{{"MaxLevels", 4}, {"DummyData", "early"}},
-                                                {{"MaxLevels", 9}, {"DummyData", "later"}}}}});
+    Write("GameSOs/Level Data",
+          {{"allLevels", {{{"MaxLevels", 4}, {"DummyData", "early"}}, {{"MaxLevels", 9}, {"DummyData", "later"}}}}});
     Prefs().SetInt(GameConst::PREFS_CURRENT_LEVEL, 7);
     LevelManager& m = Manager("GameSOs/Level Data");
     RunFrame(Ctx(), 1.0 / 60.0);
@@ -77,7 +81,10 @@ TEST_F(LevelDataAsset, TheStoredLevelPicksFromTheAuthoredTableWhenThePlayStarts)
 TEST_F(LevelDataAsset, AMissingEmptyOrBrokenTableLogsOneErrorAndChoosesNothing) {
     Write("GameSOs/Empty", {{"allLevels", nlohmann::json::array()}});
     Write("GameSOs/Broken", {{"allLevels", {{{"MaxLevels", "four"}}}}});
-    const struct { const char* table; const char* says; } cases[] = {
+    const struct {
+        const char* table;
+        const char* says;
+    } cases[] = {
         {"", "no level data table"},
         {"GameSOs/Empty", "has no entries"},
         {"GameSOs/Broken", "allLevels[0].MaxLevels"},

@@ -62,7 +62,7 @@ TEST_F(LevelEvents, ARunSendsStartAndThenCompleteWithTheRunsScoreOrFailWithTheSc
     GameStatesManager::ChangeGameState(GameStates::gameOver, false);
     GameStatesManager::ChangeGameState(GameStates::homeScreen);  // no event
     EXPECT_EQ(Events(), (std::vector<std::string>{"start Level_0 0", "complete Level_0 42", "start Level_0 3",
-                                                   "fail Level_0 3"}));
+                                                  "fail Level_0 3"}));
 }
 
 // The name is "Level_" and the stored zero-based level, so the first level

@@ -30,7 +30,9 @@ std::vector<Line> StartUp(sdk::BackendOutcome outcome) {
     sdk::InstallSdks(Ctx(), o);
     std::vector<Line> lines;
     LogCapture quiet;
-    EngineLog().AddSink([&](LogLevel l, std::string_view m) { lines.push_back({Ctx().clock.FrameCount(), l, std::string(m)}); });
+    EngineLog().AddSink([&](LogLevel l, std::string_view m) {
+        lines.push_back({Ctx().clock.FrameCount(), l, std::string(m)});
+    });
     SceneObject& o2 = EngineWorld().CreateObject("Backend");
     o2.AddComponent<BackendInit>();
     o2.AddComponent<BackendSignIn>();

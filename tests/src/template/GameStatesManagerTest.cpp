@@ -26,10 +26,10 @@ TEST_F(GameStates_, FreshHolderIsLoadingAndEachStateNotifiesOnlyItsEvent) {
     GameStatesManager::ChangeGameState(GameStates::homeScreen);
     GameStatesManager::ChangeGameState(GameStates::inGame);
     GameStatesManager::ChangeGameState(GameStates::inGame);
-    GameStatesManager::ChangeGameState(GameStates::gameOver);        // no result: lost
+    GameStatesManager::ChangeGameState(GameStates::gameOver);  // no result: lost
     GameStatesManager::ChangeGameState(GameStates::gameOver, true);
-    GameStatesManager::ChangeGameState(GameStates::loading);         // stored, nobody told
-    GameStatesManager::ChangeGameState(GameStates(7));               // outside the enumeration
+    GameStatesManager::ChangeGameState(GameStates::loading);  // stored, nobody told
+    GameStatesManager::ChangeGameState(GameStates(7));        // outside the enumeration
     EXPECT_EQ(calls, (std::vector<std::string>{"home", "inGame sees inGame", "inGame sees inGame", "lost", "won"}));
     EXPECT_EQ(int(GameStatesManager::GetCurrentState()), 7);
 }

@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "engine/core/TypeBuilder.h"
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Random.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Blueprint.h"
@@ -112,7 +112,8 @@ TEST_F(Invokers, EveryFiringIsTraced) {
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("\"kind\":\"effect\",\"object\":\"Fx\",\"label\":\"death\""), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"kind\":\"effect\",\"object\":\"Fx\",\"label\":\"death\""), std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[2].find("\"index\":0"), std::string::npos) << lines[2];
 }
 
@@ -150,13 +151,19 @@ TEST_F(Invokers, RandomEventSpreadsOverItsLists) {
 class InvokerContent : public test::ContentFixture {};
 
 TEST_F(InvokerContent, EntriesAreAuthoredInTemplates) {
-    Write("templates/Fx", {{"objects",
-                            {{{"id", 1}, {"name", "Fx"}, {"components",
-                              {{{"type", "EventInvoker"},
-                                {"fields", {{"collisionMask", {8}},
-                                            {"useTriggerEvents", true},
-                                            {"Events", {{{"Label", "bump +"}, {"UEvent", {{{"target", 2}, {"component", "Tally"}, {"op", "Hit"}, {"arg", 9}}}}}}}}}}}}},
-                             {{"id", 2}, {"name", "Sparks"}, {"parent", 1}, {"components", {{{"type", "Tally"}}}}}}}});
+    Write("templates/Fx",
+          {{"objects",
+            {{{"id", 1},
+              {"name", "Fx"},
+              {"components",
+               {{{"type", "EventInvoker"},
+                 {"fields",
+                  {{"collisionMask", {8}},
+                   {"useTriggerEvents", true},
+                   {"Events",
+                    {{{"Label", "bump +"},
+                      {"UEvent", {{{"target", 2}, {"component", "Tally"}, {"op", "Hit"}, {"arg", 9}}}}}}}}}}}}},
+             {{"id", 2}, {"name", "Sparks"}, {"parent", 1}, {"components", {{{"type", "Tally"}}}}}}}});
     SceneObject& fx = InstantiateTemplate("templates/Fx");
     EventInvoker& inv = *fx.GetComponent<EventInvoker>();
     EXPECT_EQ(inv.collisionMask, 256);

@@ -13,7 +13,10 @@ float Shape(const BumpableNPC& npc, int i) {
 }
 
 TEST_F(Crowd, SizeShowsInScaleAndBodyShape) {
-    const struct { float add; float size, shape0; } cases[] = {{0, 1, 0}, {0.5f, 1.5f, 100}, {3, 4, 100}};
+    const struct {
+        float add;
+        float size, shape0;
+    } cases[] = {{0, 1, 0}, {0.5f, 1.5f, 100}, {3, 4, 100}};
     for (const auto& c : cases) {
         BumpableNPC& npc = MakeNpc("npc", 0, 5, c.add);
         EXPECT_EQ(npc.npcSize(), c.size);
@@ -171,7 +174,11 @@ TEST_F(Crowd, ObstacleKillsOnceAndCancelsTheWait) {
 }
 
 TEST_F(Crowd, AnObstacleKillScoresOnlyWhatThePlayerDidOrSaw) {
-    const struct { float z; bool knocked; int points; } cases[] = {
+    const struct {
+        float z;
+        bool knocked;
+        int points;
+    } cases[] = {
         {40, false, 0},  // far up the lane: unseen, not the player's doing
         {10, false, 5},  // close ahead: seen
         {-3, false, 5},  // just passed

@@ -59,7 +59,12 @@ protected:
 };
 
 TEST_F(ObstaclePass, OnePassCostsOneSizeAndEverySeparatePassCounts) {
-    const struct { std::vector<float> walls; bool runBack; float size; int hits; } cases[] = {
+    const struct {
+        std::vector<float> walls;
+        bool runBack;
+        float size;
+        int hits;
+    } cases[] = {
         {{4}, false, 2, 1},      // one wall: one size, however often the shrinking body re-enters it
         {{4, 12}, false, 1, 2},  // two walls: two sizes
         {{4}, true, 1, 2},       // the same wall passed again later counts again

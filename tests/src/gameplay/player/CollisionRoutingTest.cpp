@@ -4,11 +4,11 @@
 #include "engine/physics/SphereCollider.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/obstacles/HoverMotion.h"
-#include "src/gameplay/player/MechanicCollisionCallback.h"
-#include "src/gameplay/player/NPCDetectionRadius.h"
 #include "src/gameplay/obstacles/Obstacle.h"
 #include "src/gameplay/obstacles/ObstacleBackForth.h"
 #include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
+#include "src/gameplay/player/MechanicCollisionCallback.h"
+#include "src/gameplay/player/NPCDetectionRadius.h"
 
 namespace bb::game::testing {
 namespace {
@@ -54,7 +54,10 @@ protected:
 TEST_F(Routing, DetectionSphereTakesTheAuthoredRadius) { EXPECT_EQ(sphere->Radius(), 2.5f); }
 
 TEST_F(Routing, BodyTriggerBumpsCrowdCharactersUnlessDead) {
-    const struct { State state; bool bumps; } cases[] = {{State::Moving, true}, {State::Ending, true}, {State::Dead, false}};
+    const struct {
+        State state;
+        bool bumps;
+    } cases[] = {{State::Moving, true}, {State::Ending, true}, {State::Dead, false}};
     for (const auto& c : cases) {
         BumpableNPC& npc = MakeNpc("npc", 1, 2, 0);
         gm->SetCharacterState(c.state);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "src/game/Tags.h"
 #include "engine/ui/UiGroup.h"
+#include "src/game/Tags.h"
 #include "src/gameplay/finale/SliderLevelValue.h"
 
 namespace bb::game::testing {
@@ -42,7 +42,10 @@ TEST_F(Player, BeginMovingStartsTheRun) {
 }
 
 TEST_F(Player, RagdollSwitchesEveryBodyAndPushesTheSecondBack) {
-    const struct { float force; float wantVz; } cases[] = {{0, 0}, {5, -5}};
+    const struct {
+        float force;
+        float wantVz;
+    } cases[] = {{0, 0}, {5, -5}};
     for (const auto& c : cases) {
         settings.RagdollForce = c.force;
         gm->SetCharacterState(State::Ragdolling);
@@ -130,7 +133,10 @@ TEST_F(Player, SecondTouchOfTheSameCharacterDoesNothing) {
 
 TEST_F(Player, KnockedCharacterFliesAwayFromThePlayersSide) {
     settings.NPCRagdollForce = 2;
-    const struct { float npcX; float wantVx; } cases[] = {{1, 2}, {-1, -2}, {0, -2}};
+    const struct {
+        float npcX;
+        float wantVx;
+    } cases[] = {{1, 2}, {-1, -2}, {0, -2}};
     for (const auto& c : cases) {
         BumpableNPC& npc = MakeNpc("npc", c.npcX, 3, 0);
         gm->ProcessNPCBump(npc);

@@ -12,12 +12,11 @@ TEST(GrowthRules, PresentationsOfEachSizeWithTheDefaults) {
     s.forwardSpeed = 9;
     s.forwardSpeedMax = 14;
     s.forwardSpeedSizeMult = 0.25f;
-    const struct { float size, weight, camera, speed; } cases[] = {
-        {1.0f, 40.0f, 35.0f / 3, 10.25f},
-        {1.25f, 47.5f, 145.0f / 12, 10.5625f},
-        {2.0f, 70.0f, 40.0f / 3, 11.5f},
-        {3.0f, 100.0f, 15.0f, 12.75f},
-        {4.0f, 100.0f, 15.0f, 14.0f},  // past every bound: the blends clamp
+    const struct {
+        float size, weight, camera, speed;
+    } cases[] = {
+        {1.0f, 40.0f, 35.0f / 3, 10.25f}, {1.25f, 47.5f, 145.0f / 12, 10.5625f}, {2.0f, 70.0f, 40.0f / 3, 11.5f},
+        {3.0f, 100.0f, 15.0f, 12.75f},    {4.0f, 100.0f, 15.0f, 14.0f},  // past every bound: the blends clamp
         {0.0f, 10.0f, 10.0f, 9.0f},
     };
     for (const auto& c : cases) {
@@ -31,7 +30,9 @@ TEST(GrowthRules, PresentationsOfEachSizeWithTheDefaults) {
 
 TEST(GrowthRules, SizeStepsAreClampedToTheBounds) {
     const GameSettings s;
-    const struct { float from, grown, shrunk; } cases[] = {
+    const struct {
+        float from, grown, shrunk;
+    } cases[] = {
         {1.0f, 1.25f, 1.0f}, {1.25f, 1.5f, 1.0f}, {2.9f, 3.0f, 1.9f}, {3.0f, 3.0f, 2.0f}, {0.5f, 1.0f, 1.0f},
     };
     for (const auto& c : cases) {
@@ -50,8 +51,12 @@ TEST(GrowthRules, ClampTestsTheLowBoundFirst) {
 }
 
 TEST(LayerMask, MembershipReadsTheBitAsSigned) {
-    const struct { int layer; int32_t mask; bool in; } cases[] = {
-        {9, 1 << 9, true}, {8, 1 << 9, false}, {0, 1, true}, {31, int32_t(0x80000000u), false},
+    const struct {
+        int layer;
+        int32_t mask;
+        bool in;
+    } cases[] = {
+        {9, 1 << 9, true}, {8, 1 << 9, false}, {0, 1, true},    {31, int32_t(0x80000000u), false},
         {31, -1, false},   {30, -1, true},     {-1, -1, false}, {32, -1, false},
     };
     for (const auto& c : cases) EXPECT_EQ(LayerInMask(c.layer, c.mask), c.in) << c.layer;

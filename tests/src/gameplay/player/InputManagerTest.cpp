@@ -14,9 +14,11 @@ using Axis = InputManager::Axis;
 using Ev = ScriptedInput::Event;
 
 TEST(Normalize01, RoundsToOneDecimalWithHalvesToEven) {
-    const struct { float in, out; } cases[] = {
-        {0.25f, 0.2f}, {0.75f, 0.8f}, {1.26f, 1.3f}, {0.04f, 0.0f}, {-0.25f, -0.2f}, {0.35f, 0.3f}, {-3.05f, -3.0f},
-        {12.0f, 12.0f},
+    const struct {
+        float in, out;
+    } cases[] = {
+        {0.25f, 0.2f},   {0.75f, 0.8f}, {1.26f, 1.3f},   {0.04f, 0.0f},
+        {-0.25f, -0.2f}, {0.35f, 0.3f}, {-3.05f, -3.0f}, {12.0f, 12.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(InputManager::Normalize01(c.in), c.out) << c.in;
 }
@@ -33,19 +35,41 @@ protected:
         m.UseSettings(&settings);
         return m;
     }
-    static Ev KeyDown(Key k) { Ev e; e.frame = 1; e.type = Ev::Type::Key; e.key = k; e.down = true; return e; }
-    static Ev Drag(float dx, float dy) {
-        Ev e; e.frame = 1; e.type = Ev::Type::Drag; e.value = {dx, dy}; return e;
+    static Ev KeyDown(Key k) {
+        Ev e;
+        e.frame = 1;
+        e.type = Ev::Type::Key;
+        e.key = k;
+        e.down = true;
+        return e;
     }
-    static Ev Button0() { Ev e; e.frame = 1; e.type = Ev::Type::Button; e.button = 0; e.down = true; return e; }
+    static Ev Drag(float dx, float dy) {
+        Ev e;
+        e.frame = 1;
+        e.type = Ev::Type::Drag;
+        e.value = {dx, dy};
+        return e;
+    }
+    static Ev Button0() {
+        Ev e;
+        e.frame = 1;
+        e.type = Ev::Type::Button;
+        e.button = 0;
+        e.down = true;
+        return e;
+    }
     void Frame() { RunFrame(Ctx(), 1.0 / 60.0); }
     GameSettings settings;
 };
 
 TEST_F(Steering, KeysInTheirTestingOrder) {
-    const struct { std::vector<Key> held; float h, v; } cases[] = {
-        {{Key::D, Key::A}, 1, 0},          {{Key::Left, Key::Right}, 1, 0}, {{Key::Left}, -1, 0},
-        {{}, 0, 0},                        {{Key::W, Key::S}, 0, 1},        {{Key::Down}, 0, -1},
+    const struct {
+        std::vector<Key> held;
+        float h, v;
+    } cases[] = {
+        {{Key::D, Key::A}, 1, 0},   {{Key::Left, Key::Right}, 1, 0},
+        {{Key::Left}, -1, 0},       {{}, 0, 0},
+        {{Key::W, Key::S}, 0, 1},   {{Key::Down}, 0, -1},
         {{Key::A, Key::Up}, -1, 1},
     };
     for (const auto& c : cases) {
@@ -61,8 +85,14 @@ TEST_F(Steering, KeysInTheirTestingOrder) {
 }
 
 TEST_F(Steering, DragNeedsTheButtonOnDesktopButNotOnPhones) {
-    const struct { Platform platform; bool button; float expected; } cases[] = {
-        {Platform::Desktop, false, 0.0f}, {Platform::Desktop, true, 1.2f}, {Platform::Phone, false, 1.2f},
+    const struct {
+        Platform platform;
+        bool button;
+        float expected;
+    } cases[] = {
+        {Platform::Desktop, false, 0.0f},
+        {Platform::Desktop, true, 1.2f},
+        {Platform::Phone, false, 1.2f},
     };
     for (const auto& c : cases) {
         ResetContext();
@@ -79,12 +109,16 @@ TEST_F(Steering, DragNeedsTheButtonOnDesktopButNotOnPhones) {
 }
 
 TEST_F(Steering, DragOrKeysTakesAMovingDragFirstAndTheKeysOtherwise) {
-    const struct { Platform platform; bool button, drag; std::vector<Key> held; float expected; } cases[] = {
-        {Platform::Desktop, true, true, {Key::A}, 1.2f},   // dragging right while A is held
-        {Platform::Desktop, true, false, {Key::A}, -1.0f}, // button held, pointer still: the keys
+    const struct {
+        Platform platform;
+        bool button, drag;
+        std::vector<Key> held;
+        float expected;
+    } cases[] = {
+        {Platform::Desktop, true, true, {Key::A}, 1.2f},       // dragging right while A is held
+        {Platform::Desktop, true, false, {Key::A}, -1.0f},     // button held, pointer still: the keys
         {Platform::Desktop, false, true, {Key::Right}, 1.0f},  // a move without the button is no drag
-        {Platform::Desktop, false, false, {}, 0.0f},
-        {Platform::Phone, false, true, {}, 1.2f},
+        {Platform::Desktop, false, false, {}, 0.0f},          {Platform::Phone, false, true, {}, 1.2f},
     };
     for (const auto& c : cases) {
         ResetContext();

@@ -26,7 +26,8 @@ class PlayerAnimation : public ::testing::Test {
 protected:
     PlayerAnimation() {
         InstallAnimation(Ctx());
-        SceneObject& chest = Ctx().world.CreateObject("Chest", &Ctx().world.CreateObject("Spine", &Ctx().world.CreateObject("Hips", &player)));
+        SceneObject& chest = Ctx().world.CreateObject(
+            "Chest", &Ctx().world.CreateObject("Spine", &Ctx().world.CreateObject("Hips", &player)));
         Ctx().world.CreateObject("UpperArm.R", &chest);
         animator.controllerPath = "animation/player";
         player.AddComponent<Animator>(animator);  // a copy of the authored one
@@ -45,7 +46,10 @@ protected:
         std::string found;
         int count = 0;
         for (const char* p : kParams)
-            if (anim().GetBool(p)) { found = p; ++count; }
+            if (anim().GetBool(p)) {
+                found = p;
+                ++count;
+            }
         return count == 1 ? found : "";
     }
     Animator& anim() const { return *player.GetComponent<Animator>(); }
@@ -65,12 +69,14 @@ TEST_F(PlayerAnimation, StartsIdleWithThePunchLayerHidden) {
 }
 
 TEST_F(PlayerAnimation, EachStateIsMirroredIntoItsParameterAndTheControllerFollows) {
-    struct Case { State state; const char* param; const char* animState; };
+    struct Case {
+        State state;
+        const char* param;
+        const char* animState;
+    };
     const Case cases[] = {
-        {State::Running, "Running", "Running"},
-        {State::BumpingR, "Bumping R", "Bumping R"},
-        {State::BumpingL, "Bumping L", "Bumping L"},
-        {State::Idle, "Idle", "Idle"},
+        {State::Running, "Running", "Running"},          {State::BumpingR, "Bumping R", "Bumping R"},
+        {State::BumpingL, "Bumping L", "Bumping L"},     {State::Idle, "Idle", "Idle"},
         {State::CustomControl, "CustomControl", "Idle"},  // custom control leaves the animator where it is
     };
     for (const Case& c : cases) {

@@ -18,9 +18,12 @@ public:
 };
 
 TEST_F(Motion, LaneLimitHoldsInEveryLivingState) {
-    const struct { State state; float x, wantX; } cases[] = {
-        {State::Idling, 9, 8},    {State::Ending, -8.5f, -8}, {State::Moving, 8, 8},
-        {State::Idling, 0, 0},    {State::Dead, 9, 9},        {State::Ragdolling, -9, -9},
+    const struct {
+        State state;
+        float x, wantX;
+    } cases[] = {
+        {State::Idling, 9, 8}, {State::Ending, -8.5f, -8}, {State::Moving, 8, 8},
+        {State::Idling, 0, 0}, {State::Dead, 9, 9},        {State::Ragdolling, -9, -9},
     };
     for (const auto& c : cases) {
         gm->SetCharacterState(c.state);

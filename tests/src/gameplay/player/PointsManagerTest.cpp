@@ -3,8 +3,8 @@
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
 #include "engine/ui/TextLabel.h"
+#include "src/flow/GameConst.h"
 #include "src/gameplay/player/PointsManager.h"
 
 namespace bb::game {
@@ -55,7 +55,9 @@ TEST(PointsManager, CountersWrapAroundIn32Bits) {
 }
 
 TEST(PointsManager, ScoreIsTheWrappedProductAndNeverNegative) {
-    const struct { int32_t mult, followers, score; } cases[] = {
+    const struct {
+        int32_t mult, followers, score;
+    } cases[] = {
         {3, 7, 21}, {0, 7, 0}, {-2, 5, 0}, {4, 3, 12}, {65536, 32768, 0}, {65536, 65537, 65536},
     };
     for (const auto& c : cases) EXPECT_EQ(PointsManager::ScoreOf(c.mult, c.followers), c.score);
