@@ -27,6 +27,7 @@
 #include "src/game/RunStats.h"
 #include "src/gameplay/crowd/CrowdActivator.h"
 #include "src/template/GameStatesManager.h"
+#include "tests/scenario/PlayLevel.h"
 
 namespace bb::game {
 namespace {
@@ -57,19 +58,8 @@ std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
         e.frames = uint64_t(frames);
         script.push_back(e);
     }
-    auto input = std::make_unique<ScriptedInput>(script);
-    ScriptedInput& scripted = *input;
-    ctx.Install(SystemSlot::Input, std::move(input));
-    InstallPhysics(ctx);
-    InstallTweens(ctx);
-    InstallAnimation(ctx);
-    InstallUi(ctx);
-    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
-    SceneManager& manager = *scenes;
-    ctx.Install(SystemSlot::Scenes, std::move(scenes));
-    Scene& game = manager.LoadNow("GameScene");
-    manager.LoadNow("Level_1", LoadMode::Additive);
-    manager.SetActiveScene(game);
+    ScriptedInput& scripted = test::InstallPlaySystems(ctx, script);
+    test::LoadLevelOverGameScene(ctx, "Level_1");
     if (shortcuts == Shortcuts::None) {
         for (RigidBody* rb : ctx.world.FindAll<RigidBody>()) {
             rb->dormantWhileKinematic = false;

@@ -31,6 +31,7 @@
 #include "src/game/Tags.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/template/GameStatesManager.h"
+#include "tests/scenario/PlayLevel.h"
 
 namespace bb::game {
 namespace {
@@ -51,17 +52,8 @@ Finale PlayTheEnd(bool keepFinalSmalls) {
     const std::string tracePath = ::testing::TempDir() + "finale_trace_" + std::to_string(::getpid()) + ".jsonl";
     Context& ctx = Ctx();
     EXPECT_TRUE(ctx.trace.Open(tracePath));
-    ctx.Install(SystemSlot::Input, std::make_unique<ScriptedInput>());
-    InstallPhysics(ctx);
-    InstallTweens(ctx);
-    InstallAnimation(ctx);
-    InstallUi(ctx);
-    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
-    SceneManager& manager = *scenes;
-    ctx.Install(SystemSlot::Scenes, std::move(scenes));
-    Scene& game = manager.LoadNow("GameScene");
-    manager.LoadNow("Level_1", LoadMode::Additive);
-    manager.SetActiveScene(game);
+    test::InstallPlaySystems(ctx);
+    test::LoadLevelOverGameScene(ctx, "Level_1");
     for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
     if (!keepFinalSmalls)
         for (SceneObject* o : ctx.world.FindAllWithTag(tags::kFinalSmallNPC)) ctx.world.Destroy(*o);

@@ -30,6 +30,7 @@
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/template/GameStatesManager.h"
+#include "tests/scenario/PlayLevel.h"
 #include "tools/levelgen/LevelLayout.h"
 #include "tools/levelgen/LevelScene.h"
 
@@ -61,20 +62,8 @@ Played PlayFirstLevel(const std::vector<Ev>& steering) {
     Context& ctx = Ctx();
     LogCapture log;
     EXPECT_TRUE(ctx.trace.Open(tracePath));
-    auto input = std::make_unique<ScriptedInput>(steering);
-    ScriptedInput& script = *input;
-    ctx.Install(SystemSlot::Input, std::move(input));
-    InstallPhysics(ctx);
-    InstallTweens(ctx);
-    InstallAnimation(ctx);
-    InstallUi(ctx);
-    // As the loader plays a level: the game scene alone, the level added, the game scene active.
-    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
-    SceneManager& manager = *scenes;
-    ctx.Install(SystemSlot::Scenes, std::move(scenes));
-    Scene& game = manager.LoadNow("GameScene");
-    manager.LoadNow("Level_1", LoadMode::Additive);
-    manager.SetActiveScene(game);
+    ScriptedInput& script = test::InstallPlaySystems(ctx, steering);
+    test::LoadLevelOverGameScene(ctx, "Level_1");
     RunFrame(ctx, 1.0 / 60.0);
     // Click the start button where the player would see it.
     const auto buttons = ctx.world.FindAll<UIButtonEvents>();
