@@ -92,28 +92,7 @@ private:
     double gameOverSince_ = -1;
 
     void Steer(const GameMechanicHandler& player, float target, InputFrame& out) {
-        const float error = target - player.GetTransform().Position().x;
-        const game::GameSettings* s = game::SettingsSource::Load();
-        const game::PlayerController* pc = EngineWorld().FindSingle<game::PlayerController>();
-        if (!s || !pc) return;
-        if (s->inputType == game::InputType::KEYBOARD) {
-            const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
-            if (error > step * 0.5f)
-                out.keys.set(size_t(Key::D));
-            else if (error < -step * 0.5f)
-                out.keys.set(size_t(Key::A));
-            return;
-        }
-        // A drag of v axis units moves the player v * xSpeed * dt; aim to
-        // close the gap over a few frames, as a hand would.
-        const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
-        const float xs = std::max(pc->currentXSpeed(), 1e-4f);
-        float v = error / (4 * xs * dt);
-        v = std::clamp(v, -5.0f, 5.0f);
-        out.buttons[0] = true;
-        out.touching = true;
-        // The device reports travel; the axis reads it normalised to a 60 Hz frame.
-        out.pointerDelta.x = v * float(EngineClock().UnscaledDeltaTime() / Input::kAxisFrame);
+        SteerToward(player, target, 4.0f, out);
     }
 };
 
@@ -179,6 +158,31 @@ class GreedyBot : public SteeringBot {
 };
 
 }  // namespace
+
+void SteerToward(const GameMechanicHandler& player, float targetX, float closeOverFrames, InputFrame& out) {
+    const float error = targetX - player.GetTransform().Position().x;
+    const game::GameSettings* s = game::SettingsSource::Load();
+    const game::PlayerController* pc = EngineWorld().FindSingle<game::PlayerController>();
+    if (!s || !pc) return;
+    if (s->inputType == game::InputType::KEYBOARD) {
+        const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
+        if (error > step * 0.5f)
+            out.keys.set(size_t(Key::D));
+        else if (error < -step * 0.5f)
+            out.keys.set(size_t(Key::A));
+        return;
+    }
+    // A drag of v axis units moves the player v * xSpeed * dt; aim to
+    // close the gap over a few frames, as a hand would.
+    const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
+    const float xs = std::max(pc->currentXSpeed(), 1e-4f);
+    float v = error / (closeOverFrames * xs * dt);
+    v = std::clamp(v, -5.0f, 5.0f);
+    out.buttons[0] = true;
+    out.touching = true;
+    // The device reports travel; the axis reads it normalised to a 60 Hz frame.
+    out.pointerDelta.x = v * float(EngineClock().UnscaledDeltaTime() / Input::kAxisFrame);
+}
 
 bool KnownBot(const std::string& name) { return name == "sine" || name == "greedy"; }
 

@@ -4,6 +4,11 @@
 
 namespace bb {
 class Input;
+struct InputFrame;
+}  // namespace bb
+
+namespace bb::game {
+class GameMechanicHandler;
 }
 
 namespace bb::app {
@@ -13,5 +18,8 @@ bool KnownBot(const std::string& name);
 // The input device of a bot: it presses start by itself and steers the
 // player as a person would, by dragging or with the keys. Null for an unknown name.
 std::unique_ptr<Input> MakeBot(const std::string& name);
+// Steers the player toward targetX as a hand would, with the scheme the settings
+// choose: a held key, or a drag that closes the gap over closeOverFrames frames.
+void SteerToward(const game::GameMechanicHandler& player, float targetX, float closeOverFrames, InputFrame& out);
 
 }  // namespace bb::app

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/Bots.h"
 #include "engine/core/Context.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -91,26 +92,10 @@ class SurvivorBot : public Input {
         return pick;
     }
 
-    // Drags toward the x as a hand would, or holds a key, as the settings choose.
+    // Drags toward the x as a hand would, or holds a key, as the settings choose;
+    // it closes the gap faster than the game's bots, to dodge in a dense crowd.
     void Steer(const GameMechanicHandler& player, float target, InputFrame& out) {
-        const float error = target - player.GetTransform().Position().x;
-        const game::GameSettings* s = game::SettingsSource::Load();
-        const game::PlayerController* pc = EngineWorld().FindSingle<game::PlayerController>();
-        if (!s || !pc) return;
-        if (s->inputType == game::InputType::KEYBOARD) {
-            const float step = pc->currentXSpeed() * EngineClock().DeltaTime();
-            if (error > step * 0.5f)
-                out.keys.set(size_t(Key::D));
-            else if (error < -step * 0.5f)
-                out.keys.set(size_t(Key::A));
-            return;
-        }
-        const float dt = std::max(EngineClock().DeltaTime(), 1e-4f);
-        const float xs = std::max(pc->currentXSpeed(), 1e-4f);
-        const float v = std::clamp(error / (2 * xs * dt), -5.0f, 5.0f);
-        out.buttons[0] = true;
-        out.touching = true;
-        out.pointerDelta.x = v * float(EngineClock().UnscaledDeltaTime() / Input::kAxisFrame);
+        app::SteerToward(player, target, 2.0f, out);
     }
 
     static constexpr float kLook = 10.0f;
