@@ -63,6 +63,31 @@ def lane(args, n, kills, failures, banked):
     banked.append(last['CurrentCOINS'])
 
 
+def time_to_bank(args):
+    """Seconds of wall time from start to the first banked win, played by all
+    the lanes at once as the test will: on a slow or busy machine the kill
+    window must reach past it, or no kill would ever land after a bank."""
+    env = dict(os.environ, SDL_VIDEODRIVER='offscreen', SDL_AUDIODRIVER='dummy')
+    folders = [os.path.join(args.work, 'calibrate%d' % n) for n in range(args.lanes)]
+    started = time.monotonic()
+    runs = [subprocess.Popen([args.bin, '--headless', '--bot', 'greedy', '--frames', '100000000', '--profile', f],
+                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for f in folders]
+    took = None
+    while took is None and time.monotonic() - started < 120:
+        time.sleep(0.01)
+        for f in folders:
+            values, _ = read_store(f)
+            if values and values.get('CurrentCOINS', 0) > 0:
+                took = time.monotonic() - started
+                break
+    for p in runs:
+        p.kill()
+        p.wait()
+    for f in folders:
+        shutil.rmtree(f, ignore_errors=True)
+    return took
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('bin')
@@ -75,6 +100,13 @@ def main():
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
     failures, banked = [], []
+    took = time_to_bank(args)
+    if took is None:
+        print('the bot banked no win within 120 s; nothing can be tested')
+        return 1
+    if args.window < 2 * took:
+        print('a win banks %.2f s after the start here; kills land up to %.2f s' % (took, 2 * took))
+        args.window = 2 * took
     per_lane = (args.kills + args.lanes - 1) // args.lanes
     started = time.monotonic()
     threads = [threading.Thread(target=lane, args=(args, n, per_lane, failures, banked)) for n in range(args.lanes)]
