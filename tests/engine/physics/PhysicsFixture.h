@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ragdoll.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -29,6 +32,21 @@ private:
     }
     std::vector<std::string>* lines_;
 };
+
+// Every body of a fallen ragdoll lies on the ground at y 0, at rest and within
+// maxSpread of the origin along the ground.
+inline void ExpectLyingStill(const Ragdoll& rig, float maxSpread = std::numeric_limits<float>::infinity()) {
+    for (const Handle<RigidBody>& h : rig.Bodies()) {
+        const glm::vec3 p = h->Object().GetTransform().Position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << h->Object().Name();
+        EXPECT_GT(p.y, -0.05f) << h->Object().Name() << " stays above the ground";
+        EXPECT_LT(p.y, 0.6f) << h->Object().Name() << " lies down";
+        if (std::isfinite(maxSpread)) {
+            EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), maxSpread) << h->Object().Name() << " stays near where it fell";
+        }
+        EXPECT_LT(glm::length(h->Velocity()), 0.1f) << h->Object().Name() << " has settled";
+    }
+}
 
 class PhysicsTest : public ::testing::Test {
 protected:

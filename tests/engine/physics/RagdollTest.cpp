@@ -90,14 +90,7 @@ TEST_F(Ragdolls, GoesLimpSettlesWithoutExplodingAndStandsUpAgain) {
     rig.Bodies()[1]->AddImpulse({0, 0, -8});
     EXPECT_EQ(Physics().Stats().joints, 4u);
     Frame(360);
-    for (const Handle<RigidBody>& h : rig.Bodies()) {
-        const glm::vec3 p = h->Object().GetTransform().Position();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << h->Object().Name();
-        EXPECT_GT(p.y, -0.05f) << h->Object().Name() << " stays above the ground";
-        EXPECT_LT(p.y, 0.6f) << h->Object().Name() << " lies down";
-        EXPECT_LT(glm::length(glm::vec2(p.x, p.z)), 3.0f) << h->Object().Name() << " stays near where it fell";
-        EXPECT_LT(glm::length(h->Velocity()), 0.1f) << h->Object().Name() << " has settled";
-    }
+    test::ExpectLyingStill(rig, 3.0f);
     // The bones stay joined: no bone ends up far from the bone it hangs from.
     SceneObject& upperArm = *character.FindChild("Hips/Spine/Chest/UpperArm.R");
     SceneObject& lowerArm = *upperArm.FindChild("LowerArm.R");

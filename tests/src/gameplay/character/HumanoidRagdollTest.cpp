@@ -29,13 +29,7 @@ TEST_F(HumanoidRagdolls, FitTheBuiltPersonFallSettleAndStandAgain) {
     rig.Bodies()[1]->AddImpulse({0, 0, -8});
     EXPECT_EQ(Physics().Stats().joints, 10u);
     Frame(360);
-    for (const Handle<RigidBody>& h : rig.Bodies()) {
-        const glm::vec3 p = h->Object().GetTransform().Position();
-        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << h->Object().Name();
-        EXPECT_GT(p.y, -0.05f) << h->Object().Name() << " stays above the ground";
-        EXPECT_LT(p.y, 0.6f) << h->Object().Name() << " lies down";
-        EXPECT_LT(glm::length(h->Velocity()), 0.1f) << h->Object().Name() << " has settled";
-    }
+    test::ExpectLyingStill(rig);
     // Legs stay joined: the knee stays a thigh's length from the hip.
     SceneObject& upperLeg = *person.FindChild("Hips/UpperLeg.L");
     SceneObject& lowerLeg = *upperLeg.FindChild("LowerLeg.L");
