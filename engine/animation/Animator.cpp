@@ -139,7 +139,29 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < int(layers_.size()) && layers_[size_t(layer)].previous >= 0;
 }
 
-void Animator::Rebind() { live().bound = false; }
+void Animator::Rebind(SceneObject* rig) {
+    live().rig = rig ? rig->GetHandle() : Handle<SceneObject>();
+    live().bound = false;
+    if (!Ready()) return;  // bound at the first evaluation, once there is a controller
+    const std::vector<Joint> before = live().joints;
+    Bind();
+    if (!live().evaluated) return;
+    // The joints that are new take the layers of the last evaluation; the others keep their pose.
+    std::swap(layers_, live().posed);
+    Scratch& buf = Buffers();
+    buf.Size(live().joints.size());
+    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
+    std::swap(layers_, live().posed);
+    for (size_t j = 0; j < live().joints.size(); ++j) {
+        bool fresh = true;
+        for (const Joint& old : before) fresh = fresh && old.object.Get() != live().joints[j].object.Get();
+        SceneObject* o = fresh ? live().joints[j].object.Get() : nullptr;
+        if (!o) continue;
+        Transform& t = o->GetTransform();
+        t.SetLocalRotation(live().joints[j].rest * buf.pose[j]);
+        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
+    }
+}
 
 void Animator::Bind() {
     live().bound = true;
@@ -149,7 +171,8 @@ void Animator::Bind() {
     const std::vector<std::string>& names = controller_->joints;
     std::vector<SceneObject*> found(names.size(), nullptr);
     size_t missing = names.size();
-    std::vector<SceneObject*> stack{&Object()};
+    SceneObject* rig = live().rig.Get();
+    std::vector<SceneObject*> stack{rig ? rig : &Object()};
     while (!stack.empty() && missing > 0) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -296,6 +319,8 @@ void Animator::Evaluate(float dt) {
         Transition(i);
         Advance(i, dt, events);
     }
+    live().posed = layers_;
+    live().evaluated = true;
     Scratch& buf = Buffers();
     buf.Size(live().joints.size());
     for (int i = 0; i < int(layers_.size()); ++i) Pose(i);

@@ -51,8 +51,12 @@ public:
     bool IsInTransition(int layer = 0) const;
     int LayerCount() const { return int(layers_.size()); }
 
-    // Finds the controller's joints again below this object (after the rig changed).
-    void Rebind();
+    // Finds the controller's joints again, below rig (this object when null), for
+    // a rig built, rebuilt or taken away while the animator runs. Joints found
+    // only now take the pose of the last evaluation at once, as though they had
+    // been there all along: a character may animate without a body far away and
+    // get one when it comes near, or when it is knocked while held.
+    void Rebind(SceneObject* rig = nullptr);
 
     // Advances by dt seconds and writes the pose; the animation system calls this.
     void Evaluate(float dt);
@@ -101,6 +105,10 @@ private:
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);
         std::vector<std::string> warned;
+        Handle<SceneObject> rig;  // where the joints are looked for, when not this object
+        // The layers as the last evaluation left them: the pose it wrote, or would have.
+        std::vector<LayerState> posed;
+        bool evaluated = false;
     };
     Live& live() { return live_.value; }
     const Live& live() const { return live_.value; }

@@ -23,7 +23,7 @@ World::~World() {
 void World::Register(SceneObject& o) {
     o.key_ = slots_.Acquire(&o);
     o.sceneId_ = activeScene_;
-    byTag_[o.tag_].push_back(&o);
+    if (o.tag_ != kUntagged) byTag_[o.tag_].push_back(&o);
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -45,15 +45,26 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
 }
 
 void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
-    auto& list = byTag_[oldTag];
-    // Search from the back: objects are usually tagged right after creation,
-    // when they sit at the end of the "Untagged" list.
-    auto it = std::find(list.rbegin(), list.rend(), &o);
-    list.erase(std::next(it).base());
-    byTag_[o.tag_].push_back(&o);
+    if (oldTag != kUntagged) {
+        auto& list = byTag_[oldTag];
+        list.erase(std::find(list.begin(), list.end(), &o));
+    }
+    if (o.tag_ != kUntagged) byTag_[o.tag_].push_back(&o);
+}
+
+// Untagged objects are not listed by tag (nearly every object is untagged, and
+// each destruction would walk them all); asking for them walks the world.
+std::vector<SceneObject*> World::Untagged() const {
+    std::vector<SceneObject*> out;
+    for (const auto& o : objects_)
+        if (o && o->tag_ == kUntagged) out.push_back(o.get());
+    return out;
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
+    if (tag == kUntagged)
+        for (SceneObject* o : Untagged())
+            if (o->activeInHierarchy_) return o;
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (SceneObject* o : it->second)
@@ -63,6 +74,11 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
+    if (tag == kUntagged) {
+        for (SceneObject* o : Untagged())
+            if (o->activeInHierarchy_) out.push_back(o);
+        return out;
+    }
     auto it = byTag_.find(tag);
     if (it == byTag_.end()) return out;
     for (SceneObject* o : it->second)
@@ -210,6 +226,8 @@ void World::FreeComponent(Component& c) {
 
 void World::FlushDestroyed() {
     std::unordered_set<SceneObject*> freed;
+    std::unordered_set<std::string> freedTags;
+    bool topLevelFreed = false;
     std::vector<std::unique_ptr<SceneObject>> dead;  // freed once every list has let go of them
     while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
         auto comps = std::move(destroyComponents_);
@@ -240,6 +258,7 @@ void World::FlushDestroyed() {
                         c->OnDestroy();
                     }
             // A hook may have moved a child out of the doomed tree; it stays then.
+            topLevelFreed = topLevelFreed || !root->Parent();
             root->Detach();
             for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
                 SceneObject* o = *it;
@@ -250,13 +269,16 @@ void World::FlushDestroyed() {
                 --objectCount_;
                 slots_.Release(o->key_);
                 freed.insert(o);
+                if (o->tag_ != kUntagged) freedTags.insert(o->tag_);
             }
         }
     }
     if (freed.empty()) return;
     ++freeCount_;
-    std::erase_if(rootOrder_, [&](SceneObject* o) { return freed.count(o) > 0; });
-    for (auto& [tag, list] : byTag_) std::erase_if(list, [&](SceneObject* o) { return freed.count(o) > 0; });
+    if (topLevelFreed) std::erase_if(rootOrder_, [&](SceneObject* o) { return freed.count(o) > 0; });
+    for (const std::string& tag : freedTags)
+        if (auto it = byTag_.find(tag); it != byTag_.end())
+            std::erase_if(it->second, [&](SceneObject* o) { return freed.count(o) > 0; });
     std::erase_if(moved_, [](const Handle<SceneObject>& h) { return h.Missing(); });
 }
 

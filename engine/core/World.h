@@ -104,7 +104,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    // Tagged objects by tag, in the order they were tagged; the untagged are not listed.
     std::unordered_map<std::string, std::vector<SceneObject*>, TagHash, std::equal_to<>> byTag_;
+    static constexpr std::string_view kUntagged = "Untagged";
+    std::vector<SceneObject*> Untagged() const;
     ComponentIndex index_;
     std::vector<TypeId> frameTypes_, afterFrameTypes_;
     std::vector<bool> typeListed_;

@@ -9,6 +9,7 @@
 #include "src/gameplay/character/Humanoid.h"
 #include "src/gameplay/character/HumanoidRagdoll.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/crowd/CrowdActivator.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
@@ -22,8 +23,19 @@ const bool registered = TypeBuilder<CharacterBody>("CharacterBody")
                             .Field("skin", &CharacterBody::skin, FieldHint::Color)
                             .Field("controller", &CharacterBody::controller, FieldHint::Asset)
                             .Field("ragdollLayer", &CharacterBody::ragdollLayer)
+                            .Field("deferBody", &CharacterBody::deferBody)
                             .Done();
 constexpr const char* kBodyName = "Body";
+
+// The animator with the controller at path, on o (a copy already has one).
+Animator& AddAnimator(SceneObject& o, const std::string& path) {
+    if (Animator* a = o.GetComponent<Animator>()) return *a;
+    Animator& a = o.AddComponent<Animator>();
+    a.controllerPath = path;
+    // The animator loads its controller when created; a late path is loaded here.
+    if (!a.Controller() && !path.empty()) a.SetController(AnimatorController::Load(path));
+    return a;
+}
 
 }  // namespace
 
@@ -31,30 +43,70 @@ void CharacterBody::AddRagdoll(SceneObject& body, int layer) { body.AddComponent
 
 void CharacterBody::OnCreate() {
     (void)registered;
-    if (SceneObject* built = Object().FindChild(kBodyName)) return Wire(*built);
+    SceneObject* built = Object().FindChild(kBodyName);
+    if (built) body_ = built->GetHandle();
+    if (deferBody) {
+        // What runs without a body: the weights the parts read, and the animation.
+        if (!Object().GetComponent<SkinnedMesh>()) Object().AddComponent<SkinnedMesh>();
+        Animator& a = AddAnimator(Object(), controller);
+        if (built) a.Rebind(built);
+        return Wire(built);
+    }
+    Wire(built ? built : &Build());
+}
+
+void CharacterBody::OnStart() {
+    // The crowd activator builds the bodies of those that come near; with none, everyone needs one.
+    if (deferBody && !HasBody() && !EngineWorld().FindSingle<CrowdActivator>()) Body();
+}
+
+SceneObject* CharacterBody::Body() {
+    if (SceneObject* b = body_.Get()) return b;
+    if (!deferBody || Object().Destroying()) return nullptr;
+    SceneObject& body = Build();
+    Wire(&body);
+    return &body;
+}
+
+void CharacterBody::ReleaseBody() {
+    SceneObject* b = body_.Get();
+    if (!deferBody || !b) return;
+    body_ = {};
+    Object().GetWorld().Destroy(*b);
+    Wire(nullptr);
+}
+
+SceneObject& CharacterBody::Build() {
     HumanoidDef look;
     look.name = kBodyName;
     look.shirt = shirt;
     look.pants = pants;
     look.skin = skin;
+    look.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
     SceneObject& body = BuildHumanoid(Object().GetWorld(), &Object(), look);
+    body_ = body.GetHandle();
     AddRagdoll(body, ragdollLayer);
-    Animator& a = body.AddComponent<Animator>();
-    a.controllerPath = controller;
-    // The animator loads its controller when created; a late path is loaded here.
-    if (!a.Controller() && !controller.empty()) a.SetController(AnimatorController::Load(controller));
-    Wire(body);
+    if (deferBody) {
+        if (Animator* a = Object().GetComponent<Animator>()) a->Rebind(&body);
+    } else {
+        AddAnimator(body, controller);
+    }
+    return body;
 }
 
-void CharacterBody::Wire(SceneObject& body) {
+void CharacterBody::Wire(SceneObject* body) {
     SceneObject& o = Object();
-    Animator* anim = body.GetComponent<Animator>();
+    Animator* anim = deferBody ? o.GetComponent<Animator>() : body ? body->GetComponent<Animator>() : nullptr;
+    if (auto* npc = o.GetComponent<BumpableNPC>()) {
+        if (npc->npcAnimator.Missing()) npc->npcAnimator = anim;
+        if (deferBody) npc->BodyChanged();
+    }
+    if (!body) return;
     if (auto* pa = o.GetComponent<PlayerAnimator>(); pa && pa->playerAnimator.Missing()) pa->playerAnimator = anim;
     if (auto* pc = o.GetComponent<PlayerController>(); pc && pc->playerModelTransform.Missing())
-        pc->playerModelTransform = &body;
+        pc->playerModelTransform = body;
     if (auto* gm = o.GetComponent<GameMechanicHandler>(); gm && gm->playerMeshRenderers.empty())
-        for (SkinnedMesh* m : body.ComponentsInTree<SkinnedMesh>()) gm->playerMeshRenderers.emplace_back(m);
-    if (auto* npc = o.GetComponent<BumpableNPC>(); npc && npc->npcAnimator.Missing()) npc->npcAnimator = anim;
+        for (SkinnedMesh* m : body->ComponentsInTree<SkinnedMesh>()) gm->playerMeshRenderers.emplace_back(m);
 }
 
 }  // namespace bb::game

@@ -4,17 +4,26 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace bb::game {
 
-// Gives a character template its body: when created, builds the stylised
-// person under its object (named "Body"), puts the three ragdoll bodies on
-// Hips, Chest and Head, adds the animator with the authored controller, and
-// fills the references of the gameplay components on the same object that
-// were left unset (the body is made at run time, so a file cannot name its
-// parts). It must come first among the components of its object, so that
-// they find the body when they are created. A copy of a built character keeps
-// the body it was copied with.
+// Gives a character template its body: builds the stylised person under its
+// object (named "Body"), puts the three ragdoll bodies on Hips, Chest and
+// Head, adds the animator with the authored controller, and fills the
+// references of the gameplay components on the same object that were left
+// unset (the body is made at run time, so a file cannot name its parts). It
+// must come first among the components of its object, so that they find the
+// body when they are created. A copy of a built character keeps the body it
+// was copied with.
+//
+// With deferBody the body is built only when it is first asked for: a long
+// lane's crowd keeps bodies only near the player (the crowd activator asks as
+// characters come near, and a knock asks). The animator and the blend-shape
+// weights then sit on the character's own object, so that its animation runs
+// and its mood shows in the weights without a body; a body built late takes
+// the pose of the animator's last evaluation at once. Without a crowd
+// activator in the world, a deferred body is built when the character starts.
 class CharacterBody : public Component {
 public:
     glm::vec4 shirt{0.20f, 0.50f, 0.90f, 1.0f};
@@ -22,14 +31,25 @@ public:
     glm::vec4 skin{0.96f, 0.76f, 0.62f, 1.0f};
     std::string controller;  // the animator controller's content path
     int ragdollLayer = 12;
+    bool deferBody = false;
 
     void OnCreate() override;
+    void OnStart() override;
+
+    // The built person; a deferred one is built now. Null only when it cannot be built.
+    SceneObject* Body();
+    bool HasBody() const { return body_.Get() != nullptr; }
+    // Takes a deferred body away (a character left far behind); the next Body() builds a new one.
+    void ReleaseBody();
 
     // Puts the ragdoll a character plays with (PlayRagdoll) on a built person, on this layer.
     static void AddRagdoll(SceneObject& body, int layer);
 
 private:
-    void Wire(SceneObject& body);
+    SceneObject& Build();
+    void Wire(SceneObject* body);
+
+    Handle<SceneObject> body_;
 };
 
 }  // namespace bb::game

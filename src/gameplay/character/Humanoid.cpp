@@ -125,7 +125,7 @@ SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef&
     const HumanoidMeshes& m = Meshes();
     SceneObject& root = world.CreateObject(def.name, parent);
     root.GetTransform().SetLocalScale(glm::vec3(def.size));
-    SkinnedMesh& shapes = root.AddComponent<SkinnedMesh>();
+    SkinnedMesh& shapes = def.shapes ? *def.shapes : root.AddComponent<SkinnedMesh>();
 
     SceneObject& hips = Joint(world, root, "Hips", {0, 0.95f, 0});
     // The shadow stays under the hips, which lead the body when it falls.

@@ -5,6 +5,7 @@
 
 namespace bb {
 class SceneObject;
+class SkinnedMesh;
 class World;
 }  // namespace bb
 
@@ -21,11 +22,14 @@ struct HumanoidDef {
     glm::vec4 pants{0.18f, 0.20f, 0.30f, 1.0f};
     glm::vec4 shoes{0.12f, 0.12f, 0.12f, 1.0f};
     glm::vec4 face{0.10f, 0.08f, 0.08f, 1.0f};  // eyes, brows and mouth
+    // The blend-shape weights the parts read; null gives the body root a SkinnedMesh of its own.
+    SkinnedMesh* shapes = nullptr;
 };
 
 // Builds a person under parent (top level when null) and returns its body
 // root, which carries the SkinnedMesh with the blend-shape weights (shape 0
-// body bulge, shape 1 angry look) and a BlobShadow that follows the hips.
+// body bulge, shape 1 angry look; unless def.shapes names other weights) and
+// a BlobShadow that follows the hips.
 // The joints are child objects with the rig's names: Hips → Spine → Chest →
 // Neck → Head; Chest → UpperArm.L → LowerArm.L → Hand.L (and .R); Hips →
 // UpperLeg.L → LowerLeg.L → Foot.L (and .R). +z is forward, +y up, +x the

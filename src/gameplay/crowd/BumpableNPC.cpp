@@ -15,6 +15,7 @@
 #include "src/game/GameSettings.h"
 #include "src/game/SettingsSource.h"
 #include "src/game/Tags.h"
+#include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
@@ -54,19 +55,36 @@ void BumpableNPC::Init() {
     gameSettings = SettingsSource::Load();
     if (SceneObject* d = dangerObject.Get()) d->SetActive(false);
     if (SceneObject* i = inviteObject.Get()) i->SetActive(true);  // a new character starts Happy
-    ragdollsRb.clear();
-    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
-    if (ragdollsRb.size() < 2 || npcAnimator.Missing())
-        EngineLog().Error("BumpableNPC on '" + Object().Name() +
-                          "': needs an animator and at least two rigid "
-                          "bodies (it has " +
-                          std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
+    FindRagdoll();
     SwitchRagdoll(false, 0, 1);
     currentSize = startSizeAddition + 1;
     UpdateSize();
     SetShape(1, 0);
     RandomizeAnimation();
     DrawChaseSpot();
+}
+
+void BumpableNPC::FindRagdoll() {
+    ragdollsRb.clear();
+    for (RigidBody* rb : Object().ComponentsInTree<RigidBody>())
+        if (!rb->Object().Destroying()) ragdollsRb.emplace_back(rb);
+    // A body still to be built (far from the player) is checked when it comes.
+    if (const CharacterBody* body = Object().GetComponent<CharacterBody>(); body && body->deferBody && !body->HasBody())
+        return;
+    if (ragdollsRb.size() < 2 || npcAnimator.Missing())
+        EngineLog().Error("BumpableNPC on '" + Object().Name() +
+                          "': needs an animator and at least two rigid "
+                          "bodies (it has " +
+                          std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
+}
+
+void BumpableNPC::BodyChanged() {
+    FindRagdoll();
+    // A new body stands animated until a knock lets it fall.
+    for (size_t i = 1; i < ragdollsRb.size(); ++i) {
+        RigidBody* rb = ragdollsRb[i].Get();
+        if (rb && rb->Object().Tag() != tags::kRagdollIgnore) rb->SetKinematic(true);
+    }
 }
 
 void BumpableNPC::UseSettings(const GameSettings* settings) {
@@ -196,6 +214,8 @@ void BumpableNPC::ChaseAggressor() {
 }
 
 void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directionX) {
+    // A character far away gets its body when it falls.
+    if (CharacterBody* body = Object().GetComponent<CharacterBody>(); activate && body) body->Body();
     if (Animator* a = npcAnimator.Get()) a->SetEnabled(!activate);
     for (size_t i = 1; i < ragdollsRb.size(); ++i) {
         RigidBody* rb = ragdollsRb[i].Get();

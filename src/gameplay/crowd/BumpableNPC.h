@@ -82,9 +82,12 @@ public:
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);
+    // The character's body was built late or taken away: its ragdoll is found again.
+    void BodyChanged();
 
 private:
     void Init();
+    void FindRagdoll();
     void AssignLocalVariables();
     void RandomizeAnimation();
     void SwitchRagdoll(bool activate, float ragdollForce, float directionX);

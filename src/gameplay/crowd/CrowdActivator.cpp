@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 
@@ -38,6 +39,42 @@ void CrowdActivator::OnStart() {
     held_ = 0;
     primed_ = false;
     appliedSize_ = -1.0f;
+    // Everyone runs the first frame, but only those near the player need a body for it.
+    bodyLo_ = bodyHi_ = 0;
+    if (const GameMechanicHandler* gm = player_.Get()) {
+        const auto [lo, hi] = WindowAt(gm->GetTransform().Position().z);
+        MoveBodies(lo, hi);
+    } else {
+        MoveBodies(0, crowd_.size());
+    }
+}
+
+std::pair<size_t, size_t> CrowdActivator::WindowAt(float z) const {
+    // Found by binary search; only the ends that move are walked.
+    const auto byZ = [](const Entry& e, float v) { return e.z < v; };
+    return {size_t(std::lower_bound(crowd_.begin(), crowd_.end(), z - behind, byZ) - crowd_.begin()),
+            size_t(std::lower_bound(crowd_.begin(), crowd_.end(), z + ahead, byZ) - crowd_.begin())};
+}
+
+// Builds the deferred bodies of the characters entering [lo, hi) and takes
+// them from the held characters leaving it. Knocked and killed characters are
+// never held, so they keep theirs.
+void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
+    const auto build = [this](size_t i) {
+        if (BumpableNPC* npc = crowd_[i].npc.Get())
+            if (auto* body = npc->Object().GetComponent<CharacterBody>()) body->Body();
+    };
+    const auto release = [this](size_t i) {
+        if (crowd_[i].live) return;
+        if (BumpableNPC* npc = crowd_[i].npc.Get())
+            if (auto* body = npc->Object().GetComponent<CharacterBody>()) body->ReleaseBody();
+    };
+    for (size_t i = bodyLo_; i < std::min(bodyHi_, lo); ++i) release(i);
+    for (size_t i = std::max(bodyLo_, hi); i < bodyHi_; ++i) release(i);
+    for (size_t i = lo; i < std::min(hi, bodyLo_); ++i) build(i);
+    for (size_t i = std::max(lo, bodyHi_); i < hi; ++i) build(i);
+    bodyLo_ = lo;
+    bodyHi_ = hi;
 }
 
 void CrowdActivator::SetLive(Entry& e, bool live) {
@@ -82,12 +119,8 @@ void CrowdActivator::FollowPlayerSize(float size) {
 }
 
 void CrowdActivator::MoveWindow(float z) {
-    const float from = z - behind, to = z + ahead;
-    // The new window, found by binary search; only the ends that moved are walked.
-    const auto byZ = [](const Entry& e, float v) { return e.z < v; };
-    const size_t newLo = size_t(std::lower_bound(crowd_.begin(), crowd_.end(), from, byZ) - crowd_.begin());
-    const size_t newHi = size_t(std::lower_bound(crowd_.begin(), crowd_.end(), to, byZ) - crowd_.begin());
-    if (newLo == lo_ && newHi == hi_) return;
+    const auto [newLo, newHi] = WindowAt(z);
+    if (newLo == lo_ && newHi == hi_ && newLo == bodyLo_ && newHi == bodyHi_) return;
     // Leaving: [lo_, hi_) minus [newLo, newHi); entering: the reverse.
     for (size_t i = lo_; i < std::min(hi_, newLo); ++i) SetLive(crowd_[i], false);
     for (size_t i = std::max(lo_, newHi); i < hi_; ++i) SetLive(crowd_[i], false);
@@ -95,6 +128,8 @@ void CrowdActivator::MoveWindow(float z) {
     for (size_t i = std::max(newLo, hi_); i < newHi; ++i) SetLive(crowd_[i], true);
     lo_ = newLo;
     hi_ = newHi;
+    // After the live window: a character held from now on gives its body back.
+    MoveBodies(newLo, newHi);
 }
 
 }  // namespace bb::game

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,11 @@ class GameMechanicHandler;
 // Every character runs its first frame; knocked and killed characters are
 // never held. The window moves with the player, so a frame costs the
 // characters that enter or leave it.
+//
+// It also keeps the bodies of characters whose body is deferred
+// (CharacterBody::deferBody): a character gets its body as it enters the
+// window, and a held one gives it back as it leaves, so a lane of any length
+// keeps only the bodies near the player.
 class CrowdActivator : public Component {
 public:
     float behind = 20.0f;  // lane units behind the player that stay live (the camera sits up to 15 behind)
@@ -40,12 +46,15 @@ private:
     };
     void SetLive(Entry& e, bool live);
     void MoveWindow(float z);
+    void MoveBodies(size_t lo, size_t hi);
+    std::pair<size_t, size_t> WindowAt(float z) const;
     void FollowPlayerSize(float size);
 
-    std::vector<Entry> crowd_;    // by z
-    std::vector<size_t> bySize_;  // indices into crowd_, by the characters' sizes
-    std::vector<float> sizes_;    // the sizes, in the order of bySize_
-    size_t lo_ = 0, hi_ = 0;      // the live window is crowd_[lo_, hi_)
+    std::vector<Entry> crowd_;        // by z
+    std::vector<size_t> bySize_;      // indices into crowd_, by the characters' sizes
+    std::vector<float> sizes_;        // the sizes, in the order of bySize_
+    size_t lo_ = 0, hi_ = 0;          // the live window is crowd_[lo_, hi_)
+    size_t bodyLo_ = 0, bodyHi_ = 0;  // deferred bodies are built in crowd_[bodyLo_, bodyHi_)
     size_t held_ = 0;
     bool primed_ = false;
     float appliedSize_ = -1.0f;  // the player's size the held characters show
