@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -234,6 +236,58 @@ TEST_F(Animating, AJointDestroyedWhilePlayingIsLeftAloneAndNothingMadeAfterItIsP
     Frames(3);
     for (SceneObject* o : later) EXPECT_NEAR(AngleX(*o), 0.0f, 1e-6f);
     EXPECT_NEAR(AngleX(spine), 10.0f, 1e-3f);  // the rest of the rig still plays
+}
+
+// A character far away animates without a body and gets one later: the joints
+// it finds then must show exactly what the last evaluation posed, mid-fade
+// and with the layer above, whatever was played after it.
+TEST_F(Animating, JointsThatAppearLaterTakeThePoseOfTheLastEvaluation) {
+    SceneObject& far = world.CreateObject("far");
+    Animator& late = far.AddComponent<Animator>();
+    late.SetController(AnimatorController::FromJson(TestController(), "test"));
+    for (Animator* a : {&animator, &late}) {
+        a->SetBool("Running", true);
+        a->Play("Punch", 1, 0.2f);
+        a->SetLayerWeight(1, 0.5f);
+    }
+    Frames(7);  // half way through the fade into Run
+    ASSERT_TRUE(animator.IsInTransition());
+    for (Animator* a : {&animator, &late}) {
+        a->SetEnabled(false);  // held: the pose stays as it was last evaluated
+        a->Play("Idle");
+    }
+    Frames(3);
+    // The same rig as the fixture's, built now under another object.
+    SceneObject& body = world.CreateObject("Body", &far);
+    SceneObject& lateHips = world.CreateObject("Hips", &body);
+    SceneObject& lateSpine = world.CreateObject("Spine", &lateHips);
+    SceneObject& lateArm = world.CreateObject("UpperArm.R", &lateSpine);
+    lateArm.GetTransform().SetLocalPosition({0.2f, 0, 0});
+    late.Rebind(&body);
+    for (const auto& [mine, theirs] : {std::pair{&hips, &lateHips}, {&spine, &lateSpine}, {&arm, &lateArm}}) {
+        EXPECT_EQ(theirs->GetTransform().LocalRotation(), mine->GetTransform().LocalRotation()) << mine->Name();
+        EXPECT_EQ(theirs->GetTransform().LocalPosition(), mine->GetTransform().LocalPosition()) << mine->Name();
+    }
+    EXPECT_GT(std::fabs(AngleX(lateSpine)), 1.0f);  // not the rest pose
+    // Once enabled, both play on alike.
+    animator.SetEnabled(true);
+    late.SetEnabled(true);
+    Frames(4);
+    EXPECT_EQ(lateSpine.GetTransform().LocalRotation(), spine.GetTransform().LocalRotation());
+}
+
+TEST_F(Animating, ARigFoundBeforeAnyEvaluationKeepsItsRestPose) {
+    SceneObject& other = world.CreateObject("other");
+    Animator& late = other.AddComponent<Animator>();
+    late.SetController(AnimatorController::FromJson(TestController(), "test"));
+    late.SetBool("Running", true);
+    late.Play("Run");
+    SceneObject& lateSpine = world.CreateObject("Spine", &other);
+    lateSpine.GetTransform().SetLocalRotation(QuatFromEuler({5, 0, 0}));
+    late.Rebind();
+    EXPECT_NEAR(AngleX(lateSpine), 5.0f, 1e-4f);
+    Frames(1);
+    EXPECT_NEAR(AngleX(lateSpine), 15.0f, 1e-3f);  // Run's 10 degrees over the rest pose
 }
 
 TEST(AnimatorContent, MalformedControllersNameTheSourceAndField) {

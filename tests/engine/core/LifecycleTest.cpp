@@ -156,6 +156,26 @@ TEST_F(Lifecycle, FindWithTagSkipsInactiveObjects) {
     EXPECT_EQ(world.FindWithTag("player"), nullptr);
 }
 
+// Untagged objects are found by walking the world, tagged ones by their list;
+// a retag moves an object between them and a freed object leaves its list.
+TEST_F(Lifecycle, TagListsFollowRetagsAndDestructionAndUntaggedObjectsAreStillFound) {
+    SceneObject& a = world.CreateObject("a");
+    SceneObject& b = world.CreateObject("b", &a);
+    SceneObject& c = world.CreateObject("c");
+    b.SetTag("Enemy");
+    c.SetTag("Enemy");
+    EXPECT_EQ(world.FindAllWithTag("Enemy"), (std::vector<SceneObject*>{&b, &c}));
+    EXPECT_EQ(world.FindAllWithTag("Untagged"), (std::vector<SceneObject*>{&a}));
+    c.SetTag("Untagged");
+    EXPECT_EQ(world.FindAllWithTag("Enemy"), (std::vector<SceneObject*>{&b}));
+    EXPECT_EQ(world.FindAllWithTag("Untagged").size(), 2u);
+    world.Destroy(a);  // b goes with it
+    world.FlushDestroyed();
+    EXPECT_TRUE(world.FindAllWithTag("Enemy").empty());
+    EXPECT_EQ(world.FindWithTag("Untagged"), &c);
+    EXPECT_EQ(world.Roots(), (std::vector<SceneObject*>{&c}));
+}
+
 TEST_F(Lifecycle, ComponentsInTreeAreDepthFirstObjectFirstAndAncestorsWalkUp) {
     SceneObject& root = world.CreateObject("root");
     SceneObject& a = world.CreateObject("a", &root);

@@ -2,6 +2,11 @@
 
 #include "src/gameplay/crowd/CrowdActivator.h"
 
+#include "engine/animation/AnimationSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Blueprint.h"
+#include "src/gameplay/character/CharacterBody.h"
+
 #include <functional>
 #include <tuple>
 
@@ -74,6 +79,55 @@ TEST_F(Activation, KnockedCharactersAreNeverHeld) {
     EXPECT_TRUE(npc.Enabled());
     EXPECT_TRUE(npc.chasing());
     EXPECT_EQ(activator->HeldCount(), 0u);
+}
+
+// The shipped crowd character, whose body is built only when it is needed.
+CharacterBody& CrowdCharacter(float z) {
+    SceneObject& c = InstantiateTemplate("templates/Crowd Character");
+    c.GetTransform().SetPosition({0, 0, z});
+    return *c.GetComponent<CharacterBody>();
+}
+
+TEST_F(Activation, BodiesAreBuiltAsCharactersComeNearAndGivenBackBehind) {
+    InstallAnimation(Ctx());
+    CharacterBody& near = CrowdCharacter(10);
+    CharacterBody& far = CrowdCharacter(200);
+    ASSERT_TRUE(far.deferBody);
+    EXPECT_FALSE(near.HasBody());  // nothing is built when the level loads
+    Frames(1);
+    EXPECT_TRUE(near.HasBody());
+    EXPECT_FALSE(far.HasBody());
+    const auto* farNpc = far.Object().GetComponent<BumpableNPC>();
+    EXPECT_EQ(farNpc->currentMode(), BumpableNPC::Mode::Happy);  // its mood runs without a body
+    Frames(1);
+    player->GetTransform().SetPosition({0, 0, 160});
+    Frames(1);
+    EXPECT_TRUE(far.HasBody());
+    ASSERT_NE(far.Object().FindChild("Body/Hips"), nullptr);
+    EXPECT_FALSE(near.HasBody());  // held far behind: its body is given back
+    EXPECT_EQ(near.Object().FindChild("Body"), nullptr);
+    // The animator found the new body's joints: the idle moves them from the rest pose.
+    const glm::quat rest = far.Object().FindChild("Body/Hips/Spine")->GetTransform().LocalRotation();
+    Frames(20);
+    EXPECT_NE(far.Object().FindChild("Body/Hips/Spine")->GetTransform().LocalRotation(), rest);
+    player->GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_TRUE(near.HasBody());  // back near: a new one
+}
+
+TEST_F(Activation, AHeldCharacterKnockedFarAwayFallsWithABody) {
+    CharacterBody& far = CrowdCharacter(300);
+    Frames(2);
+    ASSERT_FALSE(far.HasBody());
+    auto* npc = far.Object().GetComponent<BumpableNPC>();
+    npc->ProcessObstacleBump();
+    ASSERT_TRUE(far.HasBody());
+    const RigidBody* hips = far.Object().FindChild("Body/Hips")->GetComponent<RigidBody>();
+    EXPECT_FALSE(hips->IsKinematic());
+    const float startY = hips->GetTransform().Position().y;
+    Frames(30);
+    EXPECT_LT(hips->GetTransform().Position().y, startY - 0.1f);
+    EXPECT_TRUE(far.HasBody());  // a fallen character keeps it
 }
 
 }  // namespace
