@@ -5,7 +5,9 @@
 // and every character live.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,9 @@
 #include "engine/ui/UiSystem.h"
 #include "src/flow/UIButtonEvents.h"
 #include "src/game/RunStats.h"
+#include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/crowd/CrowdActivator.h"
+#include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/template/GameStatesManager.h"
 #include "tests/scenario/PlayLevel.h"
 
@@ -102,6 +106,41 @@ TEST(CrowdShortcuts, FirstLevelPlaysTheSameWithAndWithout) {
     const std::vector<std::string> none = PlayFirstLevel(Shortcuts::None);
     ASSERT_GT(taken.size(), 5u);
     EXPECT_EQ(taken, none);
+}
+
+// The loader plays a level as it does in the game: the game scene (which
+// holds the crowd activator) first and for a few frames, then the level
+// loaded over it. The activator takes the level's crowd in as it loads: the
+// far crowd is held and has no body, the near crowd has one.
+TEST(CrowdShortcuts, ALevelLoadedAfterTheGameSceneHasItsCrowdTakenIn) {
+    ResetContext();
+    Context& ctx = Ctx();
+    ctx.log.SetEcho(false);
+    test::InstallPlaySystems(ctx);
+    auto scenes = std::make_unique<SceneManager>(std::vector<std::string>{"GameScene", "Level_1"});
+    SceneManager& manager = *scenes;
+    ctx.Install(SystemSlot::Scenes, std::move(scenes));
+    manager.SetActiveScene(manager.LoadNow("GameScene"));
+    for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
+    const SceneLoad load = manager.LoadAsync("Level_1", LoadMode::Additive);
+    for (int i = 0; i < 10 && !load.IsDone(); ++i) RunFrame(ctx, 1.0 / 60.0);
+    ASSERT_TRUE(load.IsDone());
+    for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
+    const CrowdActivator* activator = ctx.world.FindSingle<CrowdActivator>();
+    ASSERT_NE(activator, nullptr);
+    EXPECT_GT(activator->HeldCount(), 0u);
+    const float playerZ = ctx.world.FindSingle<GameMechanicHandler>()->GetTransform().Position().z;
+    size_t near = 0, far = 0;
+    for (const CharacterBody* body : ctx.world.FindAll<CharacterBody>()) {
+        if (!body->deferBody) continue;  // the player
+        const float ahead = body->GetTransform().Position().z - playerZ;
+        if (std::fabs(ahead - activator->ahead) < 5.0f) continue;  // at the window's edge
+        const bool isFar = ahead > activator->ahead;
+        (isFar ? far : near) += 1;
+        EXPECT_EQ(body->HasBody(), !isFar) << body->Object().Name() << " at " << body->GetTransform().Position().z;
+    }
+    EXPECT_GT(near, 0u);
+    EXPECT_GT(far, 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
 #include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
@@ -18,13 +19,29 @@ const bool registered = TypeBuilder<CrowdActivator>("CrowdActivator")
                             .Field("behind", &CrowdActivator::behind)
                             .Field("ahead", &CrowdActivator::ahead)
                             .Done();
+constexpr const char* kListener = "CrowdActivator";
+}  // namespace
+
+void CrowdActivator::OnCreate() {
+    (void)registered;
+    // A level comes after the game scene that holds this: its crowd is taken in as it loads.
+    auto& loaded = SceneManager::SceneLoaded();
+    loaded.Unsubscribe(this, kListener);
+    loaded.Subscribe(this, kListener, [h = Handle<CrowdActivator>(this)](Scene&, LoadMode) {
+        if (CrowdActivator* self = h.Get()) self->Gather();
+    });
 }
 
-void CrowdActivator::OnStart() {
-    (void)registered;
+void CrowdActivator::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(this, kListener); }
+
+void CrowdActivator::OnStart() { Gather(); }
+
+void CrowdActivator::Gather() {
+    // Whoever was held before wakes: the crowd is taken in afresh.
+    for (Entry& e : crowd_) SetLive(e, true);
     crowd_.clear();
     for (BumpableNPC* npc : EngineWorld().FindAll<BumpableNPC>())
-        crowd_.push_back({npc->GetTransform().Position().z, npc, true});
+        if (!npc->Object().Destroying()) crowd_.push_back({npc->GetTransform().Position().z, npc, true});
     std::stable_sort(crowd_.begin(), crowd_.end(), [](const Entry& a, const Entry& b) { return a.z < b.z; });
     // A standing character's size is set when it is made; only knocked ones change, and those are never held.
     std::vector<float> size(crowd_.size());

@@ -26,12 +26,16 @@ class GameMechanicHandler;
 // It also keeps the bodies of characters whose body is deferred
 // (CharacterBody::deferBody): a character gets its body as it enters the
 // window, and a held one gives it back as it leaves, so a lane of any length
-// keeps only the bodies near the player.
+// keeps only the bodies near the player. The crowd is taken in when this
+// starts and again whenever a scene is loaded (a level comes after the game
+// scene that holds the activator).
 class CrowdActivator : public Component {
 public:
     float behind = 20.0f;  // lane units behind the player that stay live (the camera sits up to 15 behind)
     float ahead = 140.0f;  // and ahead of it (the fog hides everything 140 from the camera)
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnStart() override;
     void OnFrame() override;
 
@@ -44,6 +48,8 @@ private:
         Handle<BumpableNPC> npc;
         bool live;
     };
+    // Takes in the crowd of the world as it is now: sorted, bodies built near the player, all live.
+    void Gather();
     void SetLive(Entry& e, bool live);
     void MoveWindow(float z);
     void MoveBodies(size_t lo, size_t hi);
