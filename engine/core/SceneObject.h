@@ -120,6 +120,7 @@ private:
     bool moved_ = false;
     int sceneId_ = 0;
     int subtreeMarks_ = 0;
+    uint32_t ownerIndex_ = 0;  // its place in the world's list of objects
     Transform transform_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;

@@ -13,7 +13,6 @@ World::~World() {
     // hooks would touch) is going away with us.
     tearingDown_ = true;
     for (auto& obj : objects_) {
-        if (!obj) continue;
         for (auto& c : obj->components_) slots_.Release(c->key_);
         slots_.Release(obj->key_);
         obj->components_.clear();
@@ -30,8 +29,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
     Register(o);
-    if (o.key_.index >= objects_.size()) objects_.resize(size_t(o.key_.index) + 1);
-    objects_[o.key_.index] = std::move(owned);
+    o.ownerIndex_ = uint32_t(objects_.size());
+    objects_.push_back(std::move(owned));
     ++objectCount_;
     if (parent) {
         o.parent_ = parent;
@@ -57,7 +56,7 @@ void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
 std::vector<SceneObject*> World::Untagged() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (o && o->tag_ == kUntagged) out.push_back(o.get());
+        if (o->tag_ == kUntagged) out.push_back(o.get());
     return out;
 }
 
@@ -265,7 +264,12 @@ void World::FlushDestroyed() {
                 if (!o->destroying_ || (o != root && !o->IsChildOf(*root))) continue;
                 for (auto& c : o->components_) FreeComponent(*c);
                 // Out of the table with its slot, so that an object a later hook makes may take both.
-                dead.push_back(std::move(objects_[o->key_.index]));
+                dead.push_back(std::move(objects_[o->ownerIndex_]));
+                if (size_t(o->ownerIndex_) + 1 != objects_.size()) {
+                    objects_[o->ownerIndex_] = std::move(objects_.back());
+                    objects_[o->ownerIndex_]->ownerIndex_ = o->ownerIndex_;
+                }
+                objects_.pop_back();
                 --objectCount_;
                 slots_.Release(o->key_);
                 freed.insert(o);

@@ -93,7 +93,8 @@ private:
     void CollectClone(const SceneObject& src, SceneObject* parent, ReferenceMap& map, std::vector<SceneObject*>& built);
 
     SlotTable& slots_;
-    // By slot index: slots are reused, so this stays as long as the most objects ever alive at once.
+    // Every live object, in no particular order (a freed one's place takes the last);
+    // each object knows its place (SceneObject::ownerIndex_).
     std::vector<std::unique_ptr<SceneObject>> objects_;
     size_t objectCount_ = 0;
     uint64_t freeCount_ = 0;

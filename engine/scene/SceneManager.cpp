@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
@@ -130,11 +131,16 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadMode mode) {
 
 Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     const std::string path = ScenePath(name);
-    // Checked whole before anything changes, so a bad file loads nothing.
+    // Checked whole before anything changes, so a bad file loads nothing. A
+    // scene is built once per load, so its blueprint is not kept in the asset
+    // cache (its templates are): held beside the world it built, a large
+    // level's blueprint would be the biggest thing at the load's peak.
     std::vector<std::string> templates{path};
-    std::shared_ptr<const Blueprint> bp = Assets().Json<Blueprint>(
-        path,
-        [&](const nlohmann::json& doc, const std::string& file) { return Blueprint::Compile(doc, file, templates); });
+    std::optional<Blueprint> bp;
+    {
+        const std::string file = AssetCache::FileOf(path);
+        bp.emplace(Blueprint::Compile(AssetCache::ReadJson(file), file, templates));
+    }
     World& world = EngineWorld();
     if (mode == LoadMode::Single) {
         for (SceneObject* root : world.Roots())
@@ -152,6 +158,8 @@ Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     Blueprint::Built keys;
     world.BeginBuild();
     bp->Build(world, nullptr, built, keys);
+    // Nothing built refers back to it; the creation hooks below may build bodies and physics.
+    bp.reset();
     // Objects that hooks create at run time go to the active scene.
     if (mode == LoadMode::Additive && GetScene(previous)) world.SetActiveSceneId(previous);
     world.EndBuild(built);

@@ -32,6 +32,40 @@ TEST(Handles, ReadMissingOnceTheTargetIsFreedAndNeverMatchAReusedSlot) {
     EXPECT_FALSE(Handle<SceneObject>());
 }
 
+// Enough objects and components to fill several pages of slots; freeing every
+// other one moves survivors within the world's list of objects.
+TEST(Handles, ManyObjectsFreedInTheMiddleLeaveTheOthersIntactAndTheirSlotsReusable) {
+    World& world = Ctx().world;
+    const size_t before = world.ObjectCount();
+    std::vector<Handle<SceneObject>> objects;
+    std::vector<Handle<Holder>> holders;
+    for (int i = 0; i < 6000; ++i) {
+        SceneObject& o = world.CreateObject(std::to_string(i));
+        Holder& h = o.AddComponent<Holder>();
+        h.value = i;
+        objects.emplace_back(&o);
+        holders.emplace_back(&h);
+    }
+    for (size_t i = 0; i < objects.size(); i += 2) world.Destroy(*objects[i].Get());
+    world.FlushDestroyed();
+    EXPECT_EQ(world.ObjectCount(), before + 3000);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(objects[i].Missing(), i % 2 == 0);
+        ASSERT_EQ(holders[i].Missing(), i % 2 == 0);
+        if (i % 2 == 1) {
+            EXPECT_EQ(objects[i]->Name(), std::to_string(i));
+            EXPECT_EQ(holders[i]->value, int(i));
+            EXPECT_EQ(&holders[i]->Object(), objects[i].Get());
+        }
+    }
+    // New objects take the freed slots; the old handles to them stay missing.
+    for (int i = 0; i < 6000; ++i) world.CreateObject("again");
+    EXPECT_EQ(world.ObjectCount(), before + 9000);
+    for (size_t i = 0; i < objects.size(); i += 2) EXPECT_TRUE(objects[i].Missing());
+    for (size_t i = 1; i < objects.size(); i += 2) EXPECT_EQ(holders[i]->value, int(i));
+}
+
 TEST(Handles, DestroyingOneComponentLeavesTheObject) {
     World& world = Ctx().world;
     SceneObject& a = world.CreateObject("a");
