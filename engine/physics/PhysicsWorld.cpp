@@ -36,7 +36,7 @@ PhysicsWorld::Impl::~Impl() {
         Access::Id(*p.collider) = {};
     });
     bodies.ForEach([this](BodyProxy& b) {
-        if (b.body->isInWorld()) world.removeRigidBody(b.body.get());
+        if (b.body && b.body->isInWorld()) world.removeRigidBody(b.body.get());
         HoldMarks(b, false);
         b.object->AddMarks(-1);
         Access::Id(*b.rb) = {};
@@ -63,6 +63,7 @@ void PhysicsWorld::Step(const Clock& clock) {
 
 void PhysicsWorld::FixedStep() {
     Impl& w = *impl_;
+    w.SettlePending();
     w.ApplyFresh();
     w.SyncMoved();
     w.world.stepSimulation(btScalar(w.def.fixedStep), 0);
@@ -90,7 +91,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     for (uint32_t order : orders) {
         Impl::ColliderProxy* p = w.byOrder.at(order);
         btCollisionObject* o = p->Object();
-        if (o->getBroadphaseHandle()) w.world.refreshBroadphaseProxy(o);
+        if (o && o->getBroadphaseHandle()) w.world.refreshBroadphaseProxy(o);
         w.Wake(*p);
     }
 }

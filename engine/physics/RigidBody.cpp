@@ -23,10 +23,10 @@ using physics_detail::ToBt;
 using physics_detail::ToGlm;
 
 namespace {
-// The Bullet body of a registered RigidBody, or null.
+// The Bullet rigid body of a registered RigidBody, or null (none made yet, or light).
 btRigidBody* BulletBody(const RigidBody& rb) {
     physics_detail::BodyProxy* p = physics_detail::Find(rb);
-    return p ? p->body.get() : nullptr;
+    return p && !p->light ? p->body.get() : nullptr;
 }
 // Runs f(world, record) when the body is registered.
 template <class F>
@@ -49,13 +49,13 @@ void RigidBody::OnDisable() {
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
-    btRigidBody* body = BulletBody(*this);
-    if (!body) {
+    const physics_detail::BodyProxy* p = physics_detail::Find(*this);
+    if (!p) {
         isKinematic = kinematic;
         return;
     }
-    // The simulated body decides, so that a field edited straight away still switches.
-    if (kinematic == body->isKinematicObject()) return;
+    // The mode the world built decides, so that a field edited straight away still switches.
+    if (kinematic == p->built.kinematic) return;
     WithRecord(*this,
                [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.SetKinematic(p, kinematic); });
 }

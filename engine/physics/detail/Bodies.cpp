@@ -19,8 +19,6 @@ void Impl::AddBody(RigidBody& rb) {
     b.rb = &rb;
     b.object = &rb.Object();
     b.object->AddMarks(1);
-    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &emptyShape);
-    b.body = std::make_unique<btRigidBody>(info);
     freshBodies.emplace_back(&rb);
     ColliderProxy* first = nullptr;
     for (Collider* c : b.object->GetComponents<Collider>()) {
@@ -31,7 +29,6 @@ void Impl::AddBody(RigidBody& rb) {
         }
     }
     AttachPrimary(b, first);
-    b.body->setLinearVelocity(btVector3(0, 0, 0));
     RefreshJointsForNewBody();
 }
 
@@ -39,7 +36,7 @@ void Impl::RemoveBody(RigidBody& rb) {
     BodyProxy* b = Find(rb);
     if (!b) return;
     for (JointProxy* j : std::vector<JointProxy*>(b->joints)) UnresolveJoint(*j);
-    if (b->body->isInWorld()) {
+    if (b->body && b->body->isInWorld()) {
         WakeTouching(*b->body);
         world.removeRigidBody(b->body.get());
     }
@@ -51,7 +48,10 @@ void Impl::RemoveBody(RigidBody& rb) {
     if (ColliderProxy* p = b->primary) {
         // The collider stays and follows the transform on its own again.
         p->body = nullptr;
-        p->own = std::make_unique<btCollisionObject>();
+        if (b->light)
+            RemoveObject(*p);
+        else
+            p->own = std::make_unique<btCollisionObject>();
         AddObject(*p);
     }
     bodies.Remove(id);
@@ -70,13 +70,41 @@ Impl::BodyProxy::Built Impl::BuiltFrom(const RigidBody& rb) {
             rb.freezePosition, rb.freezeRotation};
 }
 
-// Puts the body back into the Bullet world with its current shape, mass and mode.
+void Impl::EnsureBody(BodyProxy& b) {
+    if (b.body) return;
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &emptyShape);
+    b.body = std::make_unique<btRigidBody>(info);
+}
+
+bool Impl::WantsLight(const BodyProxy& b) const {
+    return b.rb->IsKinematic() && b.primary && b.primary->collider->IsTrigger() && b.joints.empty();
+}
+
+// A kinematic trigger moves only when pushed, responds to nothing and bears no
+// joint: a plain collision object does all it does, at half the size of a
+// rigid body, and its pairs at rest are not narrow-phased again.
+void Impl::BuildLight(BodyProxy& b) {
+    ColliderProxy& p = *b.primary;
+    if (!p.own) p.own = std::make_unique<btCollisionObject>();
+    AddObject(p);
+    b.light = true;
+}
+
+void Impl::DropLight(BodyProxy& b) {
+    if (!b.light) return;
+    b.light = false;
+    RemoveObject(*b.primary);
+}
+
+// Puts the body back into the Bullet world with its current shape, mass and
+// mode: as a rigid body, as its collider's object (light), or not at all
+// while dormant, when the rigid body is only made once it first joins.
 void Impl::RebuildBody(BodyProxy& b) {
-    btRigidBody& body = *b.body;
-    if (body.isInWorld()) {
-        WakeTouching(body);
-        world.removeRigidBody(&body);
+    if (b.body && b.body->isInWorld()) {
+        WakeTouching(*b.body);
+        world.removeRigidBody(b.body.get());
     }
+    DropLight(b);
     RigidBody& rb = *b.rb;
     b.built = BuiltFrom(rb);
     const bool dormant = WantsDormant(b);
@@ -89,6 +117,19 @@ void Impl::RebuildBody(BodyProxy& b) {
             BuildShape(p);
         }
     }
+    const bool light = !dormant && WantsLight(b);
+    if (b.primary && !light) b.primary->own.reset();
+    if (dormant || light) {
+        // Nothing to set up on a rigid body out of the world: joining sets it all.
+        if (light) BuildLight(b);
+        HoldMarks(b, dormant);
+        b.written = false;
+        ListDynamic(b);
+        return;
+    }
+    EnsureBody(b);
+    btRigidBody& body = *b.body;
+    if (b.primary) EnsureShape(*b.primary);
     btCollisionShape* shape = b.primary ? b.primary->shape.get() : &emptyShape;
     body.setCollisionShape(shape);
     int flags = body.getCollisionFlags() &
@@ -150,6 +191,7 @@ void Impl::UpdateDormancy(BodyProxy& b) {
 }
 
 void Impl::RefreshBody(BodyProxy& b) {
+    if (!b.body) return RebuildBody(b);
     const btVector3 v = b.body->getLinearVelocity(), w = b.body->getAngularVelocity();
     RebuildBody(b);
     b.body->setLinearVelocity(v);
@@ -182,8 +224,10 @@ void Impl::SetKinematic(BodyProxy& b, bool kinematic) {
     }
     rb.isKinematic = kinematic;
     RebuildBody(b);
-    b.body->setLinearVelocity(btVector3(0, 0, 0));
-    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    if (b.body) {
+        b.body->setLinearVelocity(btVector3(0, 0, 0));
+        b.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
     for (JointProxy* j : b.joints) RefreshJoint(*j);
 }
 

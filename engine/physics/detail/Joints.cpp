@@ -45,6 +45,9 @@ void Impl::ResolveJoint(JointProxy& j) {
     j.connected = otherProxy;
     j.own->joints.push_back(&j);
     j.connected->joints.push_back(&j);
+    // A body with a joint is a rigid body, whatever its mode.
+    for (BodyProxy* b : {j.own, j.connected})
+        if (b->light) RebuildBody(*b);
     auto& rest = Access::Rest(joint);
     if (!rest.taken) {
         // The rest pose is the pose the joint first meets both bodies in.
@@ -115,6 +118,9 @@ void Impl::RefreshJoint(JointProxy& j) {
 
     BodyJoint& joint = *j.joint;
     const auto& rest = Access::Rest(joint);
+    // A dormant body gets its rigid body now; joining the world follows below.
+    EnsureBody(*j.own);
+    EnsureBody(*j.connected);
     // Frames in body space: a body sits at its object's origin plus the shaping collider's centre.
     auto bodyFrame = [](const BodyProxy& b, const glm::vec3& localPivot, const glm::quat& localFrame) {
         const glm::vec3 scale = b.object->GetTransform().LossyScale();

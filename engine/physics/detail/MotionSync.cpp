@@ -17,11 +17,20 @@ void Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     if (p.pushedStep == steps) return;
     // A dormant body is out of the world; it takes its pose and scale when it joins.
     if (p.body && p.body->dormant) return;
+    if (!p.own && !p.body) return;  // pending: its body takes the pose when it registers
     p.pushedStep = steps;
     if (at.scale != p.scale) {
         p.scale = at.scale;
         BuildShape(p);
-        if (p.body && p.body->rb->IsKinematic() && p.body->body->isInWorld()) {
+        if (p.body && p.body->light) {
+            // The same swap for the object standing for a light body.
+            btCollisionObject& o = *p.own;
+            WakeTouching(o);
+            o.setCollisionShape(p.shape.get());
+            o.setWorldTransform(ColliderPose(*p.collider, *p.object));
+            Wake(p);
+            world.updateSingleAabb(&o);
+        } else if (p.body && p.body->rb->IsKinematic() && p.body->body->isInWorld()) {
             // A kinematic body's mass does not hang on its shape: swap the shape
             // in place rather than take the body out of the world and back.
             btRigidBody& body = *p.body->body;
@@ -95,7 +104,8 @@ void Impl::Push(SceneObject& root) {
                 case Kind::Body: {
                     auto* rb = static_cast<RigidBody*>(c.get());
                     BodyProxy* bp = Find(*rb);
-                    if (!bp || bp->primary) break;  // shaped bodies move with their collider
+                    // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
+                    if (!bp || bp->primary || !bp->body) break;
                     BodyProxy& b = *bp;
                     const Transform& t = o->GetTransform();
                     if (!rb->IsKinematic() && b.written && t.Position() == b.writtenPosition &&
@@ -133,7 +143,7 @@ void Impl::ApplyFresh() {
         RigidBody* rb = h.Get();
         BodyProxy* b = rb ? Find(*rb) : nullptr;
         if (!b) continue;
-        if (rb->isKinematic != b->body->isKinematicObject())
+        if (rb->isKinematic != b->built.kinematic)
             SetKinematic(*b, rb->isKinematic);
         else if (!(BuiltFrom(*rb) == b->built))
             RebuildBody(*b);

@@ -29,15 +29,19 @@ struct BodyProxy;
 struct JointProxy;
 
 // A registered collider. Its Bullet object is its own, or the body's when the
-// collider gives a RigidBody its shape.
+// collider gives a RigidBody its shape. A kinematic body shaped by a trigger
+// needs nothing of a rigid body: it keeps the collider's own object. Until a
+// Bullet object needs it the shape is not made (the bones of a dormant ragdoll),
+// and while the body on its object is still to register in the same batch the
+// collider has no object at all (pending).
 struct ColliderProxy {
     Collider* collider = nullptr;
     SceneObject* object = nullptr;
-    uint32_t order = 0;  // order of enabling; sorts trigger events
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<btCollisionObject> own;  // null while the shape is a body's
-    BodyProxy* body = nullptr;               // the body this collider shapes
-    glm::vec3 scale{1.0f};                   // the world scale the shape was built for
+    uint32_t order = 0;                       // order of enabling; sorts trigger events
+    std::shared_ptr<btCollisionShape> shape;  // shared by every collider of the same size (ShapeCache)
+    std::unique_ptr<btCollisionObject> own;   // null while the shape is a full body's
+    BodyProxy* body = nullptr;                // the body this collider shapes
+    glm::vec3 scale{1.0f};                    // the world scale the shape was built for
     uint64_t pushedStep = ~0ull;
     bool awake = false;  // narrow-phased during the coming step
     // What the shape was built from, to notice fields edited straight after adding.
@@ -45,6 +49,7 @@ struct ColliderProxy {
     glm::vec3 builtCenter{0.0f};
     bool builtTrigger = false;
 
+    // The Bullet object standing for the collider, or null while it has none.
     btCollisionObject* Object() const;
 };
 
@@ -52,7 +57,12 @@ struct ColliderProxy {
 struct BodyProxy {
     RigidBody* rb = nullptr;
     SceneObject* object = nullptr;
+    // Made when the body first joins the world as a rigid body: null while a
+    // dormant body has never joined, and while the body is light.
     std::unique_ptr<btRigidBody> body;
+    // A kinematic body shaped by a trigger, with no joints: its collider's own
+    // object stands for it, out of the rigid bodies Bullet walks every step.
+    bool light = false;
     ColliderProxy* primary = nullptr;
     std::vector<JointProxy*> joints;
     // The pose last written back to the transform, to tell our own writes from moves by code.
@@ -74,7 +84,7 @@ struct BodyProxy {
     } built;
 };
 
-inline btCollisionObject* ColliderProxy::Object() const { return own ? own.get() : body->body.get(); }
+inline btCollisionObject* ColliderProxy::Object() const { return own ? own.get() : body ? body->body.get() : nullptr; }
 
 // A registered joint, with its constraint while it acts.
 struct JointProxy {

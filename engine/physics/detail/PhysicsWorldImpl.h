@@ -25,6 +25,7 @@
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/PhysicsProxy.h"
 #include "engine/physics/detail/ProxyTable.h"
+#include "engine/physics/detail/ShapeCache.h"
 #include "engine/physics/detail/TriggerDispatcher.h"
 #include "engine/physics/detail/World2D.h"
 
@@ -59,6 +60,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     physics_detail::BulletWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
+    physics_detail::ShapeCache shapes;
 
     physics_detail::World2D world2D;
 
@@ -78,6 +80,9 @@ struct PhysicsWorld::Impl {
     std::vector<Handle<Collider>> freshColliders;
     std::vector<Handle<RigidBody>> freshBodies;
     std::vector<Handle<BodyJoint>> freshJoints;
+    // Colliders waiting for the body on their object, which registers later in
+    // the same batch and takes them as its shape; any left get their own object.
+    std::vector<Handle<Collider>> pendingColliders;
     std::vector<BodyProxy*> dynamicBodies;
     // Trigger pairs inside each other after the last step, (low order, high order), sorted.
     std::vector<std::pair<uint32_t, uint32_t>> overlaps;
@@ -94,8 +99,9 @@ struct PhysicsWorld::Impl {
     // ---- shapes and colliders (Shapes.cpp)
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
-    std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) const;
-    void BuildShape(ColliderProxy& p) const;
+    void BuildShape(ColliderProxy& p);                // takes the fields; a shape already made is remade
+    void EnsureShape(ColliderProxy& p);               // a Bullet object is about to use the shape
+    void SettlePending();                             // pending colliders whose body did not come get their own object
     static bool ShapeEdited(const ColliderProxy& p);  // fields differ from what the shape was built from
     void RefreshShape(ColliderProxy& p);              // size, centre or trigger flag changed
     static btTransform ColliderPose(const Collider& c, SceneObject& o);
@@ -110,6 +116,10 @@ struct PhysicsWorld::Impl {
     void RemoveBody(RigidBody& rb);
     void AttachPrimary(BodyProxy& b, ColliderProxy* c);
     void RebuildBody(BodyProxy& b);
+    void EnsureBody(BodyProxy& b);  // the rigid body, made on first need
+    bool WantsLight(const BodyProxy& b) const;
+    void BuildLight(BodyProxy& b);  // the shaping collider's own object stands for the body
+    void DropLight(BodyProxy& b);
     void RefreshBody(BodyProxy& b);  // mass, gravity, damping, freezes; the velocity carries on
     static BodyProxy::Built BuiltFrom(const RigidBody& rb);
     void SetKinematic(BodyProxy& b, bool kinematic);

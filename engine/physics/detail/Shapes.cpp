@@ -29,8 +29,26 @@ void Impl::AddCollider(Collider& c) {
         AttachPrimary(*b, &p);
         return;
     }
+    // The body on this object registers next in its batch (or as physics is
+    // installed) and takes this collider as its shape: an object of the
+    // collider's own now would be put into the world only to be taken out.
+    if (!b && rb && rb->ActiveAndEnabled()) {
+        pendingColliders.emplace_back(&c);
+        return;
+    }
     p.own = std::make_unique<btCollisionObject>();
     AddObject(p);
+}
+
+void Impl::SettlePending() {
+    for (const Handle<Collider>& h : pendingColliders) {
+        Collider* c = h.Get();
+        ColliderProxy* p = c ? Find(*c) : nullptr;
+        if (!p || p->own || p->body) continue;
+        p->own = std::make_unique<btCollisionObject>();
+        AddObject(*p);
+    }
+    pendingColliders.clear();
 }
 
 void Impl::RemoveCollider(Collider& c) {
@@ -42,6 +60,11 @@ void Impl::RemoveCollider(Collider& c) {
     p->object->AddMarks(-1);
     Access::Id(c) = {};
     if (BodyProxy* b = p->body) {
+        if (b->light) {
+            // The collider's own object stood for the body; it goes with the collider.
+            RemoveObject(*p);
+            b->light = false;
+        }
         // The next registered collider of the object takes over the body's shape.
         ColliderProxy* next = nullptr;
         for (Collider* other : p->object->GetComponents<Collider>()) {
@@ -64,38 +87,16 @@ static bool SameShape(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && a.size == b.size && a.radius == b.radius && a.height == b.height && a.axis == b.axis;
 }
 
-std::unique_ptr<btCollisionShape> Impl::MakeShape(const Collider& c, const glm::vec3& scaleIn) const {
-    const glm::vec3 s = glm::abs(scaleIn);
-    const ColliderShape shape = c.Shape();
-    switch (shape.kind) {
-        case ColliderShape::Kind::Box: {
-            const glm::vec3 half = glm::max(glm::abs(shape.size) * s * 0.5f, glm::vec3(1e-4f));
-            auto box = std::make_unique<btBoxShape>(physics_detail::ToBt(half));
-            // The margin lies inside the box; keep it well below the smallest half extent.
-            box->setMargin(std::min(0.04f, 0.25f * std::min({half.x, half.y, half.z})));
-            return box;
-        }
-        case ColliderShape::Kind::Sphere:
-            return std::make_unique<btSphereShape>(
-                std::max(1e-4f, std::fabs(shape.radius) * std::max({s.x, s.y, s.z})));
-        case ColliderShape::Kind::Capsule: {
-            const int axis = std::clamp(shape.axis, 0, 2);
-            const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
-            const float r = std::max(1e-4f, std::fabs(shape.radius) * across);
-            const float cylinder = std::max(0.0f, std::fabs(shape.height) * s[axis] - 2.0f * r);
-            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-            return std::make_unique<btCapsuleShape>(r, cylinder);
-        }
-    }
-    return nullptr;
-}
-
-void Impl::BuildShape(ColliderProxy& p) const {
-    p.shape = MakeShape(*p.collider, p.scale);
+void Impl::BuildShape(ColliderProxy& p) {
     p.builtShape = p.collider->Shape();
     p.builtCenter = p.collider->center;
     p.builtTrigger = p.collider->IsTrigger();
+    // A Bullet object may hold the old shape: the new one is made at once.
+    if (p.shape) p.shape = shapes.Get(p.builtShape, p.scale);
+}
+
+void Impl::EnsureShape(ColliderProxy& p) {
+    if (!p.shape) p.shape = shapes.Get(p.builtShape, p.scale);
 }
 
 bool Impl::ShapeEdited(const ColliderProxy& p) {
@@ -106,6 +107,7 @@ bool Impl::ShapeEdited(const ColliderProxy& p) {
 void Impl::RefreshShape(ColliderProxy& p) {
     p.scale = p.object->GetTransform().LossyScale();
     BuildShape(p);
+    if (!p.own && !p.body) return;  // pending: its body builds from the fields
     if (p.body) {
         RefreshBody(*p.body);
         for (JointProxy* j : p.body->joints) RefreshJoint(*j);
@@ -141,9 +143,9 @@ void Impl::SleepWoken() {
 }
 
 void Impl::AddObject(ColliderProxy& p) {
-    btCollisionObject* o = p.Object();
-    o->setUserPointer(&p);
     if (p.own) {
+        EnsureShape(p);
+        p.own->setUserPointer(&p);
         int flags = btCollisionObject::CF_KINEMATIC_OBJECT;
         if (p.collider->IsTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         p.own->setCollisionFlags(flags);
