@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
+
 namespace bb {
 
 namespace {
@@ -25,13 +27,72 @@ Segment Find(const std::vector<float>& times, float t) {
     return {a, b, f};
 }
 
+// The sum Nlerp normalises.
+glm::quat Blend(const glm::quat& a, glm::quat b, float f) {
+    if (glm::dot(a, b) < 0) b = -b;
+    return a * (1.0f - f) + b * f;
+}
 // Normalised lerp along the shorter arc; close enough to a slerp for the
 // small steps between neighbouring keys, and much cheaper.
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float f) {
-    if (glm::dot(a, b) < 0) b = -b;
-    return glm::normalize(a * (1.0f - f) + b * f);
-}
+glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float f) { return glm::normalize(Blend(a, b, f)); }
+
+// The most key time lists one sampling keeps its segments for on the stack;
+// a clip with more finds the segment of the rest track by track.
+constexpr size_t kMaxSharedKeys = 16;
 }  // namespace
+
+void AnimationClip::Compile() {
+    keyTimes.clear();
+    auto index = [this](const std::vector<float>& times) {
+        if (times.empty()) return -1;
+        for (size_t i = 0; i < keyTimes.size(); ++i)
+            if (keyTimes[i] == times) return int(i);
+        keyTimes.push_back(times);
+        return int(keyTimes.size() - 1);
+    };
+    for (JointTrack& t : tracks) {
+        t.rotationKeys = index(t.rotationTimes);
+        t.offsetKeys = index(t.offsetTimes);
+    }
+}
+
+void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const {
+    Segment shared[kMaxSharedKeys];
+    const size_t n = std::min(keyTimes.size(), kMaxSharedKeys);
+    for (size_t k = 0; k < n; ++k) shared[k] = Find(keyTimes[k], seconds);
+    auto segment = [&](int keys, const std::vector<float>& times) {
+        return keys >= 0 && size_t(keys) < n ? shared[keys] : Find(times, seconds);
+    };
+    // The blends between two keys are normalised together, a batch at a time,
+    // and written in track order as they would be one by one.
+    constexpr size_t kBatch = 16;
+    glm::quat blend[kBatch];
+    size_t joint[kBatch], pending = 0;
+    auto flush = [&] {
+        NormalizeQuats(blend, pending);
+        for (size_t i = 0; i < pending; ++i) rotations[joint[i]] = blend[i];
+        pending = 0;
+    };
+    for (const JointTrack& t : tracks) {
+        if (!t.rotations.empty()) {
+            const Segment s = segment(t.rotationKeys, t.rotationTimes);
+            if (s.a == s.b) {
+                flush();
+                rotations[size_t(t.joint)] = t.rotations[s.a];
+            } else {
+                if (pending == kBatch) flush();
+                blend[pending] = Blend(t.rotations[s.a], t.rotations[s.b], s.f);
+                joint[pending++] = size_t(t.joint);
+            }
+        }
+        if (!t.offsets.empty()) {
+            const Segment s = segment(t.offsetKeys, t.offsetTimes);
+            offsets[size_t(t.joint)] =
+                s.a == s.b ? t.offsets[s.a] : t.offsets[s.a] + (t.offsets[s.b] - t.offsets[s.a]) * s.f;
+        }
+    }
+    flush();
+}
 
 glm::quat AnimationClip::SampleRotation(const JointTrack& track, float seconds) {
     if (track.rotations.empty()) return glm::quat(1, 0, 0, 0);

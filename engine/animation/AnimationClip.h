@@ -18,6 +18,9 @@ struct JointTrack {
     std::vector<glm::quat> rotations;
     std::vector<float> offsetTimes;
     std::vector<glm::vec3> offsets;
+    // Where the clip's Compile put these times in its keyTimes; -1 until then.
+    int rotationKeys = -1;
+    int offsetKeys = -1;
 };
 
 // An operation called by name on the components of the animator's object
@@ -37,10 +40,20 @@ struct AnimationClip {
     bool loop = true;
     std::vector<JointTrack> tracks;
     std::vector<ClipEvent> events;  // sorted by time
+    // The distinct key times of the tracks. A clip's tracks mostly share
+    // theirs, so where a time falls among them is found once for all.
+    std::vector<std::vector<float>> keyTimes;
+
+    // Gathers keyTimes and points the tracks at them; call once the tracks are in.
+    void Compile();
 
     // The rotation of a track at `seconds` (clamped into the clip).
     static glm::quat SampleRotation(const JointTrack& track, float seconds);
     static glm::vec3 SampleOffset(const JointTrack& track, float seconds);
+    // Every track at `seconds`, into rotations and offsets indexed by joint
+    // (the joints no track keys are left alone); the same values, bit for
+    // bit, as SampleRotation and SampleOffset track by track.
+    void Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const;
 };
 
 }  // namespace bb

@@ -20,6 +20,7 @@ glm::quat Nlerp(const glm::quat& a, glm::quat b, float f) {
 // Pose buffers shared by every evaluation: one joint each, as deltas from the rest pose.
 struct Scratch {
     std::vector<glm::quat> pose, a, b;
+    std::vector<glm::quat> local;  // the joints' new local rotations
     std::vector<glm::vec3> offset, offA, offB;
     void Size(size_t n) {
         pose.assign(n, glm::quat(1, 0, 0, 0));
@@ -36,10 +37,7 @@ Scratch& Buffers() {
 }
 
 void SampleInto(const AnimationClip& clip, float seconds, std::vector<glm::quat>& rot, std::vector<glm::vec3>& off) {
-    for (const JointTrack& t : clip.tracks) {
-        if (!t.rotations.empty()) rot[size_t(t.joint)] = AnimationClip::SampleRotation(t, seconds);
-        if (!t.offsets.empty()) off[size_t(t.joint)] = AnimationClip::SampleOffset(t, seconds);
-    }
+    clip.Sample(seconds, rot.data(), off.data());
 }
 
 const bool registered =
@@ -329,12 +327,16 @@ void Animator::Evaluate(float dt) {
     const uint64_t frees = Object().GetWorld().FreeCount();
     const bool resolved = frees == live().resolvedAt;
     live().resolvedAt = frees;
+    // Normalised together, as SetLocalRotation would one by one, and written in joint order.
+    buf.local.resize(live().joints.size());
+    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest * buf.pose[j];
+    NormalizeQuats(buf.local.data(), buf.local.size());
     for (size_t j = 0; j < live().joints.size(); ++j) {
         if (!resolved) live().joints[j].resolved = live().joints[j].object.Get();
         SceneObject* o = live().joints[j].resolved;
         if (!o) continue;
         Transform& t = o->GetTransform();
-        t.SetLocalRotation(live().joints[j].rest * buf.pose[j]);
+        t.SetNormalizedLocalRotation(buf.local[j]);
         if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
     }
     if (events.empty()) return;

@@ -162,6 +162,7 @@ public:
                     Track(clip, t.key(), t.value(), field + ".tracks." + t.key());
             }
             if (cj.contains("events")) Events(clip, cj.at("events"), field + ".events");
+            clip.Compile();
             byName[clip.name] = int(c_.clips.size());
             c_.clips.push_back(std::move(clip));
         }

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/core/Transform.h"
+
+namespace bb {
+namespace {
+
+bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every track of a clip sampled at once must give each track's own value, to
+// the bit: poses feed the ragdolls and the traces.
+void ExpectSampleMatchesTrackByTrack(const AnimationClip& clip, const std::string& what) {
+    int joints = 0;
+    std::vector<float> times = {-1.0f, 0.0f, clip.length, clip.length + 0.5f};
+    for (const JointTrack& t : clip.tracks) {
+        joints = std::max(joints, t.joint + 1);
+        for (const std::vector<float>* keys : {&t.rotationTimes, &t.offsetTimes})
+            for (float k : *keys) times.insert(times.end(), {k, std::nextafter(k, -1.0f), std::nextafter(k, 1e9f)});
+    }
+    for (int i = 0; i <= 97; ++i) times.push_back(clip.length * float(i) / 97.0f);
+    for (float at : times) {
+        std::vector<glm::quat> rot(size_t(joints), glm::quat(0.5f, 0.5f, 0.5f, 0.5f));
+        std::vector<glm::vec3> off(size_t(joints), glm::vec3(7.0f));
+        clip.Sample(at, rot.data(), off.data());
+        for (const JointTrack& t : clip.tracks) {
+            const size_t j = size_t(t.joint);
+            if (!t.rotations.empty()) {
+                EXPECT_TRUE(SameBits(rot[j], AnimationClip::SampleRotation(t, at)))
+                    << what << ": rotation of joint " << j << " at " << at;
+            }
+            if (!t.offsets.empty()) {
+                EXPECT_TRUE(SameBits(off[j], AnimationClip::SampleOffset(t, at)))
+                    << what << ": offset of joint " << j << " at " << at;
+            }
+        }
+    }
+}
+
+TEST(AnimationClip, SamplingEveryTrackAtOnceGivesEachTracksOwnBits) {
+    for (const char* path : {"animation/crowd", "animation/player", "animation/finalNPC"}) {
+        const auto controller = AnimatorController::Load(path);
+        for (const AnimationClip& clip : controller->clips)
+            ExpectSampleMatchesTrackByTrack(clip, path + (" " + clip.name));
+    }
+}
+
+// Tracks with their own times, shared times, one key, two keys at one time,
+// offsets only, and more key lists and blends than one sampling batches.
+TEST(AnimationClip, SamplingOddTracksAtOnceGivesEachTracksOwnBits) {
+    AnimationClip clip;
+    clip.length = 2.0f;
+    for (int j = 0; j < 40; ++j) {
+        JointTrack t;
+        t.joint = (j * 7) % 40;
+        const float shift = j % 3 == 0 ? 0.0f : 0.01f * float(j);
+        t.rotationTimes = {0.0f, 0.5f + shift, 1.0f + shift, 2.0f};
+        if (j % 5 == 1) t.rotationTimes = {0.7f};
+        if (j % 5 == 2) t.rotationTimes = {0.0f, 1.0f, 1.0f, 2.0f};
+        for (size_t k = 0; k < t.rotationTimes.size(); ++k)
+            t.rotations.push_back(QuatFromEuler({float(j * 11 + k * 37), float(k * 90), float(j) - 20.0f}));
+        if (j % 4 == 3) {
+            t.rotations.clear();
+            t.rotationTimes.clear();
+        }
+        if (j % 2 == 0) {
+            t.offsetTimes = {0.25f, 1.5f + shift};
+            t.offsets = {{0.1f * float(j), 0, 0}, {0, -0.3f, 0.01f * float(j)}};
+        }
+        clip.tracks.push_back(t);
+    }
+    ExpectSampleMatchesTrackByTrack(clip, "uncompiled");
+    clip.Compile();
+    ASSERT_GT(clip.keyTimes.size(), 16u);
+    ExpectSampleMatchesTrackByTrack(clip, "compiled");
+}
+
+}  // namespace
+}  // namespace bb
