@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/SceneObject.h"
@@ -113,8 +114,10 @@ private:
             Fail(nd.label, "template '" + p + "' contains itself");
         if (templates_.size() > Blueprint::kMaxTemplateDepth)
             Fail(nd.label, "templates nest deeper than " + std::to_string(Blueprint::kMaxTemplateDepth) + " levels");
-        if (!AssetCache::Exists(p))
+        // A level places one template thousands of times: its file is looked for once a compile.
+        if (!found_.count(p) && !AssetCache::Exists(p))
             Fail(nd.label, "missing template '" + p + "' (no file " + AssetCache::FileOf(p) + ")");
+        found_.insert(p);
         templates_.push_back(p);
         try {
             nd.instance = Blueprint::LoadTemplate(p, templates_);
@@ -275,6 +278,7 @@ private:
     Blueprint& bp_;
     const json& doc_;
     std::vector<std::string>& templates_;
+    std::unordered_set<std::string> found_;  // template paths whose file exists
 };
 
 Blueprint Blueprint::Compile(const json& doc, const std::string& file, std::vector<std::string>& templates) {
