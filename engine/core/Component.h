@@ -75,21 +75,23 @@ private:
     template <class T>
     friend ComponentType& EnsureTypeInfo();
 
+    // Packed: every component of a crowd carries these, so a byte saved here is a quarter megabyte at 10,000.
     SceneObject* object_ = nullptr;
     SlotTable::Key key_{};
-    TypeId type_ = 0;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
-    bool destroying_ = false;
-    bool startQueued_ = false;
-    bool stepsFrame_ = false;  // the class overrides OnFrame
-    bool stepsAfterFrame_ = false;
-    bool hadRoutines_ = false;  // StopAllRoutines has work to do
-    bool indexed_ = false;      // listed in the world's component index
-    size_t indexSlot_ = size_t(-1);
     uint64_t indexSeq_ = 0;  // when it became live; orders the index
+    TypeId type_ = 0;
+    uint32_t indexSlot_ = kNoIndexSlot;  // its place in its type's list of the index
+    static constexpr uint32_t kNoIndexSlot = UINT32_MAX;
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledCalled_ : 1 = false;  // OnEnable ran without a matching OnDisable
+    bool destroying_ : 1 = false;
+    bool startQueued_ : 1 = false;
+    bool stepsFrame_ : 1 = false;  // the class overrides OnFrame
+    bool stepsAfterFrame_ : 1 = false;
+    bool hadRoutines_ : 1 = false;  // StopAllRoutines has work to do
+    bool indexed_ : 1 = false;      // listed in the world's component index
 };
 
 }  // namespace bb

@@ -8,7 +8,7 @@ namespace bb {
 
 void ComponentIndex::Add(Component& c) {
     Bucket& b = At(c.Type());
-    c.indexSlot_ = b.items.size();
+    c.indexSlot_ = uint32_t(b.items.size());
     c.indexSeq_ = nextSeq_++;
     b.items.push_back(&c);
     ++b.live;
@@ -67,7 +67,7 @@ void ComponentIndex::Remove(Component& c) {
     Bucket& b = At(c.Type());
     if (c.indexSlot_ >= b.items.size() || b.items[c.indexSlot_] != &c) return;
     b.items[c.indexSlot_] = nullptr;
-    c.indexSlot_ = size_t(-1);
+    c.indexSlot_ = Component::kNoIndexSlot;
     if (b.tracksEnabled) EraseEnabled(b, c.indexSeq_);
     --b.live;
     b.holes = true;
@@ -90,7 +90,7 @@ void ComponentIndex::Close(Bucket& b) {
     for (size_t i = 0; i < b.items.size(); ++i) {
         Component* c = b.items[i];
         if (!c) continue;
-        c->indexSlot_ = out;
+        c->indexSlot_ = uint32_t(out);
         b.items[out++] = c;
     }
     b.items.resize(out);

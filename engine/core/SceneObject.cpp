@@ -1,20 +1,35 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 #include "engine/core/Context.h"
 #include "engine/core/World.h"
 
 namespace bb {
 
-SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+namespace {
+// The one copy of each tag; its strings never move or go away.
+const std::string* InternTag(const std::string& tag) {
+    static std::mutex mutex;
+    static std::unordered_set<std::string> tags;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return &*tags.insert(tag).first;
+}
+}  // namespace
+
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {
+    static const std::string* const untagged = InternTag("Untagged");
+    tag_ = untagged;
+}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetTag(std::string tag) {
-    if (tag == tag_) return;
-    std::string old = std::move(tag_);
-    tag_ = std::move(tag);
+    if (tag == *tag_) return;
+    const std::string& old = *tag_;
+    tag_ = InternTag(tag);
     world_->OnTagChanged(*this, old);
 }
 
@@ -152,7 +167,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> owned) {
     c.object_ = this;
     c.created_ = c.started_ = c.enabledCalled_ = c.destroying_ = false;
     c.startQueued_ = c.hadRoutines_ = c.indexed_ = false;
-    c.indexSlot_ = size_t(-1);
+    c.indexSlot_ = Component::kNoIndexSlot;
     c.key_ = world_->Slots().Acquire(&c);
     c.stepsFrame_ = type && type->stepsFrame;
     c.stepsAfterFrame_ = type && type->stepsAfterFrame;

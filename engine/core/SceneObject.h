@@ -26,7 +26,7 @@ public:
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& Tag() const { return tag_; }
+    const std::string& Tag() const { return *tag_; }
     void SetTag(std::string tag);
     int Layer() const { return layer_; }
     void SetLayer(int layer);
@@ -111,7 +111,8 @@ private:
     World* world_;
     SlotTable::Key key_{};
     std::string name_;
-    std::string tag_ = "Untagged";
+    // Tags are few and shared by many objects: each points at one copy of its tag, kept for the process.
+    const std::string* tag_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

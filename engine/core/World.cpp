@@ -22,7 +22,7 @@ World::~World() {
 void World::Register(SceneObject& o) {
     o.key_ = slots_.Acquire(&o);
     o.sceneId_ = activeScene_;
-    if (o.tag_ != kUntagged) byTag_[o.tag_].push_back(&o);
+    if (o.Tag() != kUntagged) byTag_[o.Tag()].push_back(&o);
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -48,7 +48,7 @@ void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
         auto& list = byTag_[oldTag];
         list.erase(std::find(list.begin(), list.end(), &o));
     }
-    if (o.tag_ != kUntagged) byTag_[o.tag_].push_back(&o);
+    if (o.Tag() != kUntagged) byTag_[o.Tag()].push_back(&o);
 }
 
 // Untagged objects are not listed by tag (nearly every object is untagged, and
@@ -56,7 +56,7 @@ void World::OnTagChanged(SceneObject& o, const std::string& oldTag) {
 std::vector<SceneObject*> World::Untagged() const {
     std::vector<SceneObject*> out;
     for (const auto& o : objects_)
-        if (o->tag_ == kUntagged) out.push_back(o.get());
+        if (o->Tag() == kUntagged) out.push_back(o.get());
     return out;
 }
 
@@ -273,7 +273,7 @@ void World::FlushDestroyed() {
                 --objectCount_;
                 slots_.Release(o->key_);
                 freed.insert(o);
-                if (o->tag_ != kUntagged) freedTags.insert(o->tag_);
+                if (o->Tag() != kUntagged) freedTags.insert(o->Tag());
             }
         }
     }
@@ -291,7 +291,7 @@ void World::FlushDestroyed() {
 void World::CollectClone(const SceneObject& src, SceneObject* parent, ReferenceMap& map,
                          std::vector<SceneObject*>& built) {
     SceneObject& o = CreateObject(src.name_, parent);
-    o.SetTag(src.tag_);
+    o.SetTag(src.Tag());
     o.layer_ = src.layer_;
     o.activeSelf_ = src.activeSelf_;
     o.RefreshActive();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,14 @@ struct EventCall {
 
 // An authored, ordered list of calls. Invoking it runs the calls at once, in
 // order; a call whose target is gone is skipped.
+//
+// Copies share the calls as authored and keep only their own targets (and
+// object arguments): each copy of a template calls its own objects, while what
+// it calls on them is the same for all, so a crowd of copies holds one list.
 class EventList {
 public:
     EventList() = default;
-    explicit EventList(std::vector<EventCall> calls) : calls_(std::move(calls)), present_(true) {}
+    explicit EventList(std::vector<EventCall> calls);
 
     // Runs every call in order. A target that is gone (or destroying) is
     // skipped; a target without the component or the operation is logged as
@@ -33,18 +38,23 @@ public:
     // Whether the list was authored at all (an authored list may still be empty).
     bool Present() const { return present_; }
     void SetPresent(bool present) { present_ = present; }
-    const std::vector<EventCall>& Calls() const { return calls_; }
-    void Add(EventCall call) {
-        calls_.push_back(std::move(call));
-        present_ = true;
-    }
-    void Clear() { calls_.clear(); }
+    // The calls with this list's own targets.
+    std::vector<EventCall> Calls() const;
+    void Add(EventCall call);
+    void Clear();
 
     // Points the targets (and object arguments) at the copies of a cloned tree.
     void Remap(const ReferenceMap& map);
 
 private:
-    std::vector<EventCall> calls_;
+    // Moves a call's handles into handles_, leaving the shared part without them.
+    void TakeHandles(EventCall& call);
+
+    // The calls with their targets and object arguments cleared; never changed
+    // once shared (Add copies it first).
+    std::shared_ptr<const std::vector<EventCall>> calls_;
+    // Per call its target, followed by its object argument when it takes one.
+    std::vector<Handle<SceneObject>> handles_;
     bool present_ = false;
 };
 

@@ -63,8 +63,8 @@ OpArg ReadArg(const Operation& op, const json* v, ReferenceResolver& refs, const
 EventList ReadEvents(const json& v, ReferenceResolver& refs, const std::string& path) {
     if (v.is_null()) return {};
     if (!v.is_array()) Fail(path, "expected an event list (an array of calls), got " + Shown(v));
-    EventList list;
-    list.SetPresent(true);
+    std::vector<EventCall> calls;
+    calls.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         const json& c = v[i];
         const std::string at = path + "[" + std::to_string(i) + "]";
@@ -85,9 +85,9 @@ EventList ReadEvents(const json& v, ReferenceResolver& refs, const std::string& 
         if (!refs.Carries(c["target"], *type))
             Fail(at, "target " + Shown(c["target"]) + " has no component " + call.component);
         call.arg = ReadArg(*op, c.contains("arg") ? &c["arg"] : nullptr, refs, at + ".arg");
-        list.Add(std::move(call));
+        calls.push_back(std::move(call));
     }
-    return list;
+    return EventList(std::move(calls));
 }
 
 const std::vector<FieldInfo>& RecordFieldsOf(const FieldType& type, const std::string& path) {

@@ -21,8 +21,8 @@ class SoundCue : public Component {
 public:
     std::string clip;  // content path, "audio/coin.wav"
     float volume = 1.0f;
-    bool loop = false;
     float delay = 0.0f;
+    bool loop = false;
     bool playOnEnable = false;
 
     void Play();
@@ -40,9 +40,10 @@ private:
     // Whether the last source still holds this cue's clip (sources are reused by other sounds).
     AudioSource* OwnSource() const;
 
-    std::shared_ptr<AudioClip> clip_;
-    Handle<AudioSource> source_;
+    // In this order the cue packs into 8 bytes less (every crowd character holds two).
     bool warned_ = false;
+    Handle<AudioSource> source_;
+    std::shared_ptr<AudioClip> clip_;
 };
 
 }  // namespace bb::game

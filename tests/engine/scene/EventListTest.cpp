@@ -2,6 +2,8 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
+#include "engine/core/ReferenceMap.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/scene/EventList.h"
 #include "tests/engine/scene/TestComponents.h"
@@ -45,6 +47,64 @@ TEST(EventListRun, AnObjectMarkedForDestructionIsAlreadySkipped) {
     EXPECT_TRUE(EventList().Calls().empty());
     EXPECT_FALSE(EventList().Present());
     EXPECT_TRUE(list.Present());
+}
+
+// Copies of a template's list share its calls; each copy calls its own objects,
+// and a call added to one copy is not run by the others.
+TEST(EventListRun, ACopyCallsItsOwnTargetsAndAnAddedCallStaysInIt) {
+    World& world = EngineWorld();
+    SceneObject& a = world.CreateObject("A");
+    SceneObject& b = world.CreateObject("B");
+    SceneObject& spotA = world.CreateObject("SpotA");
+    SceneObject& spotB = world.CreateObject("SpotB");
+    Probe& pa = a.AddComponent<Probe>();
+    Probe& pb = b.AddComponent<Probe>();
+    const EventList original({Call(a, "Ping"), Call(a, "Point", Handle<SceneObject>(&spotA)), Call(a, "Add", 2)});
+    EventList copy = original;
+    ReferenceMap map;
+    map.Add(a.SlotKey(), b.SlotKey());
+    map.Add(spotA.SlotKey(), spotB.SlotKey());
+    copy.Remap(map);
+    copy.Add(Call(b, "Say", std::string("more")));
+
+    original.Invoke();
+    copy.Invoke();
+    EXPECT_EQ(pa.pings, 1);
+    EXPECT_EQ(pa.other.Get(), &spotA);
+    EXPECT_EQ(pa.count, 2);
+    EXPECT_EQ(pa.text, "");
+    EXPECT_EQ(pb.pings, 1);
+    EXPECT_EQ(pb.other.Get(), &spotB);
+    EXPECT_EQ(pb.count, 2);
+    EXPECT_EQ(pb.text, "more");
+    const std::vector<EventCall> calls = copy.Calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[1].target.Get(), &b);
+    EXPECT_EQ(std::get<Handle<SceneObject>>(calls[1].arg).Get(), &spotB);
+    EXPECT_EQ(calls[3].operation, "Say");
+    EXPECT_EQ(original.Calls().size(), 3u);
+    EXPECT_EQ(original.Calls()[0].target.Get(), &a);
+}
+
+// A call that adds to the list it is run from: the added call runs in the same pass.
+class Grower : public Component {
+public:
+    EventList* list = nullptr;
+    void Grow() {
+        if (list->Calls().size() < 3) list->Add({Handle<SceneObject>(&Object()), "Grower", "Grow", {}});
+        ++grown;
+    }
+    int grown = 0;
+};
+const bool registeredGrower = TypeBuilder<Grower>("Grower").Op("Grow", &Grower::Grow).Done();
+
+TEST(EventListRun, CallsAddedWhileTheListRunsRunInTheSamePass) {
+    SceneObject& a = EngineWorld().CreateObject("A");
+    Grower& g = a.AddComponent<Grower>();
+    EventList list({Call(a, "Grow", {}, "Grower")});
+    g.list = &list;
+    list.Invoke();
+    EXPECT_EQ(g.grown, 3);
 }
 
 }  // namespace
