@@ -1,6 +1,7 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Transform.h"
 
@@ -54,6 +55,29 @@ void AnimationClip::Compile() {
         t.rotationKeys = index(t.rotationTimes);
         t.offsetKeys = index(t.offsetTimes);
     }
+}
+
+namespace {
+// std::fmod for a time that has looped some thousands of times: x - n * y is
+// exact in doubles (n below 2^29, y of 24 bits), and so is the one step that
+// mends an n the division rounded to the neighbouring integer. Anything else
+// goes to the library, which is exact too but walks the bits.
+float LoopFmod(float x, float y) {
+    if (x >= 0 && x < y) return x;
+    if (!(x >= 0) || !(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return std::fmod(x, y);
+    const double n = std::floor(double(x) / double(y));
+    if (n >= 536870912.0) return std::fmod(x, y);
+    double r = double(x) - n * double(y);
+    if (r < 0)
+        r += double(y);
+    else if (r >= double(y))
+        r -= double(y);
+    return float(r);
+}
+}  // namespace
+
+float AnimationClip::ClipTime(float seconds) const {
+    return loop ? LoopFmod(seconds, length) : std::min(seconds, length);
 }
 
 void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const {

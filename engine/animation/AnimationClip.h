@@ -46,6 +46,9 @@ struct AnimationClip {
 
     // Gathers keyTimes and points the tracks at them; call once the tracks are in.
     void Compile();
+    // Seconds into the clip at `seconds` of play: wrapped into the clip when
+    // it loops (exactly std::fmod), held at its end when it does not.
+    float ClipTime(float seconds) const;
 
     // The rotation of a track at `seconds` (clamped into the clip).
     static glm::quat SampleRotation(const JointTrack& track, float seconds);

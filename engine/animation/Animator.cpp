@@ -206,8 +206,7 @@ void Animator::Bind() {
 float Animator::ClipSeconds(int state, int layerIndex, float time) const {
     const int clip = controller_->layers[size_t(layerIndex)].states[size_t(state)].clip;
     if (clip < 0) return 0.0f;
-    const AnimationClip& c = controller_->clips[size_t(clip)];
-    return c.loop ? std::fmod(time, c.length) : std::min(time, c.length);
+    return controller_->clips[size_t(clip)].ClipTime(time);
 }
 
 void Animator::Transition(int layerIndex) {
@@ -309,6 +308,23 @@ void Animator::Pose(int layerIndex) {
     }
 }
 
+void Animator::WriteJoints() {
+    Scratch& buf = Buffers();
+    buf.Size(live().joints.size());
+    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
+    // Normalised together, as SetLocalRotation would one by one, and written in joint order.
+    buf.local.resize(live().joints.size());
+    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest * buf.pose[j];
+    NormalizeQuats(buf.local.data(), buf.local.size());
+    for (size_t j = 0; j < live().joints.size(); ++j) {
+        SceneObject* o = live().joints[j].resolved;
+        if (!o) continue;
+        Transform& t = o->GetTransform();
+        t.SetNormalizedLocalRotation(buf.local[j]);
+        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
+    }
+}
+
 void Animator::Evaluate(float dt) {
     if (!Ready()) return;
     if (!live().bound) Bind();
@@ -319,26 +335,16 @@ void Animator::Evaluate(float dt) {
     }
     live().posed = layers_;
     live().evaluated = true;
-    Scratch& buf = Buffers();
-    buf.Size(live().joints.size());
-    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
     // The joints are found through their handles only after the world freed
     // something: a crowd's rigs are otherwise walked without the slot table.
     const uint64_t frees = Object().GetWorld().FreeCount();
-    const bool resolved = frees == live().resolvedAt;
-    live().resolvedAt = frees;
-    // Normalised together, as SetLocalRotation would one by one, and written in joint order.
-    buf.local.resize(live().joints.size());
-    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest * buf.pose[j];
-    NormalizeQuats(buf.local.data(), buf.local.size());
-    for (size_t j = 0; j < live().joints.size(); ++j) {
-        if (!resolved) live().joints[j].resolved = live().joints[j].object.Get();
-        SceneObject* o = live().joints[j].resolved;
-        if (!o) continue;
-        Transform& t = o->GetTransform();
-        t.SetNormalizedLocalRotation(buf.local[j]);
-        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
+    if (frees != live().resolvedAt) {
+        live().resolvedAt = frees;
+        live().resolvedCount = 0;
+        for (Joint& j : live().joints) live().resolvedCount += (j.resolved = j.object.Get()) != nullptr;
     }
+    // A character without its body yet has nothing to pose (Rebind poses the body it gets).
+    if (live().resolvedCount > 0) WriteJoints();
     if (events.empty()) return;
     // A receiver may play, swap the controller or destroy things: hold on to
     // what the events name until they have all fired.

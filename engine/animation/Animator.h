@@ -94,6 +94,8 @@ private:
     void Pose(int layerIndex);
     float ClipSeconds(int state, int layerIndex, float time) const;
     void Fire(const PendingEvent& e);
+    // Poses the layers and writes the pose to the joints found.
+    void WriteJoints();
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<bool> params_;
@@ -104,6 +106,7 @@ private:
         bool bound = false;
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);
+        size_t resolvedCount = 0;  // joints found then
         std::vector<std::string> warned;
         Handle<SceneObject> rig;  // where the joints are looked for, when not this object
         // The layers as the last evaluation left them: the pose it wrote, or would have.

@@ -80,5 +80,30 @@ TEST(AnimationClip, SamplingOddTracksAtOnceGivesEachTracksOwnBits) {
     ExpectSampleMatchesTrackByTrack(clip, "compiled");
 }
 
+// A looping clip's time is the library's fmod to the bit however many loops
+// have passed, on the multiples of the length and either side of them too.
+TEST(AnimationClip, ALoopingClipWrapsItsTimeExactlyAsFmod) {
+    for (float length : {0.55f, 0.6f, 1.0f, 1.3f, 2.4f, 3.0f, 0.001f, 3600.0f}) {
+        AnimationClip clip;
+        clip.length = length;
+        std::vector<float> times = {0.0f, -0.0f, length, 1e-30f, 1e30f, 16777216.0f, -1.0f};
+        for (int k : {1, 2, 3, 7, 100, 4095, 65536, 1 << 20, 1 << 29, 1 << 30})
+            for (float f : {0.0f, 0.5f, 0.999999f}) {
+                const float at = (float(k) + f) * length;
+                times.insert(times.end(), {at, std::nextafter(at, 0.0f), std::nextafter(at, 1e38f)});
+            }
+        for (int i = 0; i < 5000; ++i) times.push_back(float(i) * (1.0f / 60.0f) * 7.3f);
+        for (float at : times) {
+            const float want = std::fmod(at, length), got = clip.ClipTime(at);
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << at << " in a clip of " << length << ": " << got;
+        }
+    }
+    AnimationClip once;
+    once.length = 0.5f;
+    once.loop = false;
+    EXPECT_EQ(once.ClipTime(0.25f), 0.25f);
+    EXPECT_EQ(once.ClipTime(7.0f), 0.5f);
+}
+
 }  // namespace
 }  // namespace bb
