@@ -82,20 +82,14 @@ void Impl::TrackJoint(JointProxy& j) {
         actingJoints.erase(j.seq);
 }
 
-// Resolves and refreshes, in registration order, every joint for which that
-// is not a no-op; a crowd of idle rigs is never walked.
+// Resolves and refreshes, in registration order, the joints still missing a
+// body; a resolved joint has both its bodies, and a new one changes nothing
+// for it, so a crowd of rigs, idle or fallen, is never walked.
 void Impl::RefreshJointsForNewBody() {
+    if (pendingJoints.empty()) return;
     std::vector<JointProxy*> todo;
-    todo.reserve(pendingJoints.size() + actingJoints.size());
-    auto p = pendingJoints.begin();
-    auto a = actingJoints.begin();
-    while (p != pendingJoints.end() || a != actingJoints.end()) {
-        const bool takeP = a == actingJoints.end() || (p != pendingJoints.end() && p->first <= a->first);
-        const bool takeA = p == pendingJoints.end() || (a != actingJoints.end() && a->first <= p->first);
-        todo.push_back(takeP ? p->second : a->second);
-        if (takeP) ++p;
-        if (takeA) ++a;
-    }
+    todo.reserve(pendingJoints.size());
+    for (const auto& entry : pendingJoints) todo.push_back(entry.second);
     for (JointProxy* j : todo) {
         ResolveJoint(*j);
         RefreshJoint(*j);

@@ -70,7 +70,7 @@ void Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     world.updateSingleAabb(b.body.get());
 }
 
-Impl::Kind Impl::KindOf(Component& c) {
+Impl::Kind Impl::LearnKind(Component& c) {
     const TypeId t = c.Type();
     if (t >= kinds.size()) kinds.resize(t + 1, Kind::Unknown);
     Kind& k = kinds[t];
@@ -88,7 +88,7 @@ Impl::Kind Impl::KindOf(Component& c) {
 // from the root for every object. Branches that hold no registered collider
 // or body (an animated character's limbs) are passed over.
 void Impl::Push(SceneObject& root) {
-    if (root.SubtreeMarks() == 0 || !visited.insert(&root).second || !root.ActiveInHierarchy()) return;
+    if (root.SubtreeMarks() == 0 || !visited.Insert(&root) || !root.ActiveInHierarchy()) return;
     const Transform& rt = root.GetTransform();
     std::vector<std::pair<SceneObject*, WorldPose>>& stack = pushStack;
     stack.clear();
@@ -123,7 +123,7 @@ void Impl::Push(SceneObject& root) {
             }
         }
         for (SceneObject* ch : o->Children()) {
-            if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.insert(ch).second) continue;
+            if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.Insert(ch)) continue;
             const Transform& t = ch->GetTransform();
             stack.push_back({ch,
                              {at.position + at.rotation * (at.scale * t.LocalPosition()),
@@ -160,11 +160,7 @@ void Impl::ApplyFresh() {
 }
 
 void Impl::SyncMoved() {
-    // A load moves everything once; keep the set from clearing its many buckets every step after.
-    if (visited.bucket_count() > 4096 && visited.bucket_count() > 8 * visited.size())
-        visited = {};
-    else
-        visited.clear();
+    visited.Clear();
     Ctx().world.TakeMoved(moved);
     for (const Handle<SceneObject>& h : moved)
         if (SceneObject* o = h.Get()) Push(*o);

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "engine/physics/detail/ProxyTable.h"
 #include "engine/physics/detail/ShapeCache.h"
 #include "engine/physics/detail/TriggerDispatcher.h"
+#include "engine/physics/detail/VisitedSet.h"
 #include "engine/physics/detail/World2D.h"
 
 namespace bb {
@@ -146,11 +146,16 @@ struct PhysicsWorld::Impl {
         glm::vec3 scale;
     };
     enum class Kind : uint8_t { Unknown, None, Collider, Body, Body2D };
-    std::vector<Kind> kinds;                         // by component type id
-    std::unordered_set<const SceneObject*> visited;  // this step's pushes
+    std::vector<Kind> kinds;             // by component type id
+    physics_detail::VisitedSet visited;  // this step's pushes
     std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
     std::vector<Handle<SceneObject>> moved;
-    Kind KindOf(Component& c);
+    // What a component is to the pushes, known by its type after the first of it.
+    Kind KindOf(Component& c) {
+        const TypeId t = c.Type();
+        return t < kinds.size() && kinds[t] != Kind::Unknown ? kinds[t] : LearnKind(c);
+    }
+    Kind LearnKind(Component& c);
     void Push(SceneObject& o);
     void PushCollider(ColliderProxy& p, const WorldPose& at);
     void WriteBack();
