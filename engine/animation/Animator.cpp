@@ -143,7 +143,7 @@ void Animator::Rebind(SceneObject* rig) {
     if (!Ready()) return;  // bound at the first evaluation, once there is a controller
     const std::vector<Joint> before = live().joints;
     Bind();
-    if (!live().evaluated) return;
+    if (!live().evaluated || live().joints.empty()) return;
     // The joints that are new take the layers of the last evaluation; the others keep their pose.
     std::swap(layers_, live().posed);
     Scratch& buf = Buffers();
@@ -183,7 +183,8 @@ void Animator::Bind() {
         const auto& children = o->Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
     }
-    std::vector<Joint> joints(names.size());
+    // No rig yet (a character far away, whose body comes later): nothing is kept for it.
+    std::vector<Joint> joints(missing == names.size() ? 0 : names.size());
     for (size_t j = 0; j < joints.size(); ++j) {
         SceneObject* o = found[j];
         if (!o) continue;
