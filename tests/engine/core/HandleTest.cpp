@@ -2,6 +2,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/ReferenceMap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 
@@ -64,6 +65,31 @@ TEST(Handles, ManyObjectsFreedInTheMiddleLeaveTheOthersIntactAndTheirSlotsReusab
     EXPECT_EQ(world.ObjectCount(), before + 9000);
     for (size_t i = 0; i < objects.size(); i += 2) EXPECT_TRUE(objects[i].Missing());
     for (size_t i = 1; i < objects.size(); i += 2) EXPECT_EQ(holders[i]->value, int(i));
+}
+
+// Pairs come in any order; a key given twice maps to its last copy; keys that
+// differ only in generation are different keys.
+TEST(Clone, AReferenceMapFindsPairsAddedInAnyOrderAndTheLastPairOfAKeyWins) {
+    ReferenceMap map;
+    map.Add({7, 1}, {70, 1});
+    map.Add({3, 1}, {30, 1});
+    map.Add({7, 2}, {72, 1});
+    map.Add({3, 1}, {31, 1});
+    map.Add({0x80000001u, 0}, {90, 1});
+    struct Case {
+        SlotTable::Key from;
+        uint32_t to;  // 0: left as it is
+    } cases[] = {{{7, 1}, 70}, {{3, 1}, 31}, {{7, 2}, 72}, {{0x80000001u, 0}, 90}, {{5, 1}, 0}, {{7, 3}, 0}};
+    for (const Case& c : cases) {
+        Handle<SceneObject> h(c.from);
+        map.Remap(h);
+        EXPECT_EQ(h.Key().index, c.to ? c.to : c.from.index) << c.from.index << "/" << c.from.generation;
+    }
+    // Adding after a look-up still counts.
+    map.Add({5, 1}, {50, 1});
+    Handle<SceneObject> h(SlotTable::Key{5, 1});
+    map.Remap(h);
+    EXPECT_EQ(h.Key().index, 50u);
 }
 
 TEST(Handles, DestroyingOneComponentLeavesTheObject) {
