@@ -73,7 +73,7 @@ bool UiPainter::Init(std::string& error) {
 
 unsigned UiPainter::Bind(const UiTexture* texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->pixels.size() < size_t(texture->width) * size_t(texture->height) * 4) {
+        texture->Pixels().size() < size_t(texture->width) * size_t(texture->height) * 4) {
         glBindTexture(GL_TEXTURE_2D, white_);
         return white_;
     }
@@ -91,7 +91,7 @@ unsigned UiPainter::Bind(const UiTexture* texture) {
     if (gpu.version != texture->version) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     texture->pixels.data());
+                     texture->Pixels().data());
         gpu.version = texture->version;
     }
     return gpu.id;

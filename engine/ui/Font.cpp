@@ -1,5 +1,8 @@
 #include "engine/ui/Font.h"
 
+// The library's packer is built with its rectangle packer, so its rectangles
+// have that packer's layout.
+#include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
 #include <array>
@@ -39,7 +42,7 @@ uint64_t GlyphBoxArea(const stbtt_fontinfo& info, float scale, int first, int co
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    std::shared_ptr<std::vector<unsigned char>> data;  // shared with the atlases still to draw
     stbtt_fontinfo info{};
 };
 
@@ -60,9 +63,10 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
     font->impl_ = std::make_unique<Impl>();
-    font->impl_->data.assign(std::istreambuf_iterator<char>(in), {});
-    const unsigned char* d = font->impl_->data.data();
-    const int offset = font->impl_->data.size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
+    font->impl_->data = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
+                                                                     std::istreambuf_iterator<char>());
+    const unsigned char* d = font->impl_->data->data();
+    const int offset = font->impl_->data->size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d, offset)) {
         EngineLog().Error("ui: " + path + " is not a TrueType font");
         return nullptr;
@@ -75,6 +79,42 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
+namespace {
+// An atlas packed but not drawn yet: what drawing it takes.
+struct AtlasPlan {
+    std::shared_ptr<const std::vector<unsigned char>> data;
+    int side = 0;
+    std::vector<stbtt_pack_range> ranges;
+    std::vector<stbrp_rect> rects;
+};
+
+stbtt_fontinfo InfoOf(const std::vector<unsigned char>& data) {
+    stbtt_fontinfo info{};
+    stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0));
+    return info;
+}
+
+// Rasterises the packed glyphs into white with their coverage as alpha.
+void DrawAtlas(const AtlasPlan& plan, std::vector<uint8_t>& rgba) {
+    const size_t side = size_t(plan.side);
+    std::vector<unsigned char> alpha(side * side);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, alpha.data(), plan.side, plan.side, 0, 1, nullptr)) return;
+    const stbtt_fontinfo info = InfoOf(*plan.data);
+    std::vector<stbtt_pack_range> ranges = plan.ranges;
+    std::vector<std::vector<stbtt_packedchar>> chars;
+    for (stbtt_pack_range& r : ranges) r.chardata_for_range = chars.emplace_back(size_t(r.num_chars)).data();
+    std::vector<stbrp_rect> rects = plan.rects;  // drawing moves them in by the padding
+    stbtt_PackFontRangesRenderIntoRects(&pc, &info, ranges.data(), int(ranges.size()), rects.data());
+    stbtt_PackEnd(&pc);
+    rgba.resize(alpha.size() * 4);
+    for (size_t i = 0; i < alpha.size(); ++i) {
+        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
+        rgba[i * 4 + 3] = alpha[i];
+    }
+}
+}  // namespace
+
 const Font::Face& Font::FaceFor(float pixelSize) {
     const int size = BucketFor(pixelSize);
     auto& slot = faces_[size];
@@ -82,51 +122,75 @@ const Font::Face& Font::FaceFor(float pixelSize) {
     slot = std::make_unique<Face>();
     Face& face = *slot;
     face.pixelSize = float(size);
-    const float scale = stbtt_ScaleForPixelHeight(&impl_->info, float(size));
+    const stbtt_fontinfo& info = impl_->info;
+    const float scale = stbtt_ScaleForPixelHeight(&info, float(size));
     int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &gap);
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     face.ascent = ascent * scale;
     face.descent = descent * scale;
     face.lineGap = gap * scale;
 
-    std::vector<stbtt_packedchar> a(kCountA), b(kCountB);
-    std::vector<unsigned char> alpha;
-    // A square smaller than the glyphs' own boxes put together can never hold
-    // them, so packing starts at the first side that might: every failed try
-    // rasterises most of the glyphs, and the atlas that fits is the same one.
+    // The glyphs are packed now, since laying out text needs where each one
+    // sits in the atlas; the atlas is drawn only when something draws text
+    // (a headless run never does). Packing starts at the first square side
+    // the glyphs' own boxes could fill, doubling until all of them fit.
+    AtlasPlan plan;
+    plan.data = impl_->data;
+    plan.ranges.resize(2);
+    plan.ranges[0] = {float(size), kFirstA, nullptr, kCountA, nullptr, 0, 0};
+    plan.ranges[1] = {float(size), kFirstB, nullptr, kCountB, nullptr, 0, 0};
+    plan.rects.resize(size_t(kCountA + kCountB));
     const uint64_t glyphArea =
-        GlyphBoxArea(impl_->info, scale, kFirstA, kCountA) + GlyphBoxArea(impl_->info, scale, kFirstB, kCountB);
+        GlyphBoxArea(info, scale, kFirstA, kCountA) + GlyphBoxArea(info, scale, kFirstB, kCountB);
     int side = 128;
     while (side < 4096 && uint64_t(side) * uint64_t(side) < glyphArea) side *= 2;
     for (;; side *= 2) {
-        alpha.assign(size_t(side) * size_t(side), 0);
         stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), side, side, 0, 1, nullptr)) break;
-        stbtt_pack_range ranges[2] = {};
-        ranges[0] = {float(size), kFirstA, nullptr, kCountA, a.data(), 0, 0};
-        ranges[1] = {float(size), kFirstB, nullptr, kCountB, b.data(), 0, 0};
-        const bool ok = stbtt_PackFontRanges(&pc, impl_->data.data(), 0, ranges, 2) != 0;
+        if (!stbtt_PackBegin(&pc, nullptr, side, side, 0, 1, nullptr)) break;
+        const int n = stbtt_PackFontRangesGatherRects(&pc, &info, plan.ranges.data(), 2, plan.rects.data());
+        stbtt_PackFontRangesPackRects(&pc, plan.rects.data(), n);
         stbtt_PackEnd(&pc);
-        if (ok || side >= 4096) break;
+        bool all = true;
+        for (const stbrp_rect& r : plan.rects) all = all && r.was_packed;
+        if (all || side >= 4096) break;
     }
+    plan.side = side;
+
+    // Each glyph's box, advance and place in the atlas, as drawing it will
+    // leave them: its bitmap box at this scale, inside its packed rectangle
+    // less the padding on the left and top. A second glyph the font lacks
+    // has no rectangle of its own and shares the first one's.
+    const int padding = 1;
+    size_t k = 0;
+    int missing = -1;
+    for (const stbtt_pack_range& range : plan.ranges)
+        for (int j = 0; j < range.num_chars; ++j, ++k) {
+            const stbrp_rect& r = plan.rects[k];
+            const uint32_t codepoint = uint32_t(range.first_unicode_codepoint_in_range + j);
+            if (!r.was_packed) continue;
+            if (r.w == 0 || r.h == 0) {
+                if (missing >= 0)
+                    face.glyphs[codepoint] = face.glyphs[uint32_t(range.first_unicode_codepoint_in_range + missing)];
+                continue;
+            }
+            const int glyph = stbtt_FindGlyphIndex(&info, int(codepoint));
+            int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
+            stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+            const int ax = r.x + padding, ay = r.y + padding, w = r.w - padding, h = r.h - padding;
+            const float inv = 1.0f / float(side);
+            face.glyphs[codepoint] = {{float(x0), float(y0)},
+                                      {float(x0 + w), float(y0 + h)},
+                                      {float(ax) * inv, float(ay) * inv},
+                                      {float(ax + w) * inv, float(ay + h) * inv},
+                                      scale * float(advance)};
+            if (glyph == 0) missing = j;
+        }
+
     auto atlas = std::make_shared<UiTexture>();
     atlas->width = atlas->height = side;
-    atlas->pixels.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        atlas->pixels[i * 4 + 0] = atlas->pixels[i * 4 + 1] = atlas->pixels[i * 4 + 2] = 255;
-        atlas->pixels[i * 4 + 3] = alpha[i];
-    }
+    atlas->draw = [plan = std::move(plan)](std::vector<uint8_t>& rgba) { DrawAtlas(plan, rgba); };
     face.atlas = atlas;
-    auto add = [&](std::vector<stbtt_packedchar>& chars, int first) {
-        for (int i = 0; i < int(chars.size()); ++i) {
-            float x = 0, y = 0;
-            stbtt_aligned_quad q;
-            stbtt_GetPackedQuad(chars.data(), side, side, i, &x, &y, &q, 0);
-            face.glyphs[uint32_t(first + i)] = {{q.x0, q.y0}, {q.x1, q.y1}, {q.s0, q.t0}, {q.s1, q.t1}, x};
-        }
-    };
-    add(a, kFirstA);
-    add(b, kFirstB);
     return face;
 }
 

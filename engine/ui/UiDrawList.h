@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,8 +19,21 @@ struct UiTexture {
     uint32_t version = 1;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+    // width * height * 4 bytes; read them through Pixels(), which draws them first if they are drawn on use.
+    mutable std::vector<uint8_t> pixels;
+    // Draws the pixels of an image made only when something shows it (a
+    // font's atlas: a headless run lays text out but never draws it); run
+    // once, by the first call of Pixels(). Null for images filled up front.
+    mutable std::function<void(std::vector<uint8_t>&)> draw;
 
+    const std::vector<uint8_t>& Pixels() const {
+        if (draw) {
+            auto run = std::move(draw);
+            draw = nullptr;
+            run(pixels);
+        }
+        return pixels;
+    }
     // A fresh id, never 0 and never reused within the process.
     static uint32_t NextId();
     // Call after changing pixels (or the size) in place.
