@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -63,8 +62,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
     font->impl_ = std::make_unique<Impl>();
-    font->impl_->data = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(in),
-                                                                     std::istreambuf_iterator<char>());
+    // Read in blocks: a font is some hundreds of kilobytes, too many to take a character at a time.
+    font->impl_->data = std::make_shared<std::vector<unsigned char>>();
+    std::vector<char> block(size_t(1) << 16);
+    while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
+        font->impl_->data->insert(font->impl_->data->end(), block.data(), block.data() + in.gcount());
     const unsigned char* d = font->impl_->data->data();
     const int offset = font->impl_->data->size() > 12 ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&font->impl_->info, d, offset)) {
