@@ -110,6 +110,7 @@ PhysicsStats PhysicsWorld::Stats() const {
     s.bodies = w.bodies.Size();
     w.joints.ForEach([&s](const Impl::JointProxy& j) { s.joints += j.constraint ? 1 : 0; });
     s.bodies2D = w.world2D.Size();
+    s.shapes = w.shapes.Live();
     s.overlaps = w.overlaps.size();
     s.fixedSteps = w.steps;
     return s;

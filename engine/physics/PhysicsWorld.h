@@ -34,6 +34,7 @@ struct PhysicsStats {
     size_t bodies = 0;
     size_t joints = 0;  // constraints acting now
     size_t bodies2D = 0;
+    size_t shapes = 0;        // collider shapes alive: colliders of one size at one scale share one
     size_t overlaps = 0;      // trigger pairs inside each other now
     uint64_t fixedSteps = 0;  // since the world was made
 };

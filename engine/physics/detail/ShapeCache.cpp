@@ -70,6 +70,12 @@ std::unique_ptr<btCollisionShape> ShapeCache::Make(const Key& k) {
     return nullptr;
 }
 
+size_t ShapeCache::Live() const {
+    size_t n = 0;
+    for (const auto& entry : shapes_) n += entry.second.expired() ? 0 : 1;
+    return n;
+}
+
 // Sizes nobody holds any more go once the table has doubled since the last sweep.
 void ShapeCache::Sweep() {
     std::erase_if(shapes_, [](const auto& entry) { return entry.second.expired(); });

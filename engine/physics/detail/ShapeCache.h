@@ -18,8 +18,8 @@ class ShapeCache {
 public:
     // The shape of these dimensions at this world (lossy) scale.
     std::shared_ptr<btCollisionShape> Get(const ColliderShape& shape, const glm::vec3& scale);
-    // Sizes with a live shape, and others not swept yet.
-    size_t Entries() const { return shapes_.size(); }
+    // Shapes some collider holds.
+    size_t Live() const;
 
 private:
     // The dimensions the shape is built with, after the scale.

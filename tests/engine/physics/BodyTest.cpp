@@ -248,5 +248,27 @@ TEST_F(Bodies, Body2DTakesForcesAndImpulsesAndFalls) {
     EXPECT_NEAR(falling.GetTransform().Position().y, -9.81f * dt * dt, 1e-5f);
 }
 
+// A collider enabled in a batch waits for the body on its object to take it
+// as its shape; if that body never comes (a hook destroys it first), the
+// collider still joins the world on its own before the next step.
+TEST_F(Bodies, ColliderWhoseBodyIsDestroyedInItsBatchStillMeetsTriggers) {
+    SceneObject& gate = Object("gate", {0, 0, 0});
+    Box(gate, {2, 2, 2}, true);
+    struct DestroysTheBody : Component {
+        void OnEnable() override { Object().GetWorld().Destroy(*Object().GetComponent<RigidBody>()); }
+    };
+    World& world = Objects();
+    world.BeginBuild();
+    SceneObject& box = world.CreateObject("box");
+    box.AddComponent<test::TriggerLog>(&events);
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<DestroysTheBody>();
+    box.AddComponent<RigidBody>().SetKinematic(true);
+    world.EndBuild({&box});
+    Frame();
+    EXPECT_EQ(box.GetComponent<RigidBody>(), nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{Line(1, "gate", "enter", "box"), Line(1, "box", "enter", "gate")}));
+}
+
 }  // namespace
 }  // namespace bb

@@ -107,5 +107,27 @@ TEST_F(Joints, JointActsOnceItsLastBodyJoins) {
     }
 }
 
+// A kinematic trigger body that a physics-driven body hangs from is a rigid
+// body like any other: moving it carries the hanging body along.
+TEST_F(Joints, BodyHangingFromAKinematicTriggerBodyFollowsIt) {
+    SceneObject& anchor = Objects().CreateObject("anchor");
+    anchor.GetTransform().SetPosition({0, 5, 0});
+    anchor.AddComponent<SphereCollider>().SetTrigger(true);
+    anchor.AddComponent<RigidBody>().SetKinematic(true);
+    SceneObject& bob = Objects().CreateObject("bob");
+    bob.GetTransform().SetPosition({1, 5, 0});
+    bob.AddComponent<BoxCollider>().SetSize({0.2f, 0.2f, 0.2f});
+    bob.AddComponent<RigidBody>();
+    auto& j = bob.AddComponent<BodyJoint>();
+    j.connectedBody = anchor.GetComponent<RigidBody>();
+    for (int i = 1; i <= 60; ++i) {
+        anchor.GetTransform().SetPosition({0, 5.0f + 0.05f * i, 0});
+        Frame();
+    }
+    EXPECT_TRUE(j.Acting());
+    EXPECT_NEAR(glm::distance(bob.GetTransform().Position(), anchor.GetTransform().Position()), 1.0f, 0.05f);
+    EXPECT_GT(bob.GetTransform().Position().y, 7.0f) << "lifted with the anchor, not fallen";
+}
+
 }  // namespace
 }  // namespace bb

@@ -201,5 +201,34 @@ TEST_F(Ragdolls, MissingJointIsReportedAndNothingIsAdded) {
     EXPECT_EQ(Physics().Stats().bodies, 0u);
 }
 
+// A fallen rig falls the same whatever else joins the world meanwhile: bodies
+// registering elsewhere (a crowd getting bodies near the player) leave its
+// acting joints as they are.
+TEST_F(Ragdolls, FallIsTheSameWhateverElseJoinsTheWorld) {
+    std::vector<glm::vec3> fallen[2];
+    for (int others = 0; others < 2; ++others) {
+        Fresh();
+        SceneObject& ground = Object("ground", {0, -0.5f, 0});
+        Box(ground, {40, 1, 40}, false);
+        SceneObject& character = BuildSkeleton(Objects(), {0, 0, 0});
+        auto& rig = character.AddComponent<Ragdoll>();
+        ASSERT_TRUE(rig.Build(TorsoAndArm()));
+        Frame();
+        rig.SetLimp(true);
+        rig.Bodies()[1]->AddImpulse({0, 0, -8});
+        for (int i = 0; i < 90; ++i) {
+            if (others && i % 5 == 0) {
+                SceneObject& o = Objects().CreateObject("other", nullptr);
+                o.GetTransform().SetPosition({30.0f + i, 0, 30});
+                o.AddComponent<BoxCollider>();
+                o.AddComponent<RigidBody>().SetKinematic(true);
+            }
+            Frame();
+        }
+        for (const Handle<RigidBody>& h : rig.Bodies()) fallen[others].push_back(h->Object().GetTransform().Position());
+    }
+    EXPECT_EQ(fallen[0], fallen[1]);
+}
+
 }  // namespace
 }  // namespace bb

@@ -253,5 +253,77 @@ TEST_F(Triggers, ScaledKinematicBodyReachesNeighbours) {
     EXPECT_EQ(events.size(), 4u);
 }
 
+// A kinematic trigger body (a crowd character's root) follows its transform,
+// falls once physics-driven, reporting all along, follows again once
+// kinematic, and carries on as a plain collider when its body goes.
+TEST_F(Triggers, KinematicTriggerBodyFallsWhenDrivenAndFollowsAgainWhenKinematic) {
+    SceneObject& gate = Object("gate", {0, 0, 0});
+    Box(gate, {4, 1, 4}, true);
+    SceneObject& npc = Object("npc", {-5, 3, 0});
+    Sphere(npc, 0.5f, true);
+    auto& rb = npc.AddComponent<RigidBody>();
+    rb.SetKinematic(true);
+    Frame();
+    npc.GetTransform().SetPosition({0, 3, 0});
+    Frame(30);
+    EXPECT_TRUE(events.empty()) << "a kinematic body stays where its transform puts it";
+    EXPECT_EQ(npc.GetTransform().Position().y, 3.0f);
+
+    rb.SetKinematic(false);
+    const uint64_t start = FrameNo();
+    Frame(40);
+    const uint64_t enter = start + PredictFrame(3.0f, 0.5f, 0.5f, true);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], Line(enter, "gate", "enter", "npc"));
+    EXPECT_LT(rb.Velocity().y, -1.0f);
+
+    rb.SetKinematic(true);
+    npc.GetTransform().SetPosition({0, 0, 0});
+    Frame();
+    events.clear();
+    npc.GetTransform().SetPosition({5, 0, 0});
+    Frame();
+    npc.GetTransform().SetPosition({0, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (Lines{Line(FrameNo() - 1, "gate", "exit", "npc"), Line(FrameNo() - 1, "npc", "exit", "gate"),
+                             Line(FrameNo(), "gate", "enter", "npc"), Line(FrameNo(), "npc", "enter", "gate")}));
+    EXPECT_EQ(rb.Velocity(), glm::vec3(0.0f));
+
+    events.clear();
+    Objects().Destroy(rb);
+    Frame();
+    EXPECT_TRUE(events.empty()) << "the collider stays inside, silently";
+    npc.GetTransform().SetPosition({5, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (Lines{Line(FrameNo(), "gate", "exit", "npc"), Line(FrameNo(), "npc", "exit", "gate")}));
+}
+
+// Colliders of one size at one scale share a shape; one that grows gets its
+// own and alone reaches farther.
+TEST_F(Triggers, CollidersOfOneSizeShareAShapeAndAGrownOneHasItsOwn) {
+    std::vector<SceneObject*> crowd;
+    const char* const names[] = {"c0", "c1", "c2", "c3"};
+    for (int i = 0; i < 4; ++i) {
+        crowd.push_back(&Object(names[i], {3.0f * i, 0, 0}));
+        Sphere(*crowd.back(), 0.5f, true);
+        crowd.back()->AddComponent<RigidBody>().SetKinematic(true);
+    }
+    SceneObject& post = Object("post", {0, 0, 1.8f});
+    Box(post, {1, 1, 1}, false);
+    Frame();
+    EXPECT_EQ(Physics().Stats().shapes, 2u) << "one sphere and one box";
+    crowd[0]->GetTransform().SetLocalScale(glm::vec3(3.0f));
+    Frame();
+    EXPECT_EQ(Physics().Stats().shapes, 3u);
+    EXPECT_EQ(events, (Lines{Line(2, "c0", "enter", "post"), Line(2, "post", "enter", "c0")}));
+    Objects().Destroy(*crowd[0]);
+    Frame();
+    EXPECT_EQ(Physics().Stats().shapes, 2u);
+    crowd[1]->GetTransform().SetPosition({0, 0, 1.2f});
+    Frame();
+    EXPECT_EQ(events.size(), 4u) << "the others kept their own size";
+    EXPECT_EQ(events.back(), Line(FrameNo(), "post", "enter", "c1"));
+}
+
 }  // namespace
 }  // namespace bb
