@@ -99,7 +99,7 @@ void CharacterBody::Wire(SceneObject* body) {
     Animator* anim = deferBody ? o.GetComponent<Animator>() : body ? body->GetComponent<Animator>() : nullptr;
     if (auto* npc = o.GetComponent<BumpableNPC>()) {
         if (npc->npcAnimator.Missing()) npc->npcAnimator = anim;
-        if (deferBody) npc->BodyChanged();
+        if (deferBody) npc->BodyChanged(body);
     }
     if (!body) return;
     if (auto* pa = o.GetComponent<PlayerAnimator>(); pa && pa->playerAnimator.Missing()) pa->playerAnimator = anim;

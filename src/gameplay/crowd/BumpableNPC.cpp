@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/scene/Blueprint.h"
 #include "src/game/GameSettings.h"
 #include "src/game/SettingsSource.h"
 #include "src/game/Tags.h"
@@ -33,6 +34,8 @@ const bool registered = TypeBuilder<BumpableNPC>("BumpableNPC")
                             .Field("npcMesh", &BumpableNPC::npcMesh)
                             .Field("dangerObject", &BumpableNPC::dangerObject)
                             .Field("inviteObject", &BumpableNPC::inviteObject)
+                            .Field("dangerTemplate", &BumpableNPC::dangerTemplate, FieldHint::Template)
+                            .Field("inviteTemplate", &BumpableNPC::inviteTemplate, FieldHint::Template)
                             .Field("npcAnimator", &BumpableNPC::npcAnimator)
                             .Field("overrideMinRange", &BumpableNPC::overrideMinRange)
                             .Field("overrideXRange", &BumpableNPC::overrideXRange)
@@ -53,8 +56,7 @@ void BumpableNPC::Init() {
     AssignLocalVariables();
     currentMode_ = lastMode = Mode::Happy;
     gameSettings = SettingsSource::Load();
-    if (SceneObject* d = dangerObject.Get()) d->SetActive(false);
-    if (SceneObject* i = inviteObject.Get()) i->SetActive(true);  // a new character starts Happy
+    ShowMarkers(false, true);  // a new character starts Happy
     FindRagdoll();
     SwitchRagdoll(false, 0, 1);
     currentSize = startSizeAddition + 1;
@@ -78,7 +80,27 @@ void BumpableNPC::FindRagdoll() {
                           std::to_string(ragdollsRb.size()) + "); it cannot be knocked properly");
 }
 
-void BumpableNPC::BodyChanged() {
+void BumpableNPC::ShowMarkers(bool danger, bool invite) {
+    dangerShown_ = danger;
+    inviteShown_ = invite;
+    if (SceneObject* d = dangerObject.Get()) d->SetActive(danger);
+    if (SceneObject* i = inviteObject.Get()) i->SetActive(invite);
+}
+
+void BumpableNPC::BodyChanged(SceneObject* body) {
+    // Markers made from templates come and go with the body, and show what the character shows now.
+    const auto make = [this, body](Handle<SceneObject>& marker, const std::string& path) {
+        if (path.empty()) return;
+        if (SceneObject* m = marker.Get()) {
+            if (!madeMarkers_) return;                                    // authored in the template: kept as it is
+            if (body && m->IsChildOf(*body) && !m->Destroying()) return;  // made for this body (a copy's)
+        }
+        marker = body ? &InstantiateTemplate(path, body) : nullptr;
+    };
+    make(dangerObject, dangerTemplate);
+    make(inviteObject, inviteTemplate);
+    madeMarkers_ = body && (!dangerTemplate.empty() || !inviteTemplate.empty());
+    ShowMarkers(dangerShown_, inviteShown_);
     FindRagdoll();
     // A new body stands animated until a knock lets it fall.
     for (size_t i = 1; i < ragdollsRb.size(); ++i) {
@@ -152,8 +174,7 @@ void BumpableNPC::HandleDangerMarker() {
     if (currentMode_ == lastMode) return;  // nothing is re-applied while the mode holds
     lastMode = currentMode_;
     const bool angry = currentMode_ == Mode::Angry;
-    if (SceneObject* d = dangerObject.Get()) d->SetActive(angry);
-    if (SceneObject* i = inviteObject.Get()) i->SetActive(!angry);
+    ShowMarkers(angry, !angry);
     SetShape(1, angry ? 100.0f : 0.0f);
     if (angry)
         Play(angryIdle);
@@ -229,7 +250,7 @@ void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directi
 void BumpableNPC::RagdollOffScreenAndWait(float instigatorDir) {
     EffectLink::Fire(FX, "PlayerHit");
     hitAlready_ = true;
-    if (SceneObject* i = inviteObject.Get()) i->SetActive(false);
+    ShowMarkers(dangerShown_, false);
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForce : 0, instigatorDir >= 0 ? 1.0f : -1.0f);
     if (!lastPathNPC) offScreenRoutine = StartRoutine(WaitingTime(gameSettings ? gameSettings->NPCRagdollWaitTime : 0));
 }
@@ -276,7 +297,7 @@ void BumpableNPC::ProcessObstacleBump() {
     dead_ = true;
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForceObstacle : 0, 0);
     EffectLink::Fire(FX, "ObstacleHit");
-    if (SceneObject* i = inviteObject.Get()) i->SetActive(false);
+    ShowMarkers(dangerShown_, false);
     // The player scores for what it did or saw: a character it knocked and led
     // into the obstacle, or one that fell close ahead, not one far up the lane.
     const GameMechanicHandler* gm = gameMechanicHandler.Get();

@@ -44,6 +44,12 @@ public:
     // Shown while the character can be knocked (Happy and not yet hit), so
     // that what to bump reads as plainly as what to dodge; optional.
     Handle<SceneObject> inviteObject;
+    // Templates of the danger sign and the invite disc, for a character whose
+    // body is built late: made under its body when the body comes (and gone
+    // with it), while the reference above is unset. A character far from the
+    // player draws nothing, so it needs neither.
+    std::string dangerTemplate;
+    std::string inviteTemplate;
     // Starting Animation
     Handle<Animator> npcAnimator;
     // Overrides
@@ -82,8 +88,9 @@ public:
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);
-    // The character's body was built late or taken away: its ragdoll is found again.
-    void BodyChanged();
+    // The character's body was built late (body) or taken away (null): its
+    // ragdoll is found again, and its markers are made or dropped.
+    void BodyChanged(SceneObject* body);
 
 private:
     void Init();
@@ -100,6 +107,8 @@ private:
     void DrawChaseSpot();
     void Play(const char* state, float normalizedTime = 0);
     void SetShape(int index, float weight);
+    // Shows or hides the danger sign and the invite disc, and remembers it for markers made later.
+    void ShowMarkers(bool danger, bool invite);
 
     float currentSize = 1;
     const GameSettings* gameSettings = nullptr;
@@ -120,6 +129,9 @@ private:
     bool stayValueCounting = false;
     float lastChaseMult = 1;
     FindRef<PointsManager> pointsManager;
+    bool madeMarkers_ = false;  // the markers were made from the templates
+    bool dangerShown_ = false;
+    bool inviteShown_ = true;
     Mode currentMode_ = Mode::Happy;
     Mode lastMode = Mode::Happy;
 };

@@ -130,5 +130,31 @@ TEST_F(Activation, AHeldCharacterKnockedFarAwayFallsWithABody) {
     EXPECT_TRUE(far.HasBody());  // a fallen character keeps it
 }
 
+// The shipped character's danger sign and invite disc are made with its body
+// and show the mood it has at that moment, however it changed while it had none.
+TEST_F(Activation, MarkersComeWithTheBodyAndShowTheMoodOfTheMoment) {
+    CharacterBody& near = CrowdCharacter(10);
+    CharacterBody& far = CrowdCharacter(200);
+    auto* farNpc = far.Object().GetComponent<BumpableNPC>();
+    farNpc->startSizeAddition = 1.0f;  // larger than the player: angry
+    farNpc->OnCreate();
+    Frames(2);
+    auto* nearNpc = near.Object().GetComponent<BumpableNPC>();
+    ASSERT_NE(nearNpc->inviteObject.Get(), nullptr);
+    EXPECT_TRUE(nearNpc->inviteObject->ActiveSelf());
+    EXPECT_FALSE(nearNpc->dangerObject->ActiveSelf());
+    EXPECT_TRUE(nearNpc->dangerObject->IsChildOf(*near.Body()));
+    EXPECT_TRUE(farNpc->dangerObject.Missing());  // no body, no sign
+    EXPECT_EQ(farNpc->currentMode(), BumpableNPC::Mode::Angry);
+    player->GetTransform().SetPosition({0, 0, 160});
+    Frames(1);
+    ASSERT_NE(farNpc->dangerObject.Get(), nullptr);
+    EXPECT_TRUE(farNpc->dangerObject->ActiveSelf());
+    EXPECT_FALSE(farNpc->inviteObject->ActiveSelf());
+    Frames(1);
+    EXPECT_TRUE(nearNpc->dangerObject.Missing());  // gone with the body given back
+    EXPECT_TRUE(nearNpc->inviteObject.Missing());
+}
+
 }  // namespace
 }  // namespace bb::game::testing
