@@ -136,9 +136,15 @@ void World::EndBuild(const std::vector<SceneObject*>& built) {
         pendingBuilt_.insert(pendingBuilt_.end(), built.begin(), built.end());
         return;
     }
-    std::vector<SceneObject*> all = std::move(pendingBuilt_);
-    pendingBuilt_.clear();
-    all.insert(all.end(), built.begin(), built.end());
+    // Nested batches are joined; a single one (a level of tens of thousands of
+    // objects) is walked as it is rather than copied.
+    std::vector<SceneObject*> joined;
+    if (!pendingBuilt_.empty()) {
+        joined = std::move(pendingBuilt_);
+        pendingBuilt_.clear();
+        joined.insert(joined.end(), built.begin(), built.end());
+    }
+    const std::vector<SceneObject*>& all = joined.empty() ? built : joined;
     std::vector<Handle<SceneObject>> handles;
     handles.reserve(all.size());
     for (SceneObject* o : all) handles.emplace_back(o);

@@ -373,6 +373,7 @@ SceneObject& Blueprint::Instantiate(SceneObject* parent) const {
     if (root_ < 0) throw ContentError(file_ + ": a template must have exactly one top-level object");
     World& world = parent ? parent->GetWorld() : EngineWorld();
     std::vector<SceneObject*> built;
+    built.reserve(objects_);
     Built keys;
     world.BeginBuild();
     Build(world, parent, built, keys);

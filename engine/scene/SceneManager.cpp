@@ -155,6 +155,7 @@ Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     const int previous = world.ActiveSceneId();
     world.SetActiveSceneId(scene.id);
     std::vector<SceneObject*> built;
+    built.reserve(bp->ObjectCount());
     Blueprint::Built keys;
     world.BeginBuild();
     bp->Build(world, nullptr, built, keys);
