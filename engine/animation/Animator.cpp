@@ -329,6 +329,10 @@ void Animator::WriteJoints() {
 void Animator::Evaluate(float dt) {
     if (!Ready()) return;
     if (!live().bound) Bind();
+    // A crowd's joints lie all over the heap: ask for their transforms now, so
+    // that the misses overlap the work of the layers instead of following it.
+    for (const Joint& j : live().joints)
+        if (j.resolved) __builtin_prefetch(&j.resolved->GetTransform(), 1);
     std::vector<PendingEvent> events;
     for (int i = 0; i < int(layers_.size()); ++i) {
         Transition(i);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -67,7 +68,7 @@ public:
     std::vector<AnimatorLayer> layers;
     // Every joint some clip keys; tracks refer to these by index.
     std::vector<std::string> joints;
-    std::vector<bool> jointHasOffset;
+    std::vector<uint8_t> jointHasOffset;  // bytes, read for every joint every frame
 
     int FindParameter(std::string_view parameter) const;
 
