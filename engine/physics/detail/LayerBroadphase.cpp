@@ -29,6 +29,11 @@ LayerBroadphase::LayerBroadphase(const PairFilter& layers) : layers_(layers) {}
 
 LayerBroadphase::~LayerBroadphase() = default;
 
+bool LayerBroadphase::IsTrigger(const void* userPtr) {
+    const ColliderProxy* c = userPtr ? ProxyOf(static_cast<const btCollisionObject*>(userPtr)) : nullptr;
+    return c && c->collider->IsTrigger();
+}
+
 int LayerBroadphase::LayerOf(const void* userPtr) const {
     const ColliderProxy* c = userPtr ? ProxyOf(static_cast<const btCollisionObject*>(userPtr)) : nullptr;
     return c ? c->object->Layer() : kNoLayer;
@@ -56,6 +61,7 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
     p->m_uniqueId = nextId_++;
     (void)shapeType;
     p->layer = LayerOf(userPtr);
+    p->loose = IsTrigger(userPtr);
     p->leaf = trees_[size_t(p->layer)].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
     FindPairs(*p);
     return p;
@@ -71,6 +77,7 @@ void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispa
 void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                               btDispatcher*) {
     auto* p = static_cast<Proxy*>(proxy);
+    const btVector3 moved = ((aabbMin + aabbMax) - (p->m_aabbMin + p->m_aabbMax)) * btScalar(0.5);
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -79,6 +86,16 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
         trees_[size_t(p->layer)].remove(p->leaf);
         p->layer = layer;
         p->leaf = trees_[size_t(layer)].insert(volume, p);
+    } else if (p->loose) {
+        // Inside its loose box nothing can meet it that did not already.
+        if (p->leaf->volume.Contain(volume)) return;
+        // Room for a few more steps of the same motion (a teleport gets no more than a little).
+        const btScalar margin = 0.05f, ahead = 4.0f, most = 2.0f;
+        btVector3 grow = moved * ahead;
+        for (int i = 0; i < 3; ++i) grow[i] = btClamped(grow[i], -most, most);
+        volume.Expand(btVector3(margin, margin, margin));
+        volume.SignedExpand(grow);
+        trees_[size_t(layer)].update(p->leaf, volume);
     } else {
         trees_[size_t(layer)].update(p->leaf, volume);
     }

@@ -14,7 +14,12 @@ class PairFilter;
 // own meets, so objects whose layers never meet cost each other nothing: a
 // bunched crowd of chasers, whose layer does not meet itself, does not walk
 // through itself every step. Pairs whose boxes parted are dropped once a step.
-// An object's layer is read when it joins and each time it moves.
+// An object's layer is read when it joins and each time it moves. A trigger
+// that moves gets a loose box, grown ahead along its motion: while its true
+// box stays inside it neither its tree nor its pairs change, so a chasing
+// crowd does not rebuild the tree every step. (Its pairs are a few more, and
+// the narrow phase still decides every enter and exit; solids keep exact
+// boxes, so contacts between bodies come as they always did.)
 class LayerBroadphase : public btBroadphaseInterface {
 public:
     explicit LayerBroadphase(const PairFilter& layers);
@@ -43,8 +48,10 @@ private:
     struct Proxy : btBroadphaseProxy {
         btDbvtNode* leaf = nullptr;
         int layer = kNoLayer;
+        bool loose = false;  // a trigger's: its box in the tree may be larger than its own
     };
     int LayerOf(const void* userPtr) const;
+    static bool IsTrigger(const void* userPtr);
     // Adds the pairs of p with every proxy it overlaps in the trees of the layers it meets.
     void FindPairs(Proxy& p);
 

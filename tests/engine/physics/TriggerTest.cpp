@@ -325,5 +325,42 @@ TEST_F(Triggers, CollidersOfOneSizeShareAShapeAndAGrownOneHasItsOwn) {
     EXPECT_EQ(events.back(), Line(FrameNo(), "post", "enter", "c1"));
 }
 
+// A trigger moving on, turning back and jumping reports in exactly the frames
+// its shape comes inside and leaves, whatever room the broad phase gives it.
+TEST_F(Triggers, MovingTriggerReportsInTheFramesItsShapeCrosses) {
+    struct Case {
+        const char* name;
+        glm::vec3 axis;
+    };
+    const Case cases[] = {{"along x", {1, 0, 0}}, {"along z", {0, 0, 1}}, {"diagonal", {0.6f, 0, 0.8f}}};
+    for (const Case& c : cases) {
+        Fresh();
+        SceneObject& post = Object("post", {0, 0, 0});
+        Sphere(post, 0.5f, false);
+        SceneObject& mover = Object("mover", c.axis * -5.05f);
+        Sphere(mover, 0.5f, true);
+        // Steadily on, back, then a jump through and back again.
+        std::vector<float> path;
+        for (int k = 0; k <= 34; ++k) path.push_back(-5.05f + 0.3f * k);
+        for (int k = 1; k <= 12; ++k) path.push_back(5.15f - 0.45f * k);
+        path.insert(path.end(), {-3.0f, 0.2f, 3.0f, 0.4f, 0.45f, 0.45f, 6.0f});
+        Lines want;
+        bool inside = false;
+        Frame();
+        for (float d : path) {
+            mover.GetTransform().SetPosition(c.axis * d);
+            Frame();
+            const bool now = std::fabs(d) < 1.0f;
+            if (now != inside) {
+                const char* what = now ? "enter" : "exit";
+                want.push_back(Line(FrameNo(), "post", what, "mover"));
+                want.push_back(Line(FrameNo(), "mover", what, "post"));
+            }
+            inside = now;
+        }
+        EXPECT_EQ(events, want) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace bb
