@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,7 +67,7 @@ public:
     void InvokeLater(std::string_view operation, float seconds);
 
     SlotTable::Key SlotKey() const { return key_; }
-    TypeId Type() const { return type_; }
+    TypeId Type() const { return TypeId(type_); }
 
 private:
     friend class SceneObject;
@@ -75,13 +76,18 @@ private:
     template <class T>
     friend ComponentType& EnsureTypeInfo();
 
-    // Packed: every component of a crowd carries these, so a byte saved here is a quarter megabyte at 10,000.
+    // Packed to 40 bytes: a crowd of 10,000 holds over 100,000 components.
     SceneObject* object_ = nullptr;
     SlotTable::Key key_{};
-    uint64_t indexSeq_ = 0;  // when it became live; orders the index
-    TypeId type_ = 0;
+    uint64_t indexSeq_ = 0;              // when it became live; orders the index
     uint32_t indexSlot_ = kNoIndexSlot;  // its place in its type's list of the index
     static constexpr uint32_t kNoIndexSlot = UINT32_MAX;
+    // Type ids are dense and handed out once per C++ type, so 16 bits hold them.
+    void SetType(TypeId type) {
+        assert(type <= UINT16_MAX && "more type ids than a component keeps");
+        type_ = uint16_t(type);
+    }
+    uint16_t type_ = 0;
     bool enabled_ : 1 = true;
     bool created_ : 1 = false;
     bool started_ : 1 = false;

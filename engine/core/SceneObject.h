@@ -134,7 +134,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     EnsureTypeInfo<T>();
-    static_cast<Component&>(ref).type_ = TypeIdOf<T>();
+    static_cast<Component&>(ref).SetType(TypeIdOf<T>());
     AddComponent(std::unique_ptr<Component>(std::move(owned)));
     return ref;
 }

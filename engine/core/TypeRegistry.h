@@ -48,13 +48,13 @@ ComponentType& EnsureTypeInfo() {
         if constexpr (std::is_copy_constructible_v<T>)
             t.copy = [](const Component& c) -> std::unique_ptr<Component> {
                 auto made = std::make_unique<T>(static_cast<const T&>(c));
-                made->type_ = TypeIdOf<T>();
+                made->SetType(TypeIdOf<T>());
                 return made;
             };
         if constexpr (std::is_default_constructible_v<T>)
             t.create = []() -> std::unique_ptr<Component> {
                 auto made = std::make_unique<T>();
-                made->type_ = TypeIdOf<T>();
+                made->SetType(TypeIdOf<T>());
                 return made;
             };
         // An inherited hook has the base's member-pointer type.
