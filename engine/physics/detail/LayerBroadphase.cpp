@@ -97,6 +97,8 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
         volume.SignedExpand(grow);
         trees_[size_t(layer)].update(p->leaf, volume);
     } else {
+        // A body's bounds are refreshed after each step and again as the next begins: the same box twice.
+        if (!NotEqual(p->leaf->volume, volume)) return;
         trees_[size_t(layer)].update(p->leaf, volume);
     }
     FindPairs(*p);
