@@ -268,11 +268,11 @@ private:
         if (comp < 0)
             Fail(nd.label + ", override, component " + name,
                  sub.nodes_[size_t(target)].label + " of template " + sub.file_ + " has no such component");
-        const json fields = ov.contains("fields") ? ov["fields"] : json::object();
+        json fields = ov.contains("fields") ? ov["fields"] : json::object();
         // Checked now on a scratch copy, so that building can never fail halfway.
         std::unique_ptr<Component> scratch = type->copy(*sub.comps_[size_t(comp)].proto);
         ReadInto(type, fields, scratch.get(), refs, nd.label + ", override of " + sub.nodes_[size_t(target)].label);
-        nd.overrides.push_back({comp, fields});
+        nd.overrides.push_back({comp, std::move(fields)});
     }
 
     Blueprint& bp_;

@@ -72,9 +72,17 @@ json JsonReader::ParseFile(const std::string& file) {
                            std::to_string(kMaxFileBytes >> 20) + " MB a content file may hold");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ContentError(file + ": the file is missing or cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file);
+    // Read whole into one buffer of the size stat gave (a generated level is megabytes); a file that
+    // changed size since is read to its end all the same.
+    std::string text(size_t(st.st_size), '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    if (in) {
+        std::stringstream rest;
+        rest << in.rdbuf();
+        text += rest.str();
+    }
+    return Parse(text, file);
 }
 
 void JsonReader::Fail(const std::string& field, const std::string& problem) { throw FieldError(field, problem); }
