@@ -34,9 +34,13 @@ void CrowdActivator::OnCreate() {
 
 void CrowdActivator::OnDestroy() { SceneManager::SceneLoaded().Unsubscribe(this, kListener); }
 
-void CrowdActivator::OnStart() { Gather(); }
+void CrowdActivator::OnStart() {
+    // A scene loaded since this was made has been taken in already.
+    if (!gathered_) Gather();
+}
 
 void CrowdActivator::Gather() {
+    gathered_ = true;
     // Whoever was held before wakes: the crowd is taken in afresh.
     for (Entry& e : crowd_) SetLive(e, true);
     crowd_.clear();

@@ -63,6 +63,7 @@ private:
     size_t bodyLo_ = 0, bodyHi_ = 0;  // deferred bodies are built in crowd_[bodyLo_, bodyHi_)
     size_t held_ = 0;
     bool primed_ = false;
+    bool gathered_ = false;
     float appliedSize_ = -1.0f;  // the player's size the held characters show
     FindRef<GameMechanicHandler> player_;
 };
