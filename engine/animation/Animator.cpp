@@ -22,13 +22,10 @@ struct Scratch {
     std::vector<glm::quat> pose, a, b;
     std::vector<glm::quat> local;  // the joints' new local rotations
     std::vector<glm::vec3> offset, offA, offB;
+    // The blend buffers take their size from the pose when a fade or a weight needs them.
     void Size(size_t n) {
         pose.assign(n, glm::quat(1, 0, 0, 0));
         offset.assign(n, glm::vec3(0.0f));
-        a.resize(n);
-        b.resize(n);
-        offA.resize(n);
-        offB.resize(n);
     }
 };
 Scratch& Buffers() {

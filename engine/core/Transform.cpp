@@ -91,10 +91,6 @@ void Transform::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     Changed();
 }
-void Transform::SetNormalizedLocalRotation(const glm::quat& unit) {
-    localRotation_ = unit;
-    Changed();
-}
 void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     Changed();

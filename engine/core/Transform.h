@@ -23,7 +23,10 @@ public:
     void SetLocalRotation(const glm::quat& q);
     // Stores a rotation that NormalizeQuats (or SetLocalRotation) has already
     // normalised, as it is: for code that normalises many rotations at once.
-    void SetNormalizedLocalRotation(const glm::quat& unit);
+    void SetNormalizedLocalRotation(const glm::quat& unit) {
+        localRotation_ = unit;
+        Changed();
+    }
     void SetLocalScale(const glm::vec3& s);
     // Local rotation as Euler angles in degrees (x, then y, then z; applied z-x-y like most editors).
     glm::vec3 LocalEulerAngles() const;
