@@ -29,6 +29,10 @@ class EventList {
 public:
     EventList() = default;
     explicit EventList(std::vector<EventCall> calls);
+    EventList(const EventList& other);
+    EventList(EventList&& other) noexcept;
+    EventList& operator=(EventList other) noexcept;
+    ~EventList() = default;
 
     // Runs every call in order. A target that is gone (or destroying) is
     // skipped; a target without the component or the operation is logged as
@@ -47,14 +51,28 @@ public:
     void Remap(const ReferenceMap& map);
 
 private:
-    // Moves a call's handles into handles_, leaving the shared part without them.
+    // The handles of the calls: per call its target, followed by its object
+    // argument when it takes one. The first few sit in the list itself (an
+    // effect entry calls one or two objects), the rest in an array of their own.
+    static constexpr uint32_t kInlineHandles = 2;
+    Handle<SceneObject>& HandleAt(size_t i) { return i < kInlineHandles ? inline_[i] : more_[i - kInlineHandles]; }
+    const Handle<SceneObject>& HandleAt(size_t i) const {
+        return i < kInlineHandles ? inline_[i] : more_[i - kInlineHandles];
+    }
+    // Room for exactly count handles in all (never fewer than held), keeping those there.
+    void Resize(uint32_t count);
+    // Moves a call's handles into this list's (room made first), leaving the shared part without them.
     void TakeHandles(EventCall& call);
+    static uint32_t HandlesOf(const EventCall& call) {
+        return std::holds_alternative<Handle<SceneObject>>(call.arg) ? 2 : 1;
+    }
 
     // The calls with their targets and object arguments cleared; never changed
     // once shared (Add copies it first).
     std::shared_ptr<const std::vector<EventCall>> calls_;
-    // Per call its target, followed by its object argument when it takes one.
-    std::vector<Handle<SceneObject>> handles_;
+    Handle<SceneObject> inline_[kInlineHandles];
+    std::unique_ptr<Handle<SceneObject>[]> more_;
+    uint32_t handles_ = 0;  // more_ holds the ones past the first few, exactly
     bool present_ = false;
 };
 

@@ -107,5 +107,38 @@ TEST(EventListRun, CallsAddedWhileTheListRunsRunInTheSamePass) {
     EXPECT_EQ(g.grown, 3);
 }
 
+// A call that empties its list and fills it again: the pass goes on with the
+// new list from the next place, each call with its own target and argument.
+class Refiller : public Component {
+public:
+    EventList* list = nullptr;
+    Handle<SceneObject> next, spot;
+    void Refill(Handle<SceneObject> who) {
+        next = who;
+        list->Clear();
+        list->Add({next, "Probe", "Ping", {}});
+        list->Add({next, "Probe", "Point", spot});
+        list->Add({next, "Probe", "Say", std::string("x")});
+    }
+};
+const bool registeredRefiller = TypeBuilder<Refiller>("Refiller").Op("Refill", &Refiller::Refill).Done();
+
+TEST(EventListRun, ACallThatRefillsItsListGoesOnWithTheNewCallsAndTheirOwnTargets) {
+    World& world = EngineWorld();
+    SceneObject& a = world.CreateObject("A");
+    SceneObject& b = world.CreateObject("B");
+    SceneObject& spot = world.CreateObject("Spot");
+    Refiller& r = a.AddComponent<Refiller>();
+    Probe& pb = b.AddComponent<Probe>();
+    // The first call takes two handles (its target and its argument), the refilled first one takes one.
+    EventList list({Call(a, "Refill", Handle<SceneObject>(&b), "Refiller")});
+    r.list = &list;
+    r.spot = &spot;
+    list.Invoke();
+    EXPECT_EQ(pb.pings, 0);  // the new first call sits where the pass has been
+    EXPECT_EQ(pb.other.Get(), &spot);
+    EXPECT_EQ(pb.text, "x");
+}
+
 }  // namespace
 }  // namespace bb::test
