@@ -60,6 +60,11 @@ void CharacterBody::OnStart() {
     if (deferBody && !HasBody() && !EngineWorld().FindSingle<CrowdActivator>()) Body();
 }
 
+void CharacterBody::OnEditFrame() {
+    // A level being laid out shows its whole crowd.
+    if (deferBody && !HasBody()) Body();
+}
+
 SceneObject* CharacterBody::Body() {
     if (SceneObject* b = body_.Get()) return b;
     if (!deferBody || Object().Destroying()) return nullptr;

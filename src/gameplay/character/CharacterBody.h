@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/scene/EditTimeStep.h"
 
 namespace bb::game {
 
@@ -23,8 +24,9 @@ namespace bb::game {
 // weights then sit on the character's own object, so that its animation runs
 // and its mood shows in the weights without a body; a body built late takes
 // the pose of the animator's last evaluation at once. Without a crowd
-// activator in the world, a deferred body is built when the character starts.
-class CharacterBody : public Component {
+// activator in the world, a deferred body is built when the character starts,
+// and in the edit mode, where nothing starts, at the first refresh.
+class CharacterBody : public Component, public EditTimeStep {
 public:
     glm::vec4 shirt{0.20f, 0.50f, 0.90f, 1.0f};
     glm::vec4 pants{0.18f, 0.20f, 0.30f, 1.0f};
@@ -35,6 +37,7 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
+    void OnEditFrame() override;
 
     // The built person; a deferred one is built now. Null only when it cannot be built.
     SceneObject* Body();

@@ -83,23 +83,31 @@ void BumpableNPC::FindRagdoll() {
 void BumpableNPC::ShowMarkers(bool danger, bool invite) {
     dangerShown_ = danger;
     inviteShown_ = invite;
-    if (SceneObject* d = dangerObject.Get()) d->SetActive(danger);
-    if (SceneObject* i = inviteObject.Get()) i->SetActive(invite);
+    if (SceneObject* d = dangerMarker()) d->SetActive(danger);
+    if (SceneObject* i = inviteMarker()) i->SetActive(invite);
+}
+
+SceneObject* BumpableNPC::dangerMarker() const {
+    SceneObject* authored = dangerObject.Get();
+    return authored ? authored : madeDanger_.value.Get();
+}
+
+SceneObject* BumpableNPC::inviteMarker() const {
+    SceneObject* authored = inviteObject.Get();
+    return authored ? authored : madeInvite_.value.Get();
 }
 
 void BumpableNPC::BodyChanged(SceneObject* body) {
-    // Markers made from templates come and go with the body, and show what the character shows now.
-    const auto make = [this, body](Handle<SceneObject>& marker, const std::string& path) {
-        if (path.empty()) return;
-        if (SceneObject* m = marker.Get()) {
-            if (!madeMarkers_) return;                                    // authored in the template: kept as it is
-            if (body && m->IsChildOf(*body) && !m->Destroying()) return;  // made for this body (a copy's)
-        }
-        marker = body ? &InstantiateTemplate(path, body) : nullptr;
+    // Markers made from the templates (where none is authored) come and go
+    // with the body, and show what the character shows now. They are kept
+    // apart from the authored references, which stay as the file has them.
+    const auto make = [body](Handle<SceneObject>& made, const Handle<SceneObject>& authored, const std::string& path) {
+        if (path.empty() || !authored.Missing()) return;
+        if (SceneObject* m = made.Get(); m && body && m->IsChildOf(*body) && !m->Destroying()) return;
+        made = body ? Handle<SceneObject>(&InstantiateTemplate(path, body)) : Handle<SceneObject>();
     };
-    make(dangerObject, dangerTemplate);
-    make(inviteObject, inviteTemplate);
-    madeMarkers_ = body && (!dangerTemplate.empty() || !inviteTemplate.empty());
+    make(madeDanger_.value, dangerObject, dangerTemplate);
+    make(madeInvite_.value, inviteObject, inviteTemplate);
     ShowMarkers(dangerShown_, inviteShown_);
     FindRagdoll();
     // A new body stands animated until a knock lets it fall.

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Routine.h"
 
 namespace bb {
@@ -88,6 +89,10 @@ public:
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);
+    // The danger sign and the invite disc it has now: the authored ones, or
+    // those made with its body; null while it has neither.
+    SceneObject* dangerMarker() const;
+    SceneObject* inviteMarker() const;
     // The character's body was built late (body) or taken away (null): its
     // ragdoll is found again, and its markers are made or dropped.
     void BodyChanged(SceneObject* body);
@@ -129,7 +134,8 @@ private:
     bool stayValueCounting = false;
     float lastChaseMult = 1;
     FindRef<PointsManager> pointsManager;
-    bool madeMarkers_ = false;  // the markers were made from the templates
+    // The markers made from the templates with the body (a copy makes its own).
+    NotCopied<Handle<SceneObject>> madeDanger_, madeInvite_;
     bool dangerShown_ = false;
     bool inviteShown_ = true;
     Mode currentMode_ = Mode::Happy;

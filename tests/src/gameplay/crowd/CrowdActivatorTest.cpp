@@ -140,20 +140,21 @@ TEST_F(Activation, MarkersComeWithTheBodyAndShowTheMoodOfTheMoment) {
     farNpc->OnCreate();
     Frames(2);
     auto* nearNpc = near.Object().GetComponent<BumpableNPC>();
-    ASSERT_NE(nearNpc->inviteObject.Get(), nullptr);
-    EXPECT_TRUE(nearNpc->inviteObject->ActiveSelf());
-    EXPECT_FALSE(nearNpc->dangerObject->ActiveSelf());
-    EXPECT_TRUE(nearNpc->dangerObject->IsChildOf(*near.Body()));
-    EXPECT_TRUE(farNpc->dangerObject.Missing());  // no body, no sign
+    ASSERT_NE(nearNpc->inviteMarker(), nullptr);
+    EXPECT_TRUE(nearNpc->inviteMarker()->ActiveSelf());
+    EXPECT_FALSE(nearNpc->dangerMarker()->ActiveSelf());
+    EXPECT_TRUE(nearNpc->dangerMarker()->IsChildOf(*near.Body()));
+    EXPECT_TRUE(nearNpc->dangerObject.Missing());  // the authored reference stays as the file has it
+    EXPECT_EQ(farNpc->dangerMarker(), nullptr);    // no body, no sign
     EXPECT_EQ(farNpc->currentMode(), BumpableNPC::Mode::Angry);
     player->GetTransform().SetPosition({0, 0, 160});
     Frames(1);
-    ASSERT_NE(farNpc->dangerObject.Get(), nullptr);
-    EXPECT_TRUE(farNpc->dangerObject->ActiveSelf());
-    EXPECT_FALSE(farNpc->inviteObject->ActiveSelf());
+    ASSERT_NE(farNpc->dangerMarker(), nullptr);
+    EXPECT_TRUE(farNpc->dangerMarker()->ActiveSelf());
+    EXPECT_FALSE(farNpc->inviteMarker()->ActiveSelf());
     Frames(1);
-    EXPECT_TRUE(nearNpc->dangerObject.Missing());  // gone with the body given back
-    EXPECT_TRUE(nearNpc->inviteObject.Missing());
+    EXPECT_EQ(nearNpc->dangerMarker(), nullptr);  // gone with the body given back
+    EXPECT_EQ(nearNpc->inviteMarker(), nullptr);
 }
 
 }  // namespace
