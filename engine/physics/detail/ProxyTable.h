@@ -8,8 +8,9 @@
 namespace bb::physics_detail {
 
 // The records of one kind of registered component, named by checked ids. A
-// record keeps its address while it lives (the records point at each other);
-// a freed slot's generation grows, so the ids handed out for it read as gone.
+// record keeps its address while it lives (the records point at each other):
+// they sit in fixed blocks, so a crowd's records cost no allocation each. A
+// freed slot's generation grows, so the ids handed out for it read as gone.
 template <class P>
 class ProxyTable {
 public:
@@ -24,26 +25,28 @@ public:
         } else {
             index = uint32_t(slots_.size());
             slots_.emplace_back();
+            if (index / kBlock >= blocks_.size()) blocks_.push_back(std::make_unique<P[]>(kBlock));
         }
         Slot& s = slots_[index];
-        s.proxy = std::make_unique<P>();
+        s.live = true;
         id = {index, s.generation};
         ++live_;
-        return *s.proxy;
+        return At(index);
     }
 
     // The record an id names, or null when it is gone (or the id is none).
     P* Find(ProxyId id) const {
         if (id.index == 0 || id.index >= slots_.size()) return nullptr;
         const Slot& s = slots_[id.index];
-        return s.generation == id.generation ? s.proxy.get() : nullptr;
+        return s.live && s.generation == id.generation ? &At(id.index) : nullptr;
     }
 
     // Frees the record an id names; nothing when it is already gone.
     void Remove(ProxyId id) {
         if (!Find(id)) return;
         Slot& s = slots_[id.index];
-        s.proxy.reset();
+        At(id.index) = P{};  // lets go of what the record owns
+        s.live = false;
         ++s.generation;
         free_.push_back(id.index);
         --live_;
@@ -54,15 +57,19 @@ public:
     // Every live record, in slot order.
     template <class F>
     void ForEach(F f) const {
-        for (const Slot& s : slots_)
-            if (s.proxy) f(*s.proxy);
+        for (uint32_t i = 1; i < slots_.size(); ++i)
+            if (slots_[i].live) f(At(i));
     }
 
 private:
+    static constexpr uint32_t kBlock = 64;
     struct Slot {
-        std::unique_ptr<P> proxy;
         uint32_t generation = 1;  // so that a zero id never matches
+        bool live = false;
     };
+    P& At(uint32_t index) const { return blocks_[index / kBlock][index % kBlock]; }
+
+    std::vector<std::unique_ptr<P[]>> blocks_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> free_;
     size_t live_ = 0;
