@@ -28,6 +28,9 @@ void Impl::AddBody(RigidBody& rb) {
             break;
         }
     }
+    // The collider just before it in the batch waited for this body: it need wait no more.
+    if (first && !pendingColliders.empty() && pendingColliders.back().Get() == first->collider)
+        pendingColliders.pop_back();
     AttachPrimary(b, first);
     RefreshJointsForNewBody();
 }
