@@ -62,8 +62,15 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     font->path_ = path;
     font->impl_ = std::make_unique<Impl>();
-    // Read in blocks: a font is some hundreds of kilobytes, too many to take a character at a time.
+    // Read in blocks: a font is some hundreds of kilobytes, too many to take a
+    // character at a time; the size, when the file tells it, is reserved at once.
     font->impl_->data = std::make_shared<std::vector<unsigned char>>();
+    if (in.seekg(0, std::ios::end)) {
+        const std::streamoff size = in.tellg();
+        if (size > 0 && size < (std::streamoff(1) << 30)) font->impl_->data->reserve(size_t(size));
+        in.seekg(0, std::ios::beg);
+    }
+    in.clear();  // a stream that cannot seek is read from where it is
     std::vector<char> block(size_t(1) << 16);
     while (in.read(block.data(), std::streamsize(block.size())) || in.gcount() > 0)
         font->impl_->data->insert(font->impl_->data->end(), block.data(), block.data() + in.gcount());
