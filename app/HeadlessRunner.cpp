@@ -12,6 +12,7 @@
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/ui/UiDrawList.h"
 #include "src/flow/GameConst.h"
 #include "src/game/RunStats.h"
 #include "src/template/GameStatesManager.h"
@@ -26,6 +27,8 @@ int RunHeadless(const AppOptions& o) {
         return code;
     }
     Context& ctx = Ctx();
+    // No window: nothing will draw the UI's quads, so they are not made.
+    EngineUiDrawList().drawn = false;
     // The result of the last run that ended, and the runs of the session, for the summary.
     std::string result;
     int levelsPlayed = 0, wins = 0, losses = 0;

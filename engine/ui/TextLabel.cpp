@@ -73,6 +73,7 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
                                 std::to_string(set->sprites.size()) + " sprites) does not hold");
         }
     }
+    if (!out.drawn) return;
     glm::vec4 tint = color;
     tint.a *= paint.alpha;
     EmitOutline(paint, out);

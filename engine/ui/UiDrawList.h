@@ -71,6 +71,10 @@ struct UiWorldQuad {
 // list order without depth, with alpha blending.
 struct UiDrawList {
     glm::ivec2 screenSize{0};  // the window size the screen quads were laid out for
+    // False while nothing will draw the list (a headless run): the UI still
+    // lays out, reports what was shown and takes clicks, and text still lays
+    // out and warns, but no quads are added.
+    bool drawn = true;
     std::vector<UiQuad> quads;
     std::vector<UiWorldQuad> worldQuads;
 

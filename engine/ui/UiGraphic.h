@@ -26,7 +26,8 @@ public:
     const glm::vec4& Color() const { return color; }
     void SetColor(const glm::vec4& c) { color = c; }
 
-    // Appends this graphic's quads for the frame.
+    // Appends this graphic's quads for the frame; while the list is not drawn,
+    // does all the rest (text layout and its warnings) and adds none.
     virtual void Emit(const UiPaint& paint, UiDrawList& out) = 0;
 };
 

@@ -18,6 +18,7 @@ void UiImage::OnCreate() {
 }
 
 void UiImage::Emit(const UiPaint& paint, UiDrawList& out) {
+    if (!out.drawn) return;
     UiQuad q;
     q.min = paint.min;
     q.max = paint.max;

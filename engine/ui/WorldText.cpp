@@ -52,6 +52,7 @@ void WorldText::Emit(UiDrawList& out) {
         cachedAlign_ = align;
         cachedVAlign_ = valign;
     }
+    if (!out.drawn) return;
     const Transform& t = GetTransform();
     const glm::vec3 anchor = t.Position();
     const float units = fontSize * t.LossyScale().y / kBakePixels;

@@ -30,7 +30,8 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
 
-    // Appends the label's world quads (the UI system calls this each frame).
+    // Appends the label's world quads (the UI system calls this each frame);
+    // only lays the text out while the list is not drawn.
     void Emit(UiDrawList& out);
 
 private:

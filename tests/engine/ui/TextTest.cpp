@@ -106,6 +106,34 @@ TEST_F(TextFrame, AnUnknownSpriteIsSkippedWithOneWarning) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "sprite 4")) << "names the index";
 }
 
+// A headless run draws nothing: its list stays empty, but everything else the
+// UI does in a frame (clicks, rectangles, text warnings) is the same.
+TEST_F(TextFrame, AListNothingDrawsGetsNoQuadsButLaysOutWarnsAndTakesClicksTheSame) {
+    Image("Button", nullptr, {0, 0}, {200, 100});
+    TextLabel& label = Rect("L", nullptr, {0, 400}, {600, 100}).Object().AddComponent<TextLabel>();
+    label.SetText("<sprite=4>1");
+    WorldText& world = EngineWorld().CreateObject("Block").AddComponent<WorldText>();
+    world.SetText("X 1.1");
+    LogCapture log;
+    EngineUiDrawList().drawn = false;
+    Frame();
+    EXPECT_TRUE(EngineUiDrawList().quads.empty());
+    EXPECT_TRUE(EngineUiDrawList().worldQuads.empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "the label still lays out and finds the missing sprite";
+    ASSERT_NE(Ui().HitTest({270, 480}), nullptr);
+    EXPECT_EQ(Ui().HitTest({270, 480})->Name(), "Button");
+    glm::vec2 min, max;
+    ASSERT_TRUE(Ui().PixelRect(label.Object(), min, max));
+    EXPECT_EQ(min, glm::vec2(120, 255));
+    EXPECT_EQ(max, glm::vec2(420, 305));
+
+    EngineUiDrawList().drawn = true;
+    Frame();
+    EXPECT_EQ(EngineUiDrawList().quads.size(), 2u) << "the button and the label's digit";
+    EXPECT_EQ(EngineUiDrawList().worldQuads.size(), 4u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
 TEST_F(TextFrame, WorldTextIsCentredOnItsObjectInWorldUnits) {
     SceneObject& block = EngineWorld().CreateObject("Block");
     block.GetTransform().SetPosition({1, 2, 30});
