@@ -22,6 +22,9 @@ struct Sprite {
 struct SpriteSet {
     std::vector<Sprite> sprites;
 
+    // Whether "<sprite=index>" names one of the sprites.
+    bool Holds(int index) const { return index >= 0 && size_t(index) < sprites.size(); }
+
     // The set labels use when none is given: sprite 0 is the coin icon.
     static std::shared_ptr<const SpriteSet> Default();
     // The coin icon, drawn in code (a gold disc with a rim and a highlight).

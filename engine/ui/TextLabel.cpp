@@ -60,20 +60,25 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
     if (def.pixelSize <= 0.5f) return;
     Font* f = font ? font.get() : Font::Default().get();
     const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
+    if (!out.drawn) {
+        // Nothing will draw the letters, so they are not placed; a sprite the
+        // set lacks is reported all the same, in the frame a layout would find it.
+        if (!warned_)
+            for (const TextRun& run : runs_)
+                if (run.kind == TextRun::Kind::Sprite && !set->Holds(run.sprite)) {
+                    WarnMissing(run.sprite, *set);
+                    break;
+                }
+        return;
+    }
     if (!cacheValid_ || !SameDef(def, cachedDef_) || cachedFont_ != f || cachedSprites_ != set.get()) {
         cachedFont_ = f;
         cachedSprites_ = set.get();
         cached_ = LayOutText(f, runs_, set.get(), def);
         cachedDef_ = def;
         cacheValid_ = true;
-        if (!cached_.missingSprites.empty() && !warned_) {
-            warned_ = true;
-            EngineLog().Warning("ui: text label " + Object().Name() + " asks for sprite " +
-                                std::to_string(cached_.missingSprites.front()) + ", which its sprite set (" +
-                                std::to_string(set->sprites.size()) + " sprites) does not hold");
-        }
+        if (!cached_.missingSprites.empty() && !warned_) WarnMissing(cached_.missingSprites.front(), *set);
     }
-    if (!out.drawn) return;
     glm::vec4 tint = color;
     tint.a *= paint.alpha;
     EmitOutline(paint, out);
@@ -87,6 +92,12 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
         q.uvMax = g.uvMax;
         out.quads.push_back(std::move(q));
     }
+}
+
+void TextLabel::WarnMissing(int sprite, const SpriteSet& set) {
+    warned_ = true;
+    EngineLog().Warning("ui: text label " + Object().Name() + " asks for sprite " + std::to_string(sprite) +
+                        ", which its sprite set (" + std::to_string(set.sprites.size()) + " sprites) does not hold");
 }
 
 // The letters drawn again in the outline colour, shifted to eight points round

@@ -41,6 +41,7 @@ public:
 private:
     friend struct TextLabelFields;
     void EmitOutline(const UiPaint& paint, UiDrawList& out) const;
+    void WarnMissing(int sprite, const SpriteSet& set);
     std::string text_;
     // Content may set the text directly, so the runs follow it lazily.
     std::string parsedText_;

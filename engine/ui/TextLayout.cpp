@@ -51,7 +51,7 @@ TextLayout LayOutText(Font* font, const std::vector<TextRun>& runs, const Sprite
     };
     for (const TextRun& run : runs) {
         if (run.kind == TextRun::Kind::Sprite) {
-            const bool known = sprites && run.sprite >= 0 && size_t(run.sprite) < sprites->sprites.size();
+            const bool known = sprites && sprites->Holds(run.sprite);
             if (!known) {
                 out.missingSprites.push_back(run.sprite);
                 continue;

@@ -27,7 +27,7 @@ public:
     void SetColor(const glm::vec4& c) { color = c; }
 
     // Appends this graphic's quads for the frame; while the list is not drawn,
-    // does all the rest (text layout and its warnings) and adds none.
+    // adds none but still reports what drawing would (a text's missing sprite).
     virtual void Emit(const UiPaint& paint, UiDrawList& out) = 0;
 };
 

@@ -39,6 +39,13 @@ void WorldText::Emit(UiDrawList& out) {
         cacheValid_ = false;
     }
     if (runs_.empty()) return;
+    // Nothing will draw the letters, so they are not placed; the font is still
+    // asked for, so that one that cannot be read is reported as in a drawn run.
+    if (!out.drawn) {
+        if (!font) Font::Default();
+        if (!spriteSet) SpriteSet::Default();
+        return;
+    }
     // The layout box is empty, so the alignment places the text about the anchor.
     if (!cacheValid_ || cachedAlign_ != align || cachedVAlign_ != valign) {
         TextLayoutDef def;
@@ -52,7 +59,6 @@ void WorldText::Emit(UiDrawList& out) {
         cachedAlign_ = align;
         cachedVAlign_ = valign;
     }
-    if (!out.drawn) return;
     const Transform& t = GetTransform();
     const glm::vec3 anchor = t.Position();
     const float units = fontSize * t.LossyScale().y / kBakePixels;

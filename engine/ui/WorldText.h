@@ -31,7 +31,7 @@ public:
     void SetText(std::string text);
 
     // Appends the label's world quads (the UI system calls this each frame);
-    // only lays the text out while the list is not drawn.
+    // none, and no layout, while the list is not drawn.
     void Emit(UiDrawList& out);
 
 private:
