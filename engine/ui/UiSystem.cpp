@@ -45,8 +45,8 @@ void UiSystem::LayOut(UiDrawList& out) {
     out.screenSize = glm::ivec2(screen);
     screenHeight_ = screen.y;
     hits_.clear();
-    boxes_.clear();
-    nextVisible_.clear();
+    ++layouts_;
+    visited_ = 0;
 
     // Canvases seen last frame are visited too, so that one switched off is reported hidden.
     std::vector<Handle<Canvas>> all = canvases_;
@@ -68,26 +68,43 @@ void UiSystem::LayOut(UiDrawList& out) {
         SceneObject& o = c.Object();
         const bool visible = o.ActiveInHierarchy() && c.Enabled();
         if (visible) canvases_.push_back(h);
-        const bool changed = NoteVisible(o, visible);
+        NodeState* state = nullptr;
+        const bool changed = NoteVisible(o, visible, state);
         if (changed) TraceUi(visible ? "shown" : "hidden", o);
         if (!visible) continue;
-        boxes_[KeyOf(o)] = ToPixels(root, root.area);
+        state->boxed = layouts_;
+        state->box = ToPixels(root, root.area);
         Draw(o, root, out);
         for (SceneObject* child : o.Children()) Visit(*child, root, changed, out);
     }
-    visible_.swap(nextVisible_);
+    ForgetUnseen();
 }
 
-bool UiSystem::NoteVisible(const SceneObject& o, bool visible) {
-    const uint64_t key = KeyOf(o);
-    nextVisible_[key] = visible;
-    const auto it = visible_.find(key);
-    return (it == visible_.end() ? false : it->second) != visible;
+bool UiSystem::NoteVisible(const SceneObject& o, bool visible, NodeState*& state) {
+    const auto [it, added] = nodes_.try_emplace(KeyOf(o));
+    NodeState& s = it->second;
+    state = &s;
+    // A second visit in one layout compares with the layout before, as the first did.
+    if (added || s.seen != layouts_) {
+        s.was = !added && s.seen + 1 == layouts_ && s.visible;
+        s.seen = layouts_;
+        ++visited_;
+    }
+    s.visible = visible;
+    return s.was != visible;
+}
+
+// An object the layout did not visit starts as not shown at its next visit,
+// with or without its entry, so the entries of objects gone for good can go.
+void UiSystem::ForgetUnseen() {
+    if (nodes_.size() <= 2 * visited_ + 64) return;
+    std::erase_if(nodes_, [this](const auto& entry) { return entry.second.seen != layouts_; });
 }
 
 void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out) {
     const bool visible = o.ActiveInHierarchy();
-    const bool changed = NoteVisible(o, visible);
+    NodeState* state = nullptr;
+    const bool changed = NoteVisible(o, visible, state);
     if (changed && !parentChanged) TraceUi(visible ? "shown" : "hidden", o);
     if (!visible) return;
 
@@ -99,7 +116,8 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiD
         // Scaling about the pivot: canvas = offset + scale * (P + s * (p - P)).
         n.offset = parent.offset + parent.scale * (pivotAt - s * pivotAt);
         n.scale = parent.scale * s;
-        boxes_[KeyOf(o)] = ToPixels(n, n.area);
+        state->boxed = layouts_;
+        state->box = ToPixels(n, n.area);
     }
     if (const UiGroup* g = o.GetComponent<UiGroup>(); g && g->Enabled()) {
         n.alpha *= g->Alpha();
@@ -118,7 +136,10 @@ void UiSystem::Draw(SceneObject& o, const Node& n, UiDrawList& out) {
     paint.pixelsPerUnit = canvasScale_ * std::abs(n.scale.y);
     paint.alpha = n.alpha;
     bool target = false;
-    for (UiGraphic* g : o.GetComponents<UiGraphic>()) {
+    // Gathered first, as an Emit might add or remove components.
+    graphics_.clear();
+    o.GetComponents(graphics_);
+    for (UiGraphic* g : graphics_) {
         if (!g->Enabled()) continue;
         if (n.alpha > 0.0f) g->Emit(paint, out);
         target = target || g->raycastTarget;
@@ -148,10 +169,10 @@ SceneObject* UiSystem::HitTest(glm::vec2 pixel) const {
 }
 
 bool UiSystem::PixelRect(const SceneObject& object, glm::vec2& min, glm::vec2& max) const {
-    const auto it = boxes_.find(KeyOf(object));
-    if (it == boxes_.end()) return false;
-    min = it->second.min;
-    max = it->second.max;
+    const auto it = nodes_.find(KeyOf(object));
+    if (it == nodes_.end() || it->second.boxed != layouts_) return false;
+    min = it->second.box.min;
+    max = it->second.box.max;
     return true;
 }
 

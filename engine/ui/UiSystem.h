@@ -18,6 +18,7 @@ class Component;
 class Context;
 class InputField;
 class SceneObject;
+class UiGraphic;
 struct UiDrawList;
 
 // The UI of the frame, run in the UI slot after the game's own steps: lays
@@ -63,11 +64,21 @@ private:
     struct PixelBox {
         glm::vec2 min, max;
     };
+    // What the layouts found of one object. Kept from frame to frame (an
+    // entry is only rewritten), so a steady UI allocates nothing to lay out.
+    struct NodeState {
+        uint64_t seen = 0;     // the layout that last visited the object
+        uint64_t boxed = 0;    // the layout that last gave it a rectangle
+        bool visible = false;  // as that visit found it
+        bool was = false;      // as the layout before it found it (false when it did not visit)
+        PixelBox box{};
+    };
 
     void LayOut(UiDrawList& out);
     void Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out);
     void Draw(SceneObject& o, const Node& n, UiDrawList& out);
-    bool NoteVisible(const SceneObject& o, bool visible);
+    bool NoteVisible(const SceneObject& o, bool visible, NodeState*& state);
+    void ForgetUnseen();
     PixelBox ToPixels(const Node& n, const UiArea& a) const;
     const Hit* TopHit(glm::vec2 pixel) const;
     Component* HandlerAt(glm::vec2 pixel, bool* interactable) const;
@@ -79,8 +90,12 @@ private:
     float screenHeight_ = 0.0f;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Hit> hits_;
-    std::unordered_map<uint64_t, PixelBox> boxes_;
-    std::unordered_map<uint64_t, bool> visible_, nextVisible_;
+    // By object (slot key and generation); entries of objects the last layout
+    // did not visit are dropped once they outnumber the rest.
+    std::unordered_map<uint64_t, NodeState> nodes_;
+    uint64_t layouts_ = 0;              // layouts so far; the current one's number
+    size_t visited_ = 0;                // objects the current layout visited
+    std::vector<UiGraphic*> graphics_;  // the graphics of the object being drawn
     Handle<Component> pressed_;
     Handle<Component> focused_;
     bool wasTouching_ = false;

@@ -187,4 +187,38 @@ TEST_F(UiClicks, ShownAndHiddenNameOnlyTheTopOfWhatChanged) {
     EXPECT_EQ(trace.find("Points"), std::string::npos) << trace;
 }
 
+// A screen switched off takes its rectangles with it until it comes back, and
+// only the screen is reported, however many objects it holds.
+TEST_F(UiClicks, AScreenSwitchedOffHasNoRectanglesAndComesBackAsOne) {
+    SceneObject& screen = EngineWorld().CreateObject("Screen");
+    Canvas& second = screen.AddComponent<Canvas>();
+    std::vector<SceneObject*> rows;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& row = EngineWorld().CreateObject("Row" + std::to_string(i), &screen);
+        UiRect& r = row.AddComponent<UiRect>();
+        r.anchoredPosition = {0, float(i)};
+        rows.push_back(&row);
+    }
+    glm::vec2 min, max;
+    Frame();
+    ASSERT_TRUE(Ui().PixelRect(*rows[7], min, max));
+    StartTrace();
+    second.SetEnabled(false);
+    Frame();
+    EXPECT_FALSE(Ui().PixelRect(*rows[7], min, max)) << "not laid out this frame";
+    EXPECT_FALSE(Ui().PixelRect(screen, min, max));
+    Frame();
+    second.SetEnabled(true);
+    Frame();
+    ASSERT_TRUE(Ui().PixelRect(*rows[7], min, max));
+    EXPECT_EQ(min, glm::vec2(245, 451.5f)) << "the row seven units above the centre";
+    const std::string trace = TraceText();
+    const std::string expected = R"("op":"hidden","object":"Screen"})"
+                                 "\n"
+                                 R"(.*"op":"shown","object":"Screen"})"
+                                 "\n$";
+    EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << trace;
+    EXPECT_EQ(trace.find("Row"), std::string::npos) << trace;
+}
+
 }  // namespace bb::test
