@@ -44,6 +44,7 @@ const std::vector<TextRun>& TextLabel::Runs() {
         parsedText_ = text_;
         runs_ = ParseRichText(text_);
         cacheValid_ = false;
+        spritesChecked_ = false;
         warned_ = false;
     }
     return runs_;
@@ -58,19 +59,28 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
     def.valign = valign;
     def.lineSpacing = lineSpacing;
     if (def.pixelSize <= 0.5f) return;
-    Font* f = font ? font.get() : Font::Default().get();
-    const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
     if (!out.drawn) {
-        // Nothing will draw the letters, so they are not placed; a sprite the
-        // set lacks is reported all the same, in the frame a layout would find it.
-        if (!warned_)
+        // Nothing will draw the letters, so they are not placed. The default
+        // font is still asked for (one that cannot be read is reported as in a
+        // drawn run), and a sprite the set lacks in the frame a layout would find it.
+        if (!font && !askedFont_) {
+            Font::Default();
+            askedFont_ = true;
+        }
+        if (!warned_ && (!spritesChecked_ || checkedSprites_ != spriteSet.get())) {
+            spritesChecked_ = true;
+            checkedSprites_ = spriteSet.get();
+            const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
             for (const TextRun& run : runs_)
                 if (run.kind == TextRun::Kind::Sprite && !set->Holds(run.sprite)) {
                     WarnMissing(run.sprite, *set);
                     break;
                 }
+        }
         return;
     }
+    Font* f = font ? font.get() : Font::Default().get();
+    const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
     if (!cacheValid_ || !SameDef(def, cachedDef_) || cachedFont_ != f || cachedSprites_ != set.get()) {
         cachedFont_ = f;
         cachedSprites_ = set.get();

@@ -42,8 +42,10 @@ void WorldText::Emit(UiDrawList& out) {
     // Nothing will draw the letters, so they are not placed; the font is still
     // asked for, so that one that cannot be read is reported as in a drawn run.
     if (!out.drawn) {
-        if (!font) Font::Default();
-        if (!spriteSet) SpriteSet::Default();
+        if (!font && !askedFont_) {
+            Font::Default();
+            askedFont_ = true;
+        }
         return;
     }
     // The layout box is empty, so the alignment places the text about the anchor.

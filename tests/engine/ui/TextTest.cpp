@@ -127,11 +127,22 @@ TEST_F(TextFrame, AListNothingDrawsGetsNoQuadsButLaysOutWarnsAndTakesClicksTheSa
     EXPECT_EQ(min, glm::vec2(120, 255));
     EXPECT_EQ(max, glm::vec2(420, 305));
 
+    // A label whose set changes is checked again against the new one.
+    TextLabel& coins = Rect("Coins", nullptr, {0, -400}, {600, 100}).Object().AddComponent<TextLabel>();
+    coins.SetText("<sprite=0> 5");
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "the default set holds the coin";
+    coins.spriteSet = std::make_shared<SpriteSet>();
+    Frame();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "text label Coins asks for sprite 0"));
+    coins.spriteSet = nullptr;
+
     EngineUiDrawList().drawn = true;
     Frame();
-    EXPECT_EQ(EngineUiDrawList().quads.size(), 2u) << "the button and the label's digit";
+    EXPECT_EQ(EngineUiDrawList().quads.size(), 4u) << "the button, the first label's digit, the coin and the 5";
     EXPECT_EQ(EngineUiDrawList().worldQuads.size(), 4u);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
 TEST_F(TextFrame, WorldTextIsCentredOnItsObjectInWorldUnits) {
