@@ -60,13 +60,9 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
     def.lineSpacing = lineSpacing;
     if (def.pixelSize <= 0.5f) return;
     if (!out.drawn) {
-        // Nothing will draw the letters, so they are not placed. The default
-        // font is still asked for (one that cannot be read is reported as in a
-        // drawn run), and a sprite the set lacks in the frame a layout would find it.
-        if (!font && !askedFont_) {
-            Font::Default();
-            askedFont_ = true;
-        }
+        // Nothing will draw the letters, so they are not placed, and the default
+        // font is not read until they are. A sprite the set lacks is reported
+        // all the same, in the frame a layout would have found it.
         if (!warned_ && (!spritesChecked_ || checkedSprites_ != spriteSet.get())) {
             spritesChecked_ = true;
             checkedSprites_ = spriteSet.get();

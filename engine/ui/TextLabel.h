@@ -53,9 +53,7 @@ private:
     const void* cachedSprites_ = nullptr;
     bool cacheValid_ = false;
     bool warned_ = false;
-    // While nothing draws: the font was asked for, and the runs were checked
-    // against this sprite set (null: the default).
-    bool askedFont_ = false;
+    // While nothing draws: the runs were checked against this sprite set (null: the default).
     bool spritesChecked_ = false;
     const void* checkedSprites_ = nullptr;
 };

@@ -39,15 +39,9 @@ void WorldText::Emit(UiDrawList& out) {
         cacheValid_ = false;
     }
     if (runs_.empty()) return;
-    // Nothing will draw the letters, so they are not placed; the font is still
-    // asked for, so that one that cannot be read is reported as in a drawn run.
-    if (!out.drawn) {
-        if (!font && !askedFont_) {
-            Font::Default();
-            askedFont_ = true;
-        }
-        return;
-    }
+    // Nothing will draw the letters, so they are not placed, and the default
+    // font is not read until they are.
+    if (!out.drawn) return;
     // The layout box is empty, so the alignment places the text about the anchor.
     if (!cacheValid_ || cachedAlign_ != align || cachedVAlign_ != valign) {
         TextLayoutDef def;

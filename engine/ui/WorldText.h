@@ -41,7 +41,6 @@ private:
     std::vector<TextRun> runs_;
     TextLayout cached_;
     bool cacheValid_ = false;
-    bool askedFont_ = false;  // while nothing draws
     TextAlign cachedAlign_ = TextAlign::Center;
     TextVAlign cachedVAlign_ = TextVAlign::Middle;
 };
