@@ -68,6 +68,8 @@ public:
 
     SlotTable::Key SlotKey() const { return key_; }
     TypeId Type() const { return TypeId(type_); }
+    // Destroyed in this frame; gone at its end (lookups pass over it already).
+    bool Destroying() const { return destroying_; }
 
 private:
     friend class SceneObject;

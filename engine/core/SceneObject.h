@@ -66,9 +66,6 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
-    // The same, appended to a list the caller keeps, so a steady caller allocates nothing.
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const;
     // This object first, then its descendants depth first in child order.
     template <class T>
     T* ComponentInTree(bool includeInactive = false) const;
@@ -155,12 +152,6 @@ std::vector<T*> SceneObject::GetComponents() const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
     return out;
-}
-
-template <class T>
-void SceneObject::GetComponents(std::vector<T*>& out) const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
 }
 
 template <class T>

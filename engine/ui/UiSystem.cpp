@@ -74,6 +74,7 @@ void UiSystem::LayOut(UiDrawList& out) {
         if (!visible) continue;
         state->boxed = layouts_;
         state->box = ToPixels(root, root.area);
+        Gather(o, nullptr, nullptr);
         Draw(o, root, out);
         for (SceneObject* child : o.Children()) Visit(*child, root, changed, out);
     }
@@ -101,6 +102,37 @@ void UiSystem::ForgetUnseen() {
     std::erase_if(nodes_, [this](const auto& entry) { return entry.second.seen != layouts_; });
 }
 
+// The first rectangle and group of an object, as GetComponent finds them, and
+// its graphics for Draw, in one walk of its components. The graphics are
+// gathered before any is drawn, as drawing might add or remove components.
+void UiSystem::Gather(const SceneObject& o, const UiRect** rect, const UiGroup** group) {
+    graphics_.clear();
+    for (const auto& owned : o.Components()) {
+        Component& c = *owned;
+        if (c.Destroying()) continue;
+        const uint8_t role = RoleOf(c);
+        if (rect && !*rect && (role & kRect)) *rect = static_cast<const UiRect*>(&c);
+        if (group && !*group && (role & kGroup)) *group = static_cast<const UiGroup*>(&c);
+        if (role & kGraphic) graphics_.push_back(static_cast<UiGraphic*>(&c));
+    }
+}
+
+// A type id names one exact class, so what it is to the layout is asked once
+// per class; a component without an id is asked every time.
+uint8_t UiSystem::RoleOf(const Component& c) {
+    const TypeId type = c.Type();
+    if (type != 0 && type < roles_.size() && roles_[type] != 0) return roles_[type];
+    uint8_t role = kKnown;
+    if (dynamic_cast<const UiRect*>(&c)) role |= kRect;
+    if (dynamic_cast<const UiGroup*>(&c)) role |= kGroup;
+    if (dynamic_cast<const UiGraphic*>(&c)) role |= kGraphic;
+    if (type != 0) {
+        if (type >= roles_.size()) roles_.resize(size_t(type) + 1, 0);
+        roles_[type] = role;
+    }
+    return role;
+}
+
 void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out) {
     const bool visible = o.ActiveInHierarchy();
     NodeState* state = nullptr;
@@ -109,7 +141,10 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiD
     if (!visible) return;
 
     Node n = parent;
-    if (const UiRect* r = o.GetComponent<UiRect>()) {
+    const UiRect* r = nullptr;
+    const UiGroup* g = nullptr;
+    Gather(o, &r, &g);
+    if (r) {
         n.area = r->Layout(parent.area);
         const glm::vec2 s(o.GetTransform().LocalScale());
         const glm::vec2 pivotAt = n.area.min + n.area.size * r->pivot;
@@ -119,7 +154,7 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiD
         state->boxed = layouts_;
         state->box = ToPixels(n, n.area);
     }
-    if (const UiGroup* g = o.GetComponent<UiGroup>(); g && g->Enabled()) {
+    if (g && g->Enabled()) {
         n.alpha *= g->Alpha();
         n.blocks = n.blocks && g->blocksClicks;
         n.interactable = n.interactable && g->interactable;
@@ -136,9 +171,6 @@ void UiSystem::Draw(SceneObject& o, const Node& n, UiDrawList& out) {
     paint.pixelsPerUnit = canvasScale_ * std::abs(n.scale.y);
     paint.alpha = n.alpha;
     bool target = false;
-    // Gathered first, as an Emit might add or remove components.
-    graphics_.clear();
-    o.GetComponents(graphics_);
     for (UiGraphic* g : graphics_) {
         if (!g->Enabled()) continue;
         if (n.alpha > 0.0f) g->Emit(paint, out);

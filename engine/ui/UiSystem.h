@@ -19,6 +19,7 @@ class Context;
 class InputField;
 class SceneObject;
 class UiGraphic;
+class UiGroup;
 struct UiDrawList;
 
 // The UI of the frame, run in the UI slot after the game's own steps: lays
@@ -76,6 +77,9 @@ private:
 
     void LayOut(UiDrawList& out);
     void Visit(SceneObject& o, const Node& parent, bool parentChanged, UiDrawList& out);
+    void Gather(const SceneObject& o, const UiRect** rect, const UiGroup** group);
+    uint8_t RoleOf(const Component& c);
+    // Draws the graphics Gather found on the object.
     void Draw(SceneObject& o, const Node& n, UiDrawList& out);
     bool NoteVisible(const SceneObject& o, bool visible, NodeState*& state);
     void ForgetUnseen();
@@ -96,6 +100,9 @@ private:
     uint64_t layouts_ = 0;              // layouts so far; the current one's number
     size_t visited_ = 0;                // objects the current layout visited
     std::vector<UiGraphic*> graphics_;  // the graphics of the object being drawn
+    // By component type id: what the type is to the layout (0 while not asked yet).
+    enum : uint8_t { kKnown = 1, kRect = 2, kGroup = 4, kGraphic = 8 };
+    std::vector<uint8_t> roles_;
     Handle<Component> pressed_;
     Handle<Component> focused_;
     bool wasTouching_ = false;
