@@ -72,10 +72,11 @@ void UiSystem::LayOut(UiDrawList& out) {
         const bool changed = NoteVisible(o, visible, state);
         if (changed) TraceUi(visible ? "shown" : "hidden", o);
         if (!visible) continue;
+        root.box = ToPixels(root, root.area);
         state->boxed = layouts_;
-        state->box = ToPixels(root, root.area);
+        state->box = root.box;
         Gather(o, nullptr, nullptr);
-        Draw(o, root, out);
+        Draw(o, root, root.box, out);
         for (SceneObject* child : o.Children()) Visit(*child, root, changed, out);
     }
     ForgetUnseen();
@@ -151,20 +152,23 @@ void UiSystem::Visit(SceneObject& o, const Node& parent, bool parentChanged, UiD
         // Scaling about the pivot: canvas = offset + scale * (P + s * (p - P)).
         n.offset = parent.offset + parent.scale * (pivotAt - s * pivotAt);
         n.scale = parent.scale * s;
+    }
+    // Without a rectangle the object draws in its parent's box.
+    if (r) {
+        n.box = ToPixels(n, n.area);
         state->boxed = layouts_;
-        state->box = ToPixels(n, n.area);
+        state->box = n.box;
     }
     if (g && g->Enabled()) {
         n.alpha *= g->Alpha();
         n.blocks = n.blocks && g->blocksClicks;
         n.interactable = n.interactable && g->interactable;
     }
-    Draw(o, n, out);
+    Draw(o, n, n.box, out);
     for (SceneObject* child : o.Children()) Visit(*child, n, changed || parentChanged, out);
 }
 
-void UiSystem::Draw(SceneObject& o, const Node& n, UiDrawList& out) {
-    const PixelBox box = ToPixels(n, n.area);
+void UiSystem::Draw(SceneObject& o, const Node& n, const PixelBox& box, UiDrawList& out) {
     UiPaint paint;
     paint.min = box.min;
     paint.max = box.max;

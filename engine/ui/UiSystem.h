@@ -47,10 +47,14 @@ public:
     bool PixelRect(const SceneObject& object, glm::vec2& min, glm::vec2& max) const;
 
 private:
+    struct PixelBox {
+        glm::vec2 min, max;
+    };
     // The frame of reference of a node: its area in its own units, how those
     // map to canvas units (offset + scale * p), and what groups above it say.
     struct Node {
         UiArea area;
+        PixelBox box{};  // the area in window pixels
         glm::vec2 offset{0.0f};
         glm::vec2 scale{1.0f};
         float alpha = 1.0f;
@@ -61,9 +65,6 @@ private:
         Handle<SceneObject> object;
         glm::vec2 min, max;
         bool interactable;
-    };
-    struct PixelBox {
-        glm::vec2 min, max;
     };
     // What the layouts found of one object. Kept from frame to frame (an
     // entry is only rewritten), so a steady UI allocates nothing to lay out.
@@ -80,7 +81,7 @@ private:
     void Gather(const SceneObject& o, const UiRect** rect, const UiGroup** group);
     uint8_t RoleOf(const Component& c);
     // Draws the graphics Gather found on the object.
-    void Draw(SceneObject& o, const Node& n, UiDrawList& out);
+    void Draw(SceneObject& o, const Node& n, const PixelBox& box, UiDrawList& out);
     bool NoteVisible(const SceneObject& o, bool visible, NodeState*& state);
     void ForgetUnseen();
     PixelBox ToPixels(const Node& n, const UiArea& a) const;
