@@ -34,8 +34,10 @@ void UiSystem::Step(const Clock& /*clock*/) {
     UiDrawList& out = EngineUiDrawList();
     out.Clear();
     LayOut(out);
-    for (WorldText* t : EngineWorld().FindAll<WorldText>())
-        if (t->ActiveAndEnabled()) t->Emit(out);
+    // A 3D label does nothing but draw.
+    if (out.drawn)
+        for (WorldText* t : EngineWorld().FindAll<WorldText>())
+            if (t->ActiveAndEnabled()) t->Emit(out);
     HandlePointer();
     HandleTyping();
 }
