@@ -142,20 +142,15 @@ void Animator::Rebind(SceneObject* rig) {
     Bind();
     if (!live().evaluated || live().joints.empty()) return;
     // The joints that are new take the layers of the last evaluation; the others keep their pose.
-    std::swap(layers_, live().posed);
-    Scratch& buf = Buffers();
-    buf.Size(live().joints.size());
-    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
-    std::swap(layers_, live().posed);
-    for (size_t j = 0; j < live().joints.size(); ++j) {
-        bool fresh = true;
-        for (const Joint& old : before) fresh = fresh && old.object.Get() != live().joints[j].object.Get();
-        SceneObject* o = fresh ? live().joints[j].object.Get() : nullptr;
-        if (!o) continue;
-        Transform& t = o->GetTransform();
-        t.SetLocalRotation(live().joints[j].rest * buf.pose[j]);
-        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
+    for (Joint& j : live().joints) {
+        j.resolved = j.object.Get();
+        for (const Joint& old : before)
+            if (old.object.Get() == j.resolved) j.resolved = nullptr;
     }
+    std::swap(layers_, live().posed);
+    WriteJoints();
+    std::swap(layers_, live().posed);
+    // Bind left the joints to be resolved afresh at the next evaluation.
 }
 
 void Animator::Bind() {
