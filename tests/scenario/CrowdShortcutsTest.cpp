@@ -20,6 +20,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Canvas.h"
@@ -111,7 +113,8 @@ TEST(CrowdShortcuts, FirstLevelPlaysTheSameWithAndWithout) {
 // The loader plays a level as it does in the game: the game scene (which
 // holds the crowd activator) first and for a few frames, then the level
 // loaded over it. The activator takes the level's crowd in as it loads: the
-// far crowd is held and has no body, the near crowd has one.
+// crowd the camera shows before the fog hides it has its body, the crowd
+// beyond the fog is held and has none.
 TEST(CrowdShortcuts, ALevelLoadedAfterTheGameSceneHasItsCrowdTakenIn) {
     ResetContext();
     Context& ctx = Ctx();
@@ -129,15 +132,21 @@ TEST(CrowdShortcuts, ALevelLoadedAfterTheGameSceneHasItsCrowdTakenIn) {
     const CrowdActivator* activator = ctx.world.FindSingle<CrowdActivator>();
     ASSERT_NE(activator, nullptr);
     EXPECT_GT(activator->HeldCount(), 0u);
-    const float playerZ = ctx.world.FindSingle<GameMechanicHandler>()->GetTransform().Position().z;
+    const Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 eye = camera->GetTransform().Position();
+    const glm::vec3 view = camera->GetTransform().Forward();
+    const float fogEnd = RenderSettings{}.fogEnd;
     size_t near = 0, far = 0;
     for (const CharacterBody* body : ctx.world.FindAll<CharacterBody>()) {
         if (!body->deferBody) continue;  // the player
-        const float ahead = body->GetTransform().Position().z - playerZ;
-        if (std::fabs(ahead - activator->ahead) < 5.0f) continue;  // at the window's edge
-        const bool isFar = ahead > activator->ahead;
+        // The fog is laid on by depth along the view. A character reaches a few
+        // units about its root, so one just beyond the fog's end may have a body.
+        const float depth = glm::dot(body->GetTransform().Position() - eye, view);
+        if (depth < 0 || (depth > fogEnd - 2.0f && depth < fogEnd + 15.0f)) continue;
+        const bool isFar = depth > fogEnd;
         (isFar ? far : near) += 1;
-        EXPECT_EQ(body->HasBody(), !isFar) << body->Object().Name() << " at " << body->GetTransform().Position().z;
+        EXPECT_EQ(body->HasBody(), !isFar) << body->Object().Name() << " at depth " << depth;
     }
     EXPECT_GT(near, 0u);
     EXPECT_GT(far, 0u);

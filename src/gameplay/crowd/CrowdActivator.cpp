@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/SceneManager.h"
 #include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
@@ -16,10 +18,14 @@ namespace bb::game {
 
 namespace {
 const bool registered = TypeBuilder<CrowdActivator>("CrowdActivator")
+                            .Field("reach", &CrowdActivator::reach)
                             .Field("behind", &CrowdActivator::behind)
                             .Field("ahead", &CrowdActivator::ahead)
                             .Done();
 constexpr const char* kListener = "CrowdActivator";
+// The camera is placed after the frame steps: the window uses the last
+// frame's view, widened by more than a frame of the camera's travel.
+constexpr float kCameraTravel = 1.0f;
 }  // namespace
 
 void CrowdActivator::OnCreate() {
@@ -63,18 +69,29 @@ void CrowdActivator::Gather() {
     // Everyone runs the first frame, but only those near the player need a body for it.
     bodyLo_ = bodyHi_ = 0;
     if (const GameMechanicHandler* gm = player_.Get()) {
-        const auto [lo, hi] = WindowAt(gm->GetTransform().Position().z);
+        const auto [lo, hi] = Window(gm->GetTransform().Position().z);
         MoveBodies(lo, hi);
     } else {
         MoveBodies(0, crowd_.size());
     }
 }
 
-std::pair<size_t, size_t> CrowdActivator::WindowAt(float z) const {
+std::pair<size_t, size_t> CrowdActivator::Window(float z) const {
+    float from = z - behind, to = z + ahead;
+    const Input& input = EngineInput();
+    const float aspect = input.ScreenHeight() > 0 ? float(input.ScreenWidth()) / float(input.ScreenHeight()) : 1.0f;
+    if (const auto view = ViewVolume::OfMainCamera(aspect)) {
+        // A character stands at its root; it may show while any of it reaches into the view.
+        const float largest = sizes_.empty() ? 1.0f : std::max(1.0f, sizes_.back());
+        const float pad = reach * largest + kCameraTravel;
+        const glm::vec2 seen = view->Extent(2);
+        from = seen.x - pad;
+        to = seen.y + pad;
+    }
     // Found by binary search; only the ends that move are walked.
     const auto byZ = [](const Entry& e, float v) { return e.z < v; };
-    return {size_t(std::lower_bound(crowd_.begin(), crowd_.end(), z - behind, byZ) - crowd_.begin()),
-            size_t(std::lower_bound(crowd_.begin(), crowd_.end(), z + ahead, byZ) - crowd_.begin())};
+    return {size_t(std::lower_bound(crowd_.begin(), crowd_.end(), from, byZ) - crowd_.begin()),
+            size_t(std::lower_bound(crowd_.begin(), crowd_.end(), to, byZ) - crowd_.begin())};
 }
 
 // Builds the deferred bodies of the characters entering [lo, hi) and takes
@@ -140,7 +157,7 @@ void CrowdActivator::FollowPlayerSize(float size) {
 }
 
 void CrowdActivator::MoveWindow(float z) {
-    const auto [newLo, newHi] = WindowAt(z);
+    const auto [newLo, newHi] = Window(z);
     if (newLo == lo_ && newHi == hi_ && newLo == bodyLo_ && newHi == bodyHi_) return;
     // Leaving: [lo_, hi_) minus [newLo, newHi); entering: the reverse.
     for (size_t i = lo_; i < std::min(hi_, newLo); ++i) SetLive(crowd_[i], false);

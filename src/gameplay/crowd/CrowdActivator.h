@@ -14,14 +14,16 @@ class GameMechanicHandler;
 
 // Keeps a long lane's standing crowd cheap without changing what a player
 // sees: a crowd character that has not been knocked or killed steps and
-// animates only while it stands within a window around the player along the
-// lane (behind the camera and beyond the fog nothing of it shows); outside it
-// holds its pose. Its mood still follows the player's size in the very frame
-// the size changes, wherever it stands: the characters are kept sorted by
-// size, so a change of the player's size touches only those it crosses.
-// Every character runs its first frame; knocked and killed characters are
-// never held. The window moves with the player, so a frame costs the
-// characters that enter or leave it.
+// animates only while it may be seen: while it reaches into the main camera's
+// view before the depth where the fog hides everything (the lane between
+// those edges, as wide as the largest character reaches); outside it holds its
+// pose. Without a camera the window is a fixed stretch around the player. A
+// held character's mood still follows the player's size in the very frame the
+// size changes, wherever it stands: the characters are kept sorted by size,
+// so a change of the player's size touches only those it crosses. Every
+// character runs its first frame; knocked and killed characters are never
+// held. The window moves with the camera, so a frame costs the characters
+// that enter or leave it.
 //
 // It also keeps the bodies of characters whose body is deferred
 // (CharacterBody::deferBody): a character gets its body as it enters the
@@ -31,8 +33,11 @@ class GameMechanicHandler;
 // scene that holds the activator).
 class CrowdActivator : public Component {
 public:
-    float behind = 20.0f;  // lane units behind the player that stay live (the camera sits up to 15 behind)
-    float ahead = 140.0f;  // and ahead of it (the fog hides everything 140 from the camera)
+    // How far a character of size 1 reaches from its root, its danger sign included.
+    float reach = 3.0f;
+    // The window around the player when there is no camera: lane units behind and ahead of it.
+    float behind = 20.0f;
+    float ahead = 140.0f;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -53,7 +58,8 @@ private:
     void SetLive(Entry& e, bool live);
     void MoveWindow(float z);
     void MoveBodies(size_t lo, size_t hi);
-    std::pair<size_t, size_t> WindowAt(float z) const;
+    // The crowd indices of the live window: what the camera may show, or the stretch around the player at z.
+    std::pair<size_t, size_t> Window(float z) const;
     void FollowPlayerSize(float size);
 
     std::vector<Entry> crowd_;        // by z
