@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Transform.h"
+#include "engine/core/QuatBatch.h"
 
 namespace bb {
 
@@ -87,13 +87,15 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
     auto segment = [&](int keys, const std::vector<float>& times) {
         return keys >= 0 && size_t(keys) < n ? shared[keys] : Find(times, seconds);
     };
-    // The blends between two keys are normalised together, a batch at a time,
-    // and written in track order as they would be one by one.
+    // The blends between two keys are made together, a batch at a time, and
+    // written in track order as they would be one by one.
     constexpr size_t kBatch = 16;
-    glm::quat blend[kBatch];
+    glm::quat from[kBatch], to[kBatch], blend[kBatch];
+    float fraction[kBatch];
     size_t joint[kBatch], pending = 0;
     auto flush = [&] {
-        NormalizeQuats(blend, pending);
+        if (pending == 0) return;
+        BlendNormalizeQuats(from, to, fraction, blend, pending);
         for (size_t i = 0; i < pending; ++i) rotations[joint[i]] = blend[i];
         pending = 0;
     };
@@ -105,7 +107,9 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
                 rotations[size_t(t.joint)] = t.rotations[s.a];
             } else {
                 if (pending == kBatch) flush();
-                blend[pending] = Blend(t.rotations[s.a], t.rotations[s.b], s.f);
+                from[pending] = t.rotations[s.a];
+                to[pending] = t.rotations[s.b];
+                fraction[pending] = s.f;
                 joint[pending++] = size_t(t.joint);
             }
         }

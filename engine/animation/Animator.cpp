@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Context.h"
+#include "engine/core/QuatBatch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -307,8 +308,8 @@ void Animator::WriteJoints() {
     for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
     // Normalised together, as SetLocalRotation would one by one, and written in joint order.
     buf.local.resize(live().joints.size());
-    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest * buf.pose[j];
-    NormalizeQuats(buf.local.data(), buf.local.size());
+    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest;
+    MultiplyNormalizeQuats(buf.local.data(), buf.pose.data(), buf.local.size());
     for (size_t j = 0; j < live().joints.size(); ++j) {
         SceneObject* o = live().joints[j].resolved;
         if (!o) continue;
@@ -318,13 +319,26 @@ void Animator::WriteJoints() {
     }
 }
 
+void Animator::PrefetchSelf() const {
+    const char* p = reinterpret_cast<const char*>(this);
+    for (size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(p + at);
+}
+
+void Animator::PrefetchTable() const {
+    const auto& joints = live().joints;
+    const char* p = reinterpret_cast<const char*>(joints.data());
+    const char* end = reinterpret_cast<const char*>(joints.data() + joints.size());
+    for (; p < end; p += 64) __builtin_prefetch(p);
+}
+
+void Animator::PrefetchJoints() const {
+    for (const Joint& j : live().joints)
+        if (j.resolved) __builtin_prefetch(&j.resolved->GetTransform(), 1);
+}
+
 void Animator::Evaluate(float dt) {
     if (!Ready()) return;
     if (!live().bound) Bind();
-    // A crowd's joints lie all over the heap: ask for their transforms now, so
-    // that the misses overlap the work of the layers instead of following it.
-    for (const Joint& j : live().joints)
-        if (j.resolved) __builtin_prefetch(&j.resolved->GetTransform(), 1);
     std::vector<PendingEvent> events;
     for (int i = 0; i < int(layers_.size()); ++i) {
         Transition(i);

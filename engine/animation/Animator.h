@@ -60,6 +60,11 @@ public:
 
     // Advances by dt seconds and writes the pose; the animation system calls this.
     void Evaluate(float dt);
+    // Hints for a walk over many animators, in this order: ask for this
+    // animator, then for its joint table, then for its joints' transforms.
+    void PrefetchSelf() const;
+    void PrefetchTable() const;
+    void PrefetchJoints() const;
 
 private:
     struct LayerState {

@@ -50,6 +50,11 @@ public:
     // for the next walk.
     template <class Fn>
     void WalkEnabled(TypeId type, Fn&& fn);
+    // The same walk, which also shows `ahead` the members 1, 2 and 4 places
+    // further on as ahead(component, distance): a hint for a step that
+    // touches much memory per member (to ask for it early), never a visit.
+    template <class Fn, class Ahead>
+    void WalkEnabled(TypeId type, Fn&& fn, Ahead&& ahead);
     size_t Live(TypeId type) const { return type < buckets_.size() ? buckets_[type].live : 0; }
 
 private:
@@ -83,6 +88,11 @@ void ComponentIndex::Walk(TypeId type, Fn&& fn) {
 
 template <class Fn>
 void ComponentIndex::WalkEnabled(TypeId type, Fn&& fn) {
+    WalkEnabled(type, std::forward<Fn>(fn), [](Component&, size_t) {});
+}
+
+template <class Fn, class Ahead>
+void ComponentIndex::WalkEnabled(TypeId type, Fn&& fn, Ahead&& ahead) {
     if (type >= buckets_.size()) return;
     if (!buckets_[type].tracksEnabled) TrackEnabled(buckets_[type]);
     const uint64_t end = nextSeq_;
@@ -95,6 +105,8 @@ void ComponentIndex::WalkEnabled(TypeId type, Fn&& fn) {
         auto& list = buckets_[type].enabled;
         if (i >= list.size() || list[i].first >= end) break;
         const uint64_t seq = list[i].first;
+        for (const size_t d : {size_t(1), size_t(2), size_t(4)})
+            if (i + d < list.size() && list[i + d].first < end && list[i + d].second) ahead(*list[i + d].second, d);
         if (Component* c = list[i].second) fn(*c);
         Bucket& b = buckets_[type];
         if (b.enabledVersion == version) {

@@ -1,11 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
-#include <cstddef>
 #include <glm/gtc/matrix_transform.hpp>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
 
 #include "engine/core/SceneObject.h"
 
@@ -40,41 +36,6 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
         return d;
     };
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
-}
-
-static_assert(sizeof(glm::quat) == 4 * sizeof(float) && offsetof(glm::quat, x) == 0 &&
-                  offsetof(glm::quat, w) == 3 * sizeof(float),
-              "quaternions are packed as x, y, z, w");
-
-void NormalizeQuats(glm::quat* q, size_t n) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Four quaternions turned into lanes of x, y, z and w, then glm::normalize's
-    // own steps: the dot product summed as (ww + xx) + (yy + zz), the square
-    // root, one over it, and each part multiplied by that; a length of zero or
-    // less gives the identity. Vector and scalar instructions round alike.
-    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
-    for (; i + 4 <= n; i += 4) {
-        float* p = reinterpret_cast<float*>(q + i);
-        __m128 x = _mm_loadu_ps(p), y = _mm_loadu_ps(p + 4), z = _mm_loadu_ps(p + 8), w = _mm_loadu_ps(p + 12);
-        _MM_TRANSPOSE4_PS(x, y, z, w);
-        const __m128 dot =
-            _mm_add_ps(_mm_add_ps(_mm_mul_ps(w, w), _mm_mul_ps(x, x)), _mm_add_ps(_mm_mul_ps(y, y), _mm_mul_ps(z, z)));
-        const __m128 len = _mm_sqrt_ps(dot);
-        const __m128 inv = _mm_div_ps(one, len);
-        const __m128 degenerate = _mm_cmple_ps(len, zero);
-        x = _mm_andnot_ps(degenerate, _mm_mul_ps(x, inv));
-        y = _mm_andnot_ps(degenerate, _mm_mul_ps(y, inv));
-        z = _mm_andnot_ps(degenerate, _mm_mul_ps(z, inv));
-        w = _mm_or_ps(_mm_and_ps(degenerate, one), _mm_andnot_ps(degenerate, _mm_mul_ps(w, inv)));
-        _MM_TRANSPOSE4_PS(x, y, z, w);
-        _mm_storeu_ps(p, x);
-        _mm_storeu_ps(p + 4, y);
-        _mm_storeu_ps(p + 8, z);
-        _mm_storeu_ps(p + 12, w);
-    }
-#endif
-    for (; i < n; ++i) q[i] = glm::normalize(q[i]);
 }
 
 // Most writes are an animated limb's, whose branch holds nothing that follows

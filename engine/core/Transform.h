@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -21,7 +20,7 @@ public:
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
-    // Stores a rotation that NormalizeQuats (or SetLocalRotation) has already
+    // Stores a rotation that NormalizeQuats (QuatBatch.h) or SetLocalRotation has already
     // normalised, as it is: for code that normalises many rotations at once.
     void SetNormalizedLocalRotation(const glm::quat& unit) {
         localRotation_ = unit;
@@ -70,9 +69,5 @@ private:
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 // Euler angles in degrees (each in [0, 360)) of a quaternion, the inverse of QuatFromEuler.
 glm::vec3 EulerFromQuat(const glm::quat& q);
-// Normalises each quaternion in place exactly as glm::normalize does, bit for
-// bit (the operations are the same, in the same order), four at a time where
-// the CPU has the vector instructions for it.
-void NormalizeQuats(glm::quat* q, size_t n);
 
 }  // namespace bb

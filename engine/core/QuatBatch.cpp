@@ -1,0 +1,138 @@
+#include "engine/core/QuatBatch.h"
+
+#include <algorithm>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+namespace bb {
+
+static_assert(sizeof(glm::quat) == 4 * sizeof(float) && offsetof(glm::quat, x) == 0 &&
+                  offsetof(glm::quat, w) == 3 * sizeof(float),
+              "quaternions are packed as x, y, z, w");
+
+namespace {
+
+#if !defined(__SSE2__)
+glm::quat ShorterArcBlend(const glm::quat& a, glm::quat b, float f) {
+    if (glm::dot(a, b) < 0) b = -b;
+    return a * (1.0f - f) + b * f;
+}
+#endif
+
+#if defined(__SSE2__)
+// Four quaternions as lanes of x, y, z and w.
+struct Lanes {
+    __m128 x, y, z, w;
+};
+
+Lanes Load(const glm::quat* q) {
+    const float* p = reinterpret_cast<const float*>(q);
+    Lanes l{_mm_loadu_ps(p), _mm_loadu_ps(p + 4), _mm_loadu_ps(p + 8), _mm_loadu_ps(p + 12)};
+    _MM_TRANSPOSE4_PS(l.x, l.y, l.z, l.w);
+    return l;
+}
+
+void Store(Lanes l, glm::quat* q) {
+    float* p = reinterpret_cast<float*>(q);
+    _MM_TRANSPOSE4_PS(l.x, l.y, l.z, l.w);
+    _mm_storeu_ps(p, l.x);
+    _mm_storeu_ps(p + 4, l.y);
+    _mm_storeu_ps(p + 8, l.z);
+    _mm_storeu_ps(p + 12, l.w);
+}
+
+// glm::normalize's own steps: the dot product summed as (ww + xx) + (yy + zz),
+// the square root, one over it, and each part multiplied by that; a length of
+// zero or less gives the identity.
+Lanes Normalized(Lanes q) {
+    const __m128 one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(q.w, q.w), _mm_mul_ps(q.x, q.x)),
+                                  _mm_add_ps(_mm_mul_ps(q.y, q.y), _mm_mul_ps(q.z, q.z)));
+    const __m128 len = _mm_sqrt_ps(dot);
+    const __m128 inv = _mm_div_ps(one, len);
+    const __m128 degenerate = _mm_cmple_ps(len, zero);
+    return {_mm_andnot_ps(degenerate, _mm_mul_ps(q.x, inv)), _mm_andnot_ps(degenerate, _mm_mul_ps(q.y, inv)),
+            _mm_andnot_ps(degenerate, _mm_mul_ps(q.z, inv)),
+            _mm_or_ps(_mm_and_ps(degenerate, one), _mm_andnot_ps(degenerate, _mm_mul_ps(q.w, inv)))};
+}
+
+// glm's product p * q, term by term from the left.
+Lanes Product(const Lanes& p, const Lanes& q) {
+    const auto mul = _mm_mul_ps;
+    const auto add = _mm_add_ps;
+    const auto sub = _mm_sub_ps;
+    return {sub(add(add(mul(p.w, q.x), mul(p.x, q.w)), mul(p.y, q.z)), mul(p.z, q.y)),
+            sub(add(add(mul(p.w, q.y), mul(p.y, q.w)), mul(p.z, q.x)), mul(p.x, q.z)),
+            sub(add(add(mul(p.w, q.z), mul(p.z, q.w)), mul(p.x, q.y)), mul(p.y, q.x)),
+            sub(sub(sub(mul(p.w, q.w), mul(p.x, q.x)), mul(p.y, q.y)), mul(p.z, q.z))};
+}
+
+// a * (1 - f) + b * f, b negated where its dot product with a, summed as glm
+// sums it, is below zero.
+Lanes Blend(const Lanes& a, Lanes b, __m128 f) {
+    const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.w, b.w), _mm_mul_ps(a.x, b.x)),
+                                  _mm_add_ps(_mm_mul_ps(a.y, b.y), _mm_mul_ps(a.z, b.z)));
+    const __m128 flip = _mm_and_ps(_mm_cmplt_ps(dot, _mm_setzero_ps()), _mm_set1_ps(-0.0f));
+    b = {_mm_xor_ps(b.x, flip), _mm_xor_ps(b.y, flip), _mm_xor_ps(b.z, flip), _mm_xor_ps(b.w, flip)};
+    const __m128 g = _mm_sub_ps(_mm_set1_ps(1.0f), f);
+    const auto lerp = [&](__m128 p, __m128 q) { return _mm_add_ps(_mm_mul_ps(p, g), _mm_mul_ps(q, f)); };
+    return {lerp(a.x, b.x), lerp(a.y, b.y), lerp(a.z, b.z), lerp(a.w, b.w)};
+}
+#endif
+
+}  // namespace
+
+// The last one to three of a batch go through the vector steps too, padded:
+// a lane's result depends on that lane alone.
+void NormalizeQuats(glm::quat* q, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Store(Normalized(Load(q + i)), q + i);
+    if (const size_t left = n - i) {
+        glm::quat pad[4] = {};
+        std::copy(q + i, q + n, pad);
+        Store(Normalized(Load(pad)), pad);
+        std::copy(pad, pad + left, q + i);
+    }
+#else
+    for (; i < n; ++i) q[i] = glm::normalize(q[i]);
+#endif
+}
+
+void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Store(Normalized(Product(Load(lhs + i), Load(rhs + i))), lhs + i);
+    if (const size_t left = n - i) {
+        glm::quat l[4] = {}, r[4] = {};
+        std::copy(lhs + i, lhs + n, l);
+        std::copy(rhs + i, rhs + n, r);
+        Store(Normalized(Product(Load(l), Load(r))), l);
+        std::copy(l, l + left, lhs + i);
+    }
+#else
+    for (; i < n; ++i) lhs[i] = glm::normalize(lhs[i] * rhs[i]);
+#endif
+}
+
+void BlendNormalizeQuats(const glm::quat* a, const glm::quat* b, const float* f, glm::quat* out, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Store(Normalized(Blend(Load(a + i), Load(b + i), _mm_loadu_ps(f + i))), out + i);
+    if (const size_t left = n - i) {
+        glm::quat pa[4] = {}, pb[4] = {}, po[4];
+        float pf[4] = {};
+        std::copy(a + i, a + n, pa);
+        std::copy(b + i, b + n, pb);
+        std::copy(f + i, f + n, pf);
+        Store(Normalized(Blend(Load(pa), Load(pb), _mm_loadu_ps(pf))), po);
+        std::copy(po, po + left, out + i);
+    }
+#else
+    for (; i < n; ++i) out[i] = glm::normalize(ShorterArcBlend(a[i], b[i], f[i]));
+#endif
+}
+
+}  // namespace bb
