@@ -362,5 +362,70 @@ TEST_F(Triggers, MovingTriggerReportsInTheFramesItsShapeCrosses) {
     }
 }
 
+// A capsule trigger and a sphere carried along together, as a chasing crowd
+// runs with the player, report in exactly the frames their shapes come inside
+// each other and part, by the side and by the cap, turned, scaled and far out.
+TEST_F(Triggers, RoundTriggersMovingTogetherReportInTheFramesTheirShapesMeet) {
+    struct Case {
+        const char* name;
+        int axis;             // the capsule's local axis
+        glm::quat turn;       // of the capsule's object
+        float scale;          // of the capsule's object
+        glm::vec3 base;       // where the pair starts
+        glm::vec3 worldAxis;  // the capsule's axis in the world
+        glm::vec3 across;     // the way the sphere goes past it
+    };
+    const glm::quat none(1, 0, 0, 0);
+    const glm::quat quarterY = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
+    const Case cases[] = {
+        {"by the side", 1, none, 1.0f, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"by the cap of a turned capsule", 0, quarterY, 1.0f, {0, 0, 0}, {0, 0, -1}, {0, 0, 1}},
+        {"scaled, far from the origin", 2, none, 2.0f, {400, 0, 900}, {0, 0, 1}, {0.28f, 0, 0.96f}},
+    };
+    for (const Case& c : cases) {
+        Fresh();
+        SceneObject& npc = Object("npc", c.base);
+        npc.GetTransform().SetRotation(c.turn);
+        npc.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        auto& capsule = npc.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(2.0f);
+        capsule.SetAxis(c.axis);
+        capsule.SetTrigger(true);
+        SceneObject& reach = Object("reach", c.base + c.across * -4.05f);
+        Sphere(reach, 0.5f, true);
+        // The closest point of the capsule's segment to the sphere's centre decides.
+        const float radius = 0.4f * c.scale, half = 2.0f * c.scale / 2 - radius;
+        auto touching = [&](glm::vec3 offset) {
+            const float along = glm::clamp(glm::dot(offset, c.worldAxis), -half, half);
+            return glm::length(offset - c.worldAxis * along) < radius + 0.5f;
+        };
+        // Both move every frame; the sphere goes past, back, and jumps through.
+        std::vector<float> path;
+        for (int k = 0; k <= 80; ++k) path.push_back(-4.05f + 0.1f * k);
+        for (int k = 1; k <= 40; ++k) path.push_back(3.95f - 0.2f * k);
+        path.insert(path.end(), {-0.05f, 3.95f, 0.15f, -3.95f});
+        Lines want;
+        bool inside = false;
+        Frame();
+        glm::vec3 at = c.base;
+        for (float d : path) {
+            at += glm::vec3(0.03f, 0, 0.11f);
+            npc.GetTransform().SetPosition(at);
+            reach.GetTransform().SetPosition(at + c.across * d);
+            Frame();
+            const bool now = touching(c.across * d);
+            if (now != inside) {
+                const char* what = now ? "enter" : "exit";
+                want.push_back(Line(FrameNo(), "npc", what, "reach"));
+                want.push_back(Line(FrameNo(), "reach", what, "npc"));
+            }
+            inside = now;
+        }
+        EXPECT_EQ(events, want) << c.name;
+        EXPECT_GE(want.size(), 10u) << c.name << ": the path crosses the shapes' edge";
+    }
+}
+
 }  // namespace
 }  // namespace bb
