@@ -1,7 +1,10 @@
 #include "engine/sdk/AnalyticsService.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/Context.h"
@@ -12,7 +15,56 @@ namespace bb::sdk {
 
 namespace {
 double WallNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+// Opens the queue at path, or, when that file is damaged, moves it aside and
+// starts a fresh one; when no file can be used, the events of this run are
+// kept in memory. Runs on the service's thread: what went wrong is collected
+// in problems for the frame loop to report.
+std::shared_ptr<AnalyticsQueue> OpenQueue(const std::string& path, std::vector<std::string>& problems) {
+    try {
+        return std::make_shared<AnalyticsQueue>(path);
+    } catch (const AnalyticsQueueError& e) {
+        if (path.empty()) {
+            problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are not queued");
+            return nullptr;
+        }
+        // A damaged queue is kept for inspection, never deleted, and a fresh one takes its place.
+        const std::string aside = path + ".corrupt-" + std::to_string((long long)WallNow());
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        std::filesystem::remove(path + "-wal", ec);
+        std::filesystem::remove(path + "-shm", ec);
+        problems.push_back(std::string("analytics: ") + e.what() + "; moved aside as " + aside);
+    }
+    try {
+        return std::make_shared<AnalyticsQueue>(path);
+    } catch (const AnalyticsQueueError& e) {
+        problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are kept in memory only");
+    }
+    try {
+        return std::make_shared<AnalyticsQueue>("");
+    } catch (const AnalyticsQueueError& e) {
+        problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are not queued");
+        return nullptr;
+    }
+}
 }  // namespace
+
+// The queue as the service's thread opened it, handed to the frame loop.
+struct AnalyticsService::Opening {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool done = false;
+    std::shared_ptr<AnalyticsQueue> queue;
+    std::vector<std::string> problems;
+
+    std::shared_ptr<AnalyticsQueue> Wait(std::vector<std::string>* problemsOut = nullptr) {
+        std::unique_lock lock(mutex);
+        opened.wait(lock, [this] { return done; });
+        if (problemsOut) problemsOut->swap(problems);
+        return queue;
+    }
+};
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
@@ -61,31 +113,37 @@ void AnalyticsService::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     if (EngineTrace().Enabled()) EngineTrace().Write("analytics", {{"op", "init"}});
-    OpenQueue();
+    // Ahead of every delivery on the thread, so a delivery always finds the queue open.
+    opening_ = std::make_shared<Opening>();
+    worker_.Begin([opening = opening_, path = def_.queuePath] {
+        std::vector<std::string> problems;
+        std::shared_ptr<AnalyticsQueue> queue;
+        try {
+            queue = OpenQueue(path, problems);
+        } catch (const std::exception& e) {
+            // Whatever happens, the frame loop must not wait for the queue forever.
+            problems.push_back(std::string("analytics: cannot open the event queue: ") + e.what() +
+                               "; events of this run are not queued");
+        }
+        {
+            const std::lock_guard lock(opening->mutex);
+            opening->queue = std::move(queue);
+            opening->problems = std::move(problems);
+            opening->done = true;
+        }
+        opening->opened.notify_all();
+    });
     // Events left undelivered by an earlier run go out with the first delivery.
-    ScheduleDelivery(EngineClock().UnscaledTime() + def_.sendInterval);
+    ScheduleDelivery(EngineClock().UnscaledTime() + def_.sendInterval, opening_);
 }
 
-void AnalyticsService::OpenQueue() {
-    try {
-        queue_ = std::make_shared<AnalyticsQueue>(def_.queuePath);
-        return;
-    } catch (const AnalyticsQueueError& e) {
-        if (def_.queuePath.empty()) throw;
-        // A damaged queue is kept for inspection, never deleted, and a fresh one takes its place.
-        const std::string aside = def_.queuePath + ".corrupt-" + std::to_string((long long)WallNow());
-        std::error_code ec;
-        std::filesystem::rename(def_.queuePath, aside, ec);
-        std::filesystem::remove(def_.queuePath + "-wal", ec);
-        std::filesystem::remove(def_.queuePath + "-shm", ec);
-        EngineLog().Error(std::string("analytics: ") + e.what() + "; moved aside as " + aside);
-    }
-    try {
-        queue_ = std::make_shared<AnalyticsQueue>(def_.queuePath);
-    } catch (const AnalyticsQueueError& e) {
-        EngineLog().Error(std::string("analytics: ") + e.what() + "; events of this run are kept in memory only");
-        queue_ = std::make_shared<AnalyticsQueue>("");
-    }
+AnalyticsQueue* AnalyticsService::TakeQueue() {
+    if (!opening_) return queue_.get();
+    std::vector<std::string> problems;
+    queue_ = opening_->Wait(&problems);
+    opening_.reset();
+    for (const std::string& p : problems) EngineLog().Error(p);
+    return queue_.get();
 }
 
 void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::string& progression, int32_t score) {
@@ -98,8 +156,15 @@ void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::str
                           " is dropped");
         return;
     }
+    // An event sent while the thread is still opening the queue waits for it: once this returns, it is on disk.
+    AnalyticsQueue* queue = TakeQueue();
+    if (!queue) {
+        EngineLog().Error(std::string("analytics: the ") + name + " event of " + progression +
+                          " could not be queued: there is no event queue");
+        return;
+    }
     try {
-        queue_->Append(name, progression, score, WallNow());
+        queue->Append(name, progression, score, WallNow());
         ++queued_;
     } catch (const AnalyticsQueueError& e) {
         EngineLog().Error(std::string("analytics: the ") + name + " event of " + progression +
@@ -107,20 +172,26 @@ void AnalyticsService::ProgressionEvent(ProgressionStatus status, const std::str
     }
 }
 
-void AnalyticsService::ScheduleDelivery(double due) {
-    std::shared_ptr<AnalyticsQueue> queue = queue_;
-    worker_.Submit(due, [this, queue, due] {
+void AnalyticsService::ScheduleDelivery(double due, std::shared_ptr<Opening> opening) {
+    worker_.Submit(due, [this, due, opening] {
+        // Opened by an earlier job of this thread: this never waits.
+        const std::shared_ptr<AnalyticsQueue> queue = opening->Wait();
         // The collector is local: delivering a batch marks it sent.
         int sent = 0;
         try {
-            if (const int64_t last = queue->LastUnsentId(); last > 0) sent = queue->MarkSent(last, WallNow());
+            if (queue)
+                if (const int64_t last = queue->LastUnsentId(); last > 0) sent = queue->MarkSent(last, WallNow());
         } catch (const AnalyticsQueueError& e) {
             worker_.Post([msg = std::string("analytics: delivery failed, retried later: ") + e.what()] {
                 EngineLog().Warning(msg);
             });
         }
-        worker_.Post([this, sent] { delivered_ += sent; });
-        ScheduleDelivery(due + def_.sendInterval);
+        // The first delivery hands the queue to the frame loop if no event did, reporting its problems.
+        worker_.Post([this, sent] {
+            TakeQueue();
+            delivered_ += sent;
+        });
+        ScheduleDelivery(due + def_.sendInterval, opening);
     });
 }
 

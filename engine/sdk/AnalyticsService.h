@@ -33,9 +33,15 @@ struct AnalyticsDef {
 
 // The analytics service, as a local stand-in: progression events are queued
 // durably in an SQLite database (AnalyticsQueue) the moment they are sent, and
-// its own thread delivers them in batches, marking them sent. On a phone that
-// asks for tracking permission, the user's answer reaches every tracking
-// listener on the frame loop; elsewhere no listener is ever called.
+// its own thread delivers them in batches, marking them sent. Its thread also
+// opens the queue (creating one syncs the disk several times): the frame loop
+// waits for it only when it first needs the queue, at the first event sent or
+// the first delivery, and that is where a damaged or unusable queue file is
+// reported, so a headless run reports it in the same frame every time.
+//
+// On a phone that asks for tracking permission, the user's answer reaches
+// every tracking listener on the frame loop; elsewhere no listener is ever
+// called.
 //
 // Trace kind "analytics": {"status","name","score"} per event sent, and
 // {"op":"init"} or {"op":"tracking","answer"} for start-up.
@@ -61,8 +67,8 @@ public:
     int AddTrackingListener(TrackingListener listener);
     void RemoveTrackingListener(int id);
 
-    // The queue, once initialised (null before).
-    AnalyticsQueue* Queue() { return queue_.get(); }
+    // The queue, once initialised (null before); waits for the thread to have opened it.
+    AnalyticsQueue* Queue() { return TakeQueue(); }
     // Events queued by this run and delivered by this run.
     int EventsQueued() const { return queued_; }
     int EventsDelivered() const { return delivered_; }
@@ -76,8 +82,10 @@ private:
         TrackingListener call;
         bool told = false;
     };
-    void OpenQueue();
-    void ScheduleDelivery(double due);
+    struct Opening;
+    // The opened queue, waiting for the thread if it is still opening it; reports its problems once.
+    AnalyticsQueue* TakeQueue();
+    void ScheduleDelivery(double due, std::shared_ptr<Opening> opening);
     void TellListeners();
 
     const AnalyticsDef def_;
@@ -87,6 +95,7 @@ private:
     int nextListener_ = 1;
     int queued_ = 0;
     int delivered_ = 0;
+    std::shared_ptr<Opening> opening_;  // from Initialize until the frame loop takes the queue
     std::shared_ptr<AnalyticsQueue> queue_;
     SdkWorker worker_;  // last: its thread stops before the rest goes
 };

@@ -39,9 +39,19 @@ void SdkWorker::Release(double now) {
     }
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+    if (due.empty()) return;
     for (Pending& p : due) ready_.push_back(std::move(p.job));
-    if (!due.empty()) wake_.notify_one();
+    wake_.notify_one();
+    // The thread runs its jobs in order, so this waits for a begun job ahead of them too.
     if (lockstep_) idle_.wait(lock, [this] { return ready_.empty() && running_ == 0; });
+}
+
+void SdkWorker::Begin(std::function<void()> job) {
+    {
+        const std::lock_guard lock(mutex_);
+        ready_.push_back(std::move(job));
+    }
+    wake_.notify_one();
 }
 
 void SdkWorker::Post(std::function<void()> call) {

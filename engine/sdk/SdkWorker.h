@@ -15,7 +15,8 @@ namespace bb::sdk {
 // unscaled clock (now plus the simulated latency), and Release hands the due
 // ones to the thread. In lockstep mode Release also waits until the thread
 // has run them, so a headless run sees every completion in the same frame on
-// every run; otherwise the frame loop never waits for the service.
+// every run; otherwise the frame loop never waits for the service. A job
+// begun at once (Begin) is the service's own start-up work, not a round trip.
 //
 // The thread also posts work back to the frame loop (notifications, trace
 // lines): RunPosted runs it there, in the order it was posted.
@@ -28,6 +29,10 @@ public:
 
     // Queues a job for the thread, due at this unscaled time. Any thread.
     void Submit(double due, std::function<void()> job);
+    // Hands a job to the thread at once, ahead of every job released later.
+    // No Release waits for it, lockstep or not, unless it also released jobs
+    // (which run after it): whoever needs its result waits for it.
+    void Begin(std::function<void()> job);
     // Hands the jobs due by now to the thread (frame loop only).
     void Release(double now);
     // Queues a call for the frame loop. Any thread.

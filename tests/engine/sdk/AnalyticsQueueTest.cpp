@@ -114,13 +114,62 @@ TEST(AnalyticsQueue, ADamagedQueueIsMovedAsideAndAFreshOneTakesItsPlace) {
     AnalyticsService& analytics = InstallSdks(Ctx(), o).Analytics();
     LogCapture log;
     analytics.Initialize();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside as"));
+    // The thread opens the queue; the problem is reported where the frame loop first needs it.
     analytics.ProgressionEvent(ProgressionStatus::Fail, "Level_1", 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside as"));
     EXPECT_EQ(analytics.Queue()->Count(), 1);
     int aside = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path))
         if (e.path().filename().string().starts_with("analytics.sqlite3.corrupt-")) ++aside;
     EXPECT_EQ(aside, 1);
+}
+
+// The thread opens the queue while the frames go on; an event sent before it
+// is done waits for it, and is on disk, in order, the moment it returns: a
+// second connection (another process, or the next run) reads it at once.
+TEST(AnalyticsQueue, EventsSentWhileTheThreadOpensTheQueueAreOnDiskInOrderAtOnce) {
+    TempFolder dir;
+    SdkOptions o;
+    o.profileFolder = dir.Str();
+    AnalyticsService& analytics = InstallSdks(Ctx(), o).Analytics();
+    analytics.Initialize();
+    for (int i = 0; i < 3; ++i) analytics.ProgressionEvent(ProgressionStatus::Start, "Level_" + std::to_string(i), i);
+    AnalyticsQueue reader((dir.path / AnalyticsQueue::kFileName).string(), true);
+    const auto all = reader.All();
+    ASSERT_EQ(all.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(all[size_t(i)].progression, "Level_" + std::to_string(i));
+        EXPECT_EQ(all[size_t(i)].score, i);
+    }
+    EXPECT_EQ(analytics.EventsQueued(), 3);
+}
+
+// A queue that cannot be used is reported in the frame that first needs it:
+// the first event, or the first delivery when no event comes before it.
+TEST(AnalyticsQueue, AnUnusableQueueIsReportedAtTheFirstEventOrTheFirstDelivery) {
+    for (const bool sendsEvent : {true, false}) {
+        ResetContext();
+        TempFolder dir;
+        // A profile "folder" that is a file: no queue file can be made in it.
+        std::ofstream(dir.path / "profile") << "not a folder";
+        SdkOptions o;
+        o.profileFolder = (dir.path / "profile").string();
+        AnalyticsService& analytics = InstallSdks(Ctx(), o).Analytics();
+        LogCapture log;
+        analytics.Initialize();
+        Frames(1);
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "kept in memory only")) << sendsEvent;
+        if (sendsEvent) {
+            analytics.ProgressionEvent(ProgressionStatus::Start, "Level_1", 0);
+        } else {
+            Frames(118);  // the first delivery is due 2 s after start
+            EXPECT_FALSE(log.Contains(LogLevel::Error, "kept in memory only"));
+            Frames(1);
+        }
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory only")) << sendsEvent;
+        ASSERT_NE(analytics.Queue(), nullptr);
+        EXPECT_EQ(analytics.Queue()->Count(), sendsEvent ? 1 : 0);
+    }
 }
 
 TEST(AnalyticsQueue, EventsBeforeInitialisationAreDropped) {

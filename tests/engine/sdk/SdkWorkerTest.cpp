@@ -37,6 +37,24 @@ TEST(SdkWorker, LockstepReleaseRunsOnlyDueJobsInDueOrderOnItsOwnThread) {
     EXPECT_TRUE(offThread);
 }
 
+// A begun job is the service's own start-up work: a lockstep Release with
+// nothing due does not wait for it, and what is released later runs after it.
+TEST(SdkWorker, ABegunJobRunsAtOnceAheadOfReleasedJobsAndNoIdleReleaseWaitsForIt) {
+    SdkWorker worker("test", true);
+    std::atomic<bool> go{false};
+    std::vector<std::string> ran;  // written by the worker; read after the lockstep wait
+    worker.Begin([&] {
+        while (!go) std::this_thread::yield();
+        ran.push_back("begun");
+    });
+    worker.Submit(1.0, [&] { ran.push_back("due"); });
+    worker.Release(0.5);  // nothing due: returns although the begun job is still running
+    go = true;
+    worker.Release(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"begun", "due"}));
+    EXPECT_EQ(worker.Outstanding(), 0u);
+}
+
 TEST(SdkWorker, PostedCallsRunOnlyWhenTheFrameLoopAsks) {
     SdkWorker worker("test", true);
     std::vector<int> order;
