@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/animation/PoseBatch.h"
 #include "engine/core/Systems.h"
 
 namespace bb {
@@ -10,6 +11,9 @@ class Context;
 class AnimationSystem : public FrameSystem {
 public:
     void Step(const Clock& clock) override;
+
+private:
+    PoseBatch batch_;
 };
 
 // Installs the animation system in the context's animation slot.
