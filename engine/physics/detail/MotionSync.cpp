@@ -49,9 +49,11 @@ void Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
         }
         return;
     }
-    const btTransform pose(ToBt(at.rotation), ToBt(at.position + at.rotation * (p.collider->center * at.scale)));
+    const auto pose = [&] {
+        return btTransform(ToBt(at.rotation), ToBt(at.position + at.rotation * (p.collider->center * at.scale)));
+    };
     if (p.own) {
-        p.own->setWorldTransform(pose);
+        p.own->setWorldTransform(pose());
         world.updateSingleAabb(p.own.get());
         Wake(p);
         return;
@@ -59,12 +61,13 @@ void Impl::PushCollider(ColliderProxy& p, const WorldPose& at) {
     BodyProxy& b = *p.body;
     if (!b.rb->IsKinematic()) {
         // Our own write-back is not a move; anything else teleports the body.
-        const Transform& t = p.object->GetTransform();
-        if (b.written && t.Position() == b.writtenPosition && t.Rotation() == b.writtenRotation) return;
-        b.body->setWorldTransform(pose);
-        b.body->setInterpolationWorldTransform(pose);
+        if (b.written && poses.Position(*p.object) == b.writtenPosition &&
+            poses.Rotation(*p.object) == b.writtenRotation)
+            return;
+        b.body->setWorldTransform(pose());
+        b.body->setInterpolationWorldTransform(pose());
     } else {
-        b.body->setWorldTransform(pose);
+        b.body->setWorldTransform(pose());
     }
     b.body->activate(true);
     world.updateSingleAabb(b.body.get());
@@ -89,10 +92,9 @@ Impl::Kind Impl::LearnKind(Component& c) {
 // or body (an animated character's limbs) are passed over.
 void Impl::Push(SceneObject& root) {
     if (root.SubtreeMarks() == 0 || !visited.Insert(&root) || !root.ActiveInHierarchy()) return;
-    const Transform& rt = root.GetTransform();
     std::vector<std::pair<SceneObject*, WorldPose>>& stack = pushStack;
     stack.clear();
-    stack.push_back({&root, {rt.Position(), rt.Rotation(), rt.LossyScale()}});
+    stack.push_back({&root, {poses.Position(root), poses.Rotation(root), poses.LossyScale(root)}});
     while (!stack.empty()) {
         auto [o, at] = stack.back();
         stack.pop_back();
@@ -107,9 +109,8 @@ void Impl::Push(SceneObject& root) {
                     // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
                     if (!bp || bp->primary || !bp->body) break;
                     BodyProxy& b = *bp;
-                    const Transform& t = o->GetTransform();
-                    if (!rb->IsKinematic() && b.written && t.Position() == b.writtenPosition &&
-                        t.Rotation() == b.writtenRotation)
+                    if (!rb->IsKinematic() && b.written && poses.Position(*o) == b.writtenPosition &&
+                        poses.Rotation(*o) == b.writtenRotation)
                         break;
                     b.body->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(at.position)));
                     b.body->activate(true);
@@ -161,6 +162,7 @@ void Impl::ApplyFresh() {
 
 void Impl::SyncMoved() {
     visited.Clear();
+    poses.Clear();  // no transform changes while the pushes run
     Ctx().world.TakeMoved(moved);
     for (const Handle<SceneObject>& h : moved)
         if (SceneObject* o = h.Get()) Push(*o);
@@ -175,16 +177,18 @@ void Impl::WriteBack() {
     }
     std::stable_sort(dynamicBodies.begin(), dynamicBodies.end(),
                      [](const BodyProxy* a, const BodyProxy* b) { return a->depth < b->depth; });
+    // Each parent's pose is worked out once for all its children; nothing else moves meanwhile.
+    poses.Clear();
     for (BodyProxy* b : dynamicBodies) {
         if (b->written && !b->body->isActive()) continue;
         const btTransform& pose = b->body->getWorldTransform();
-        Transform& t = b->object->GetTransform();
+        SceneObject& o = *b->object;
         const glm::quat r = ToGlm(pose.getRotation());
         const glm::vec3 center = b->primary ? b->primary->collider->center : glm::vec3(0.0f);
-        t.SetRotation(r);
-        t.SetPosition(ToGlm(pose.getOrigin()) - r * (center * t.LossyScale()));
-        b->writtenPosition = t.Position();
-        b->writtenRotation = t.Rotation();
+        poses.SetRotation(o, r);
+        poses.SetPosition(o, ToGlm(pose.getOrigin()) - r * (center * poses.LossyScale(o)));
+        b->writtenPosition = poses.Position(o);
+        b->writtenRotation = poses.Rotation(o);
         b->written = true;
     }
     world2D.WriteBack();

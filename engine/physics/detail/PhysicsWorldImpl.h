@@ -28,6 +28,7 @@
 #include "engine/physics/detail/TriggerDispatcher.h"
 #include "engine/physics/detail/VisitedSet.h"
 #include "engine/physics/detail/World2D.h"
+#include "engine/physics/detail/WorldPoses.h"
 
 namespace bb {
 
@@ -148,6 +149,7 @@ struct PhysicsWorld::Impl {
     enum class Kind : uint8_t { Unknown, None, Collider, Body, Body2D };
     std::vector<Kind> kinds;             // by component type id
     physics_detail::VisitedSet visited;  // this step's pushes
+    physics_detail::WorldPoses poses;    // during the pushes, and during the write-back
     std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
     std::vector<Handle<SceneObject>> moved;
     // What a component is to the pushes, known by its type after the first of it.
