@@ -9,6 +9,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/JsonParser.h"
 
 namespace bb {
 
@@ -53,6 +54,9 @@ std::string Bound(double v) {
 }  // namespace
 
 json JsonReader::Parse(std::string_view text, const std::string& file) {
+    // Nearly every file is plain, valid JSON: the quick parser takes it. Whatever it does
+    // not take goes the long way, which measures the nesting and words the message.
+    if (json quick; JsonParser::Parse(text, kMaxDepth, quick)) return quick;
     CheckDepth(text, file);
     try {
         return json::parse(text.begin(), text.end());
