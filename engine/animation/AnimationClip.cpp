@@ -51,12 +51,9 @@ void AnimationClip::Compile() {
         keyTimes.push_back(times);
         return int(keyTimes.size() - 1);
     };
-    distinctJoints = true;
     for (JointTrack& t : tracks) {
         t.rotationKeys = index(t.rotationTimes);
         t.offsetKeys = index(t.offsetTimes);
-        for (const JointTrack& u : tracks)
-            if (&u != &t && u.joint == t.joint) distinctJoints = false;
     }
 }
 
@@ -83,27 +80,37 @@ float AnimationClip::ClipTime(float seconds) const {
     return loop ? LoopFmod(seconds, length) : std::min(seconds, length);
 }
 
-namespace {
-// One sampling of every track: exact keys and offsets are written at once, a
-// rotation between two keys goes to blend(from, to, fraction, joint), and
-// beforeKey runs before an exact key is written.
-template <class Blend, class BeforeKey>
-void SampleTracks(const AnimationClip& clip, float seconds, glm::quat* rotations, glm::vec3* offsets, Blend blend,
-                  BeforeKey beforeKey) {
+void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const {
     Segment shared[kMaxSharedKeys];
-    const size_t n = std::min(clip.keyTimes.size(), kMaxSharedKeys);
-    for (size_t k = 0; k < n; ++k) shared[k] = Find(clip.keyTimes[k], seconds);
+    const size_t n = std::min(keyTimes.size(), kMaxSharedKeys);
+    for (size_t k = 0; k < n; ++k) shared[k] = Find(keyTimes[k], seconds);
     auto segment = [&](int keys, const std::vector<float>& times) {
         return keys >= 0 && size_t(keys) < n ? shared[keys] : Find(times, seconds);
     };
-    for (const JointTrack& t : clip.tracks) {
+    // The blends between two keys are made together, a batch at a time, and
+    // written in track order as they would be one by one.
+    constexpr size_t kBatch = 16;
+    glm::quat from[kBatch], to[kBatch], blend[kBatch];
+    float fraction[kBatch];
+    size_t joint[kBatch], pending = 0;
+    auto flush = [&] {
+        if (pending == 0) return;
+        BlendNormalizeQuats(from, to, fraction, blend, pending);
+        for (size_t i = 0; i < pending; ++i) rotations[joint[i]] = blend[i];
+        pending = 0;
+    };
+    for (const JointTrack& t : tracks) {
         if (!t.rotations.empty()) {
             const Segment s = segment(t.rotationKeys, t.rotationTimes);
             if (s.a == s.b) {
-                beforeKey();
+                flush();
                 rotations[size_t(t.joint)] = t.rotations[s.a];
             } else {
-                blend(t.rotations[s.a], t.rotations[s.b], s.f, size_t(t.joint));
+                if (pending == kBatch) flush();
+                from[pending] = t.rotations[s.a];
+                to[pending] = t.rotations[s.b];
+                fraction[pending] = s.f;
+                joint[pending++] = size_t(t.joint);
             }
         }
         if (!t.offsets.empty()) {
@@ -112,59 +119,7 @@ void SampleTracks(const AnimationClip& clip, float seconds, glm::quat* rotations
                 s.a == s.b ? t.offsets[s.a] : t.offsets[s.a] + (t.offsets[s.b] - t.offsets[s.a]) * s.f;
         }
     }
-}
-}  // namespace
-
-void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const {
-    // The blends between two keys are made together, a batch at a time, and
-    // written in track order as they would be one by one.
-    constexpr size_t kBatch = 16;
-    glm::quat from[kBatch], to[kBatch], blend[kBatch];
-    float fraction[kBatch];
-    size_t joint[kBatch], pending = 0;
-    const auto flush = [&] {
-        if (pending == 0) return;
-        BlendNormalizeQuats(from, to, fraction, blend, pending);
-        for (size_t i = 0; i < pending; ++i) rotations[joint[i]] = blend[i];
-        pending = 0;
-    };
-    SampleTracks(
-        *this, seconds, rotations, offsets,
-        [&](const glm::quat& a, const glm::quat& b, float f, size_t j) {
-            if (pending == kBatch) flush();
-            from[pending] = a;
-            to[pending] = b;
-            fraction[pending] = f;
-            joint[pending++] = j;
-        },
-        flush);
     flush();
-}
-
-void AnimationClip::SampleLater(float seconds, glm::quat* rotations, glm::vec3* offsets, PendingBlends& pending) const {
-    SampleTracks(
-        *this, seconds, rotations, offsets,
-        [&](const glm::quat& a, const glm::quat& b, float f, size_t j) {
-            pending.from.push_back(a);
-            pending.to.push_back(b);
-            pending.fraction.push_back(f);
-            pending.at.push_back(rotations + j);
-        },
-        [] {});
-}
-
-void AnimationClip::PendingBlends::Clear() {
-    from.clear();
-    to.clear();
-    fraction.clear();
-    at.clear();
-}
-
-void AnimationClip::PendingBlends::Make() {
-    made_.resize(from.size());
-    BlendNormalizeQuats(from.data(), to.data(), fraction.data(), made_.data(), from.size());
-    for (size_t i = 0; i < at.size(); ++i) *at[i] = made_[i];
-    Clear();
 }
 
 glm::quat AnimationClip::SampleRotation(const JointTrack& track, float seconds) {

@@ -44,10 +44,6 @@ struct AnimationClip {
     // theirs, so where a time falls among them is found once for all.
     std::vector<std::vector<float>> keyTimes;
 
-    // Whether no two tracks key the same joint (set by Compile): then the
-    // tracks may be written in any order.
-    bool distinctJoints = true;
-
     // Gathers keyTimes and points the tracks at them; call once the tracks are in.
     void Compile();
     // Seconds into the clip at `seconds` of play: wrapped into the clip when
@@ -61,22 +57,6 @@ struct AnimationClip {
     // (the joints no track keys are left alone); the same values, bit for
     // bit, as SampleRotation and SampleOffset track by track.
     void Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const;
-    // The blends between two keys that one sampling leaves to be made later,
-    // many samplings together: rotation `at` becomes the normalised blend of
-    // from and to by fraction.
-    struct PendingBlends {
-        std::vector<glm::quat> from, to;
-        std::vector<float> fraction;
-        std::vector<glm::quat*> at;
-        void Clear();
-        // Makes every blend (BlendNormalizeQuats) and writes it where it goes.
-        void Make();
-
-    private:
-        std::vector<glm::quat> made_;
-    };
-    // As Sample, with the blends left in `pending`; only for a clip whose tracks key distinct joints.
-    void SampleLater(float seconds, glm::quat* rotations, glm::vec3* offsets, PendingBlends& pending) const;
 };
 
 }  // namespace bb

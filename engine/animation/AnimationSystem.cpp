@@ -9,7 +9,6 @@ namespace bb {
 
 void AnimationSystem::Step(const Clock& clock) {
     const float dt = clock.DeltaTime();
-    batch_.Drop();
     // The enabled animators of active objects only: a held crowd costs nothing.
     // A crowd's animators, joint tables and joints lie all over the heap: each
     // is asked for a few animators before it is posed, so that the misses
@@ -22,11 +21,10 @@ void AnimationSystem::Step(const Clock& clock) {
     };
     Ctx().world.Index().WalkEnabled(
         TypeIdOf<Animator>(),
-        [this, dt](Component& c) {
-            if (!c.Object().Destroying()) static_cast<Animator&>(c).Evaluate(dt, &batch_);
+        [dt](Component& c) {
+            if (!c.Object().Destroying()) static_cast<Animator&>(c).Evaluate(dt);
         },
         ahead);
-    batch_.Make();
 }
 
 void InstallAnimation(Context& ctx) { ctx.Install(SystemSlot::Animation, std::make_unique<AnimationSystem>()); }

@@ -1,5 +1,4 @@
 #pragma once
-#include "engine/animation/PoseBatch.h"
 #include "engine/core/Systems.h"
 
 namespace bb {
@@ -11,9 +10,6 @@ class Context;
 class AnimationSystem : public FrameSystem {
 public:
     void Step(const Clock& clock) override;
-
-private:
-    PoseBatch batch_;
 };
 
 // Installs the animation system in the context's animation slot.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/animation/PoseBatch.h"
 #include "engine/core/Context.h"
 #include "engine/core/QuatBatch.h"
 #include "engine/core/SceneObject.h"
@@ -311,16 +310,12 @@ void Animator::WriteJoints() {
     buf.local.resize(live().joints.size());
     for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest;
     MultiplyNormalizeQuats(buf.local.data(), buf.pose.data(), buf.local.size());
-    WriteJointsFrom(buf.local.data(), buf.offset.data());
-}
-
-void Animator::WriteJointsFrom(const glm::quat* local, const glm::vec3* offset) {
     for (size_t j = 0; j < live().joints.size(); ++j) {
         SceneObject* o = live().joints[j].resolved;
         if (!o) continue;
         Transform& t = o->GetTransform();
-        t.SetNormalizedLocalRotation(local[j]);
-        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + offset[j]);
+        t.SetNormalizedLocalRotation(buf.local[j]);
+        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
     }
 }
 
@@ -334,9 +329,6 @@ void Animator::PrefetchTable() const {
     const char* p = reinterpret_cast<const char*>(joints.data());
     const char* end = reinterpret_cast<const char*>(joints.data() + joints.size());
     for (; p < end; p += 64) __builtin_prefetch(p);
-    // The layer states, which the evaluation advances and copies.
-    __builtin_prefetch(layers_.data(), 1);
-    __builtin_prefetch(live().posed.data(), 1);
 }
 
 void Animator::PrefetchJoints() const {
@@ -344,9 +336,7 @@ void Animator::PrefetchJoints() const {
         if (j.resolved) __builtin_prefetch(&j.resolved->GetTransform(), 1);
 }
 
-void Animator::Evaluate(float dt) { Evaluate(dt, nullptr); }
-
-void Animator::Evaluate(float dt, PoseBatch* batch) {
+void Animator::Evaluate(float dt) {
     if (!Ready()) return;
     if (!live().bound) Bind();
     std::vector<PendingEvent> events;
@@ -365,14 +355,8 @@ void Animator::Evaluate(float dt, PoseBatch* batch) {
         for (Joint& j : live().joints) live().resolvedCount += (j.resolved = j.object.Get()) != nullptr;
     }
     // A character without its body yet has nothing to pose (Rebind poses the body it gets).
-    // The poses are written in the order of the walk: the batch's before this one's.
-    if (live().resolvedCount > 0 && !(batch && events.empty() && batch->Take(*this))) {
-        if (batch) batch->Make();
-        WriteJoints();
-    }
+    if (live().resolvedCount > 0) WriteJoints();
     if (events.empty()) return;
-    // What the events' receivers do sees every pose written so far.
-    if (batch) batch->Make();
     // A receiver may play, swap the controller or destroy things: hold on to
     // what the events name until they have all fired.
     const std::shared_ptr<const AnimatorController> firing = controller_;

@@ -13,7 +13,6 @@
 
 namespace bb {
 
-class PoseBatch;
 class SceneObject;
 
 // Plays an AnimatorController on the joints below its object (found by name
@@ -61,9 +60,6 @@ public:
 
     // Advances by dt seconds and writes the pose; the animation system calls this.
     void Evaluate(float dt);
-    // The same, with the pose left to the batch when it takes it: the
-    // animation step poses a crowd together (see PoseBatch).
-    void Evaluate(float dt, PoseBatch* batch);
     // Hints for a walk over many animators, in this order: ask for this
     // animator, then for its joint table, then for its joints' transforms.
     void PrefetchSelf() const;
@@ -71,7 +67,6 @@ public:
     void PrefetchJoints() const;
 
 private:
-    friend class PoseBatch;
     struct LayerState {
         int state = -1;
         float time = 0.0f;  // seconds into the state (speed applied)
@@ -106,8 +101,6 @@ private:
     void Fire(const PendingEvent& e);
     // Poses the layers and writes the pose to the joints found.
     void WriteJoints();
-    // Writes the joints' rotations and the offsets from their rest positions, one of each per joint.
-    void WriteJointsFrom(const glm::quat* local, const glm::vec3* offset);
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<bool> params_;
