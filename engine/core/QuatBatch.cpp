@@ -1,6 +1,5 @@
 #include "engine/core/QuatBatch.h"
 
-#include <algorithm>
 #include <cstddef>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -41,6 +40,26 @@ void Store(Lanes l, glm::quat* q) {
     _mm_storeu_ps(p + 4, l.y);
     _mm_storeu_ps(p + 8, l.z);
     _mm_storeu_ps(p + 12, l.w);
+}
+
+// The last one to three of a batch go through the same steps, the missing
+// lanes zero: a lane's result depends on that lane alone.
+Lanes LoadFirst(const glm::quat* q, size_t n) {
+    const float* p = reinterpret_cast<const float*>(q);
+    const __m128 zero = _mm_setzero_ps();
+    Lanes l{_mm_loadu_ps(p), n > 1 ? _mm_loadu_ps(p + 4) : zero, n > 2 ? _mm_loadu_ps(p + 8) : zero, zero};
+    _MM_TRANSPOSE4_PS(l.x, l.y, l.z, l.w);
+    return l;
+}
+
+__m128 LoadFirst(const float* f, size_t n) { return _mm_setr_ps(f[0], n > 1 ? f[1] : 0.0f, n > 2 ? f[2] : 0.0f, 0.0f); }
+
+void StoreFirst(Lanes l, glm::quat* q, size_t n) {
+    float* p = reinterpret_cast<float*>(q);
+    _MM_TRANSPOSE4_PS(l.x, l.y, l.z, l.w);
+    _mm_storeu_ps(p, l.x);
+    if (n > 1) _mm_storeu_ps(p + 4, l.y);
+    if (n > 2) _mm_storeu_ps(p + 8, l.z);
 }
 
 // glm::normalize's own steps: the dot product summed as (ww + xx) + (yy + zz),
@@ -84,18 +103,11 @@ Lanes Blend(const Lanes& a, Lanes b, __m128 f) {
 
 }  // namespace
 
-// The last one to three of a batch go through the vector steps too, padded:
-// a lane's result depends on that lane alone.
 void NormalizeQuats(glm::quat* q, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) Store(Normalized(Load(q + i)), q + i);
-    if (const size_t left = n - i) {
-        glm::quat pad[4] = {};
-        std::copy(q + i, q + n, pad);
-        Store(Normalized(Load(pad)), pad);
-        std::copy(pad, pad + left, q + i);
-    }
+    if (i < n) StoreFirst(Normalized(LoadFirst(q + i, n - i)), q + i, n - i);
 #else
     for (; i < n; ++i) q[i] = glm::normalize(q[i]);
 #endif
@@ -105,13 +117,7 @@ void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) Store(Normalized(Product(Load(lhs + i), Load(rhs + i))), lhs + i);
-    if (const size_t left = n - i) {
-        glm::quat l[4] = {}, r[4] = {};
-        std::copy(lhs + i, lhs + n, l);
-        std::copy(rhs + i, rhs + n, r);
-        Store(Normalized(Product(Load(l), Load(r))), l);
-        std::copy(l, l + left, lhs + i);
-    }
+    if (i < n) StoreFirst(Normalized(Product(LoadFirst(lhs + i, n - i), LoadFirst(rhs + i, n - i))), lhs + i, n - i);
 #else
     for (; i < n; ++i) lhs[i] = glm::normalize(lhs[i] * rhs[i]);
 #endif
@@ -121,15 +127,9 @@ void BlendNormalizeQuats(const glm::quat* a, const glm::quat* b, const float* f,
     size_t i = 0;
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) Store(Normalized(Blend(Load(a + i), Load(b + i), _mm_loadu_ps(f + i))), out + i);
-    if (const size_t left = n - i) {
-        glm::quat pa[4] = {}, pb[4] = {}, po[4];
-        float pf[4] = {};
-        std::copy(a + i, a + n, pa);
-        std::copy(b + i, b + n, pb);
-        std::copy(f + i, f + n, pf);
-        Store(Normalized(Blend(Load(pa), Load(pb), _mm_loadu_ps(pf))), po);
-        std::copy(po, po + left, out + i);
-    }
+    if (const size_t left = n - i)
+        StoreFirst(Normalized(Blend(LoadFirst(a + i, left), LoadFirst(b + i, left), LoadFirst(f + i, left))), out + i,
+                   left);
 #else
     for (; i < n; ++i) out[i] = glm::normalize(ShorterArcBlend(a[i], b[i], f[i]));
 #endif
