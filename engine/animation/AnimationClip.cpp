@@ -80,7 +80,7 @@ float AnimationClip::ClipTime(float seconds) const {
     return loop ? LoopFmod(seconds, length) : std::min(seconds, length);
 }
 
-void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const {
+void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets, Blends blends) const {
     Segment shared[kMaxSharedKeys];
     const size_t n = std::min(keyTimes.size(), kMaxSharedKeys);
     for (size_t k = 0; k < n; ++k) shared[k] = Find(keyTimes[k], seconds);
@@ -95,7 +95,10 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
     size_t joint[kBatch], pending = 0;
     auto flush = [&] {
         if (pending == 0) return;
-        BlendNormalizeQuats(from, to, fraction, blend, pending);
+        if (blends == Blends::Normalized)
+            BlendNormalizeQuats(from, to, fraction, blend, pending);
+        else
+            BlendQuats(from, to, fraction, blend, pending);
         for (size_t i = 0; i < pending; ++i) rotations[joint[i]] = blend[i];
         pending = 0;
     };

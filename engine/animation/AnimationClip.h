@@ -55,8 +55,11 @@ struct AnimationClip {
     static glm::vec3 SampleOffset(const JointTrack& track, float seconds);
     // Every track at `seconds`, into rotations and offsets indexed by joint
     // (the joints no track keys are left alone); the same values, bit for
-    // bit, as SampleRotation and SampleOffset track by track.
-    void Sample(float seconds, glm::quat* rotations, glm::vec3* offsets) const;
+    // bit, as SampleRotation and SampleOffset track by track. Unnormalised,
+    // a rotation between two keys is left as the blend before its
+    // normalisation, for a caller that turns and normalises it anyway.
+    enum class Blends { Normalized, Unnormalized };
+    void Sample(float seconds, glm::quat* rotations, glm::vec3* offsets, Blends blends = Blends::Normalized) const;
 };
 
 }  // namespace bb

@@ -34,8 +34,9 @@ Scratch& Buffers() {
     return s;
 }
 
-void SampleInto(const AnimationClip& clip, float seconds, std::vector<glm::quat>& rot, std::vector<glm::vec3>& off) {
-    clip.Sample(seconds, rot.data(), off.data());
+void SampleInto(const AnimationClip& clip, float seconds, std::vector<glm::quat>& rot, std::vector<glm::vec3>& off,
+                AnimationClip::Blends blends = AnimationClip::Blends::Normalized) {
+    clip.Sample(seconds, rot.data(), off.data(), blends);
 }
 
 const bool registered =
@@ -260,18 +261,25 @@ void Animator::Advance(int layerIndex, float dt, std::vector<PendingEvent>& even
         }
 }
 
-void Animator::Pose(int layerIndex) {
+bool Animator::Poses(int layerIndex) const {
+    const LayerState& s = layers_[size_t(layerIndex)];
+    return (layerIndex == 0 || s.weight > 0) && s.state >= 0;
+}
+
+void Animator::Pose(int layerIndex, bool last) {
+    if (!Poses(layerIndex)) return;
     const LayerState& s = layers_[size_t(layerIndex)];
     const float w = layerIndex == 0 ? 1.0f : s.weight;
-    if (w <= 0 || s.state < 0) return;
     const AnimatorLayer& l = controller_->layers[size_t(layerIndex)];
     Scratch& buf = Buffers();
     const size_t n = buf.pose.size();
     if (w >= 1 && s.previous < 0) {
-        // Shown fully and not fading: the clip's keys simply replace what the layers below posed.
+        // Shown fully and not fading: the clip's keys simply replace what the
+        // layers below posed. The last layer to pose leaves its blends
+        // unnormalised: turning the rest by them is normalised anyway.
         if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
-            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.pose,
-                       buf.offset);
+            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.pose, buf.offset,
+                       last ? AnimationClip::Blends::Unnormalized : AnimationClip::Blends::Normalized);
         return;
     }
     buf.b = buf.pose;
@@ -305,7 +313,10 @@ void Animator::Pose(int layerIndex) {
 void Animator::WriteJoints() {
     Scratch& buf = Buffers();
     buf.Size(live().joints.size());
-    for (int i = 0; i < int(layers_.size()); ++i) Pose(i);
+    int last = -1;
+    for (int i = 0; i < int(layers_.size()); ++i)
+        if (Poses(i)) last = i;
+    for (int i = 0; i < int(layers_.size()); ++i) Pose(i, i == last);
     // Normalised together, as SetLocalRotation would one by one, and written in joint order.
     buf.local.resize(live().joints.size());
     for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest;

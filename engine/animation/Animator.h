@@ -96,7 +96,10 @@ private:
     void Enter(LayerState& layer, int state, float seconds);
     void Transition(int layerIndex);
     void Advance(int layerIndex, float dt, std::vector<PendingEvent>& events);
-    void Pose(int layerIndex);
+    // Whether a layer adds to the pose (it has a state, and weight above the first).
+    bool Poses(int layerIndex) const;
+    // Adds a layer to the pose; `last` when no layer above it poses.
+    void Pose(int layerIndex, bool last);
     float ClipSeconds(int state, int layerIndex, float time) const;
     void Fire(const PendingEvent& e);
     // Poses the layers and writes the pose to the joints found.

@@ -123,6 +123,17 @@ void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n) {
 #endif
 }
 
+void BlendQuats(const glm::quat* a, const glm::quat* b, const float* f, glm::quat* out, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Store(Blend(Load(a + i), Load(b + i), _mm_loadu_ps(f + i)), out + i);
+    if (const size_t left = n - i)
+        StoreFirst(Blend(LoadFirst(a + i, left), LoadFirst(b + i, left), LoadFirst(f + i, left)), out + i, left);
+#else
+    for (; i < n; ++i) out[i] = ShorterArcBlend(a[i], b[i], f[i]);
+#endif
+}
+
 void BlendNormalizeQuats(const glm::quat* a, const glm::quat* b, const float* f, glm::quat* out, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)

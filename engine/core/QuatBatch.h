@@ -19,5 +19,7 @@ void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n);
 // negated when its dot product with a[i] is below zero: the normalised lerp
 // along the shorter arc between two keys.
 void BlendNormalizeQuats(const glm::quat* a, const glm::quat* b, const float* f, glm::quat* out, size_t n);
+// The same blend, left unnormalised: for a rotation normalised later anyway.
+void BlendQuats(const glm::quat* a, const glm::quat* b, const float* f, glm::quat* out, size_t n);
 
 }  // namespace bb

@@ -53,6 +53,13 @@ TEST(QuatBatches, EveryKernelGivesGlmsBits) {
              if (glm::dot(in[i], b) < 0) b = -b;
              return glm::normalize(in[i] * (1.0f - f[i]) + b * f[i]);
          }},
+        {"blend, unnormalised",
+         [&](std::vector<glm::quat>& q, size_t n) { BlendQuats(in.data(), other.data(), f.data(), q.data(), n); },
+         [&](size_t i) {
+             glm::quat b = other[i];
+             if (glm::dot(in[i], b) < 0) b = -b;
+             return in[i] * (1.0f - f[i]) + b * f[i];
+         }},
     };
     for (const auto& k : kernels)
         for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(7), in.size()}) {
