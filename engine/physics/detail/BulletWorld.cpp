@@ -30,4 +30,15 @@ void BulletWorld::saveKinematicState(btScalar dt) {
     }
 }
 
+void BulletWorld::createPredictiveContacts(btScalar dt) {
+    releasePredictiveContacts();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* b = m_nonStaticRigidBodies[i];
+        if (getDispatchInfo().m_useContinuous && b->getCcdSquareMotionThreshold() != 0)
+            createPredictiveContactsInternal(&m_nonStaticRigidBodies[i], 1, dt);
+        else
+            b->setHitFraction(1.f);
+    }
+}
+
 }  // namespace bb::physics_detail

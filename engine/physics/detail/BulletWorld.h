@@ -16,6 +16,10 @@ public:
     // Kinematic bodies only move when pushed, and get their bounds then.
     void updateAabbs() override;
     void saveKinematicState(btScalar dt) override;
+    // Bodies that sweep (a motion threshold for continuous collision) get
+    // their predictive contacts as before; for the others Bullet would work
+    // out a predicted move only to throw it away.
+    void createPredictiveContacts(btScalar dt) override;
 };
 
 }  // namespace bb::physics_detail

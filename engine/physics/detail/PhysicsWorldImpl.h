@@ -88,6 +88,9 @@ struct PhysicsWorld::Impl {
     // Trigger pairs inside each other after the last step, (low order, high order), sorted.
     std::vector<std::pair<uint32_t, uint32_t>> overlaps;
     std::vector<std::pair<uint32_t, uint32_t>> overlapsNow;  // scratch for the step's new list
+    // The pairs inside as the manifolds last gave them, unsorted, and this step's scratch of the same.
+    std::vector<std::pair<uint32_t, uint32_t>> overlapsRaw, overlapsRawNow;
+    bool overlapsRawValid = false;
     uint32_t nextOrder = 1;
     uint64_t steps = 0;
     double accumulator = 0.0;

@@ -22,7 +22,8 @@ void Impl::DetectTriggers() {
 }
 
 void Impl::FindOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
-    out.clear();
+    std::vector<std::pair<uint32_t, uint32_t>>& raw = overlapsRawNow;
+    raw.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -31,10 +32,18 @@ void Impl::FindOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
         if (!a || !b || !(a->collider->IsTrigger() || b->collider->IsTrigger()) || !filter.LayersMeet(*a, *b)) continue;
         bool inside = false;
         for (int k = 0; k < m->getNumContacts() && !inside; ++k) inside = m->getContactPoint(k).getDistance() < 0.0f;
-        if (inside) out.emplace_back(std::min(a->order, b->order), std::max(a->order, b->order));
+        if (inside) raw.emplace_back(std::min(a->order, b->order), std::max(a->order, b->order));
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // The same pairs inside, met in the same manifold order as last step: the same sorted list.
+    if (overlapsRawValid && raw == overlapsRaw) {
+        out = overlaps;
+    } else {
+        out = raw;
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+    overlapsRaw.swap(raw);
+    overlapsRawValid = true;
 }
 
 namespace {
@@ -82,6 +91,7 @@ void Impl::DeliverTriggers() {
 }
 
 void Impl::DropPairs(uint32_t order) {
+    overlapsRawValid = false;  // the list below no longer follows from the last manifolds
     std::erase_if(overlaps, [order](const auto& pr) { return pr.first == order || pr.second == order; });
 }
 
