@@ -4,6 +4,9 @@
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace bb {
 
@@ -113,8 +116,80 @@ void NormalizeQuats(glm::quat* q, size_t n) {
 #endif
 }
 
+#if defined(__x86_64__)
+namespace {
+// Eight at a time where the CPU has the wider vector instructions: the same
+// steps on twice the lanes (no fused multiply-add, so the bits are the same).
+// Only the products are made this way; they are a crowd's most numerous.
+bool HasWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+struct WideLanes {
+    __m256 x, y, z, w;
+};
+
+__attribute__((target("avx"))) WideLanes LoadWide(const glm::quat* q) {
+    const float* s = reinterpret_cast<const float*>(q);
+    const __m256 r0 = _mm256_loadu2_m128(s + 16, s), r1 = _mm256_loadu2_m128(s + 20, s + 4),
+                 r2 = _mm256_loadu2_m128(s + 24, s + 8), r3 = _mm256_loadu2_m128(s + 28, s + 12);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpacklo_ps(r2, r3), t2 = _mm256_unpackhi_ps(r0, r1),
+                 t3 = _mm256_unpackhi_ps(r2, r3);
+    return {_mm256_shuffle_ps(t0, t1, 0x44), _mm256_shuffle_ps(t0, t1, 0xEE), _mm256_shuffle_ps(t2, t3, 0x44),
+            _mm256_shuffle_ps(t2, t3, 0xEE)};
+}
+
+__attribute__((target("avx"))) void StoreWide(const WideLanes& l, glm::quat* q) {
+    float* d = reinterpret_cast<float*>(q);
+    const __m256 t0 = _mm256_unpacklo_ps(l.x, l.y), t1 = _mm256_unpacklo_ps(l.z, l.w),
+                 t2 = _mm256_unpackhi_ps(l.x, l.y), t3 = _mm256_unpackhi_ps(l.z, l.w);
+    _mm256_storeu2_m128(d + 16, d, _mm256_shuffle_ps(t0, t1, 0x44));
+    _mm256_storeu2_m128(d + 20, d + 4, _mm256_shuffle_ps(t0, t1, 0xEE));
+    _mm256_storeu2_m128(d + 24, d + 8, _mm256_shuffle_ps(t2, t3, 0x44));
+    _mm256_storeu2_m128(d + 28, d + 12, _mm256_shuffle_ps(t2, t3, 0xEE));
+}
+
+// The products of the first multiple of eight; returns how many were made.
+__attribute__((target("avx"))) size_t MultiplyNormalizeWide(glm::quat* lhs, const glm::quat* rhs, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const WideLanes p = LoadWide(lhs + i), q = LoadWide(rhs + i);
+        const WideLanes r{
+            _mm256_sub_ps(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(p.w, q.x), _mm256_mul_ps(p.x, q.w)), _mm256_mul_ps(p.y, q.z)),
+                _mm256_mul_ps(p.z, q.y)),
+            _mm256_sub_ps(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(p.w, q.y), _mm256_mul_ps(p.y, q.w)), _mm256_mul_ps(p.z, q.x)),
+                _mm256_mul_ps(p.x, q.z)),
+            _mm256_sub_ps(
+                _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(p.w, q.z), _mm256_mul_ps(p.z, q.w)), _mm256_mul_ps(p.x, q.y)),
+                _mm256_mul_ps(p.y, q.x)),
+            _mm256_sub_ps(
+                _mm256_sub_ps(_mm256_sub_ps(_mm256_mul_ps(p.w, q.w), _mm256_mul_ps(p.x, q.x)), _mm256_mul_ps(p.y, q.y)),
+                _mm256_mul_ps(p.z, q.z))};
+        const __m256 one = _mm256_set1_ps(1.0f);
+        const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r.w, r.w), _mm256_mul_ps(r.x, r.x)),
+                                         _mm256_add_ps(_mm256_mul_ps(r.y, r.y), _mm256_mul_ps(r.z, r.z)));
+        const __m256 len = _mm256_sqrt_ps(dot);
+        const __m256 inv = _mm256_div_ps(one, len);
+        const __m256 degenerate = _mm256_cmp_ps(len, _mm256_setzero_ps(), _CMP_LE_OQ);
+        StoreWide({_mm256_andnot_ps(degenerate, _mm256_mul_ps(r.x, inv)),
+                   _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.y, inv)),
+                   _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.z, inv)),
+                   _mm256_or_ps(_mm256_and_ps(degenerate, one), _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.w, inv)))},
+                  lhs + i);
+    }
+    return i;
+}
+}  // namespace
+#endif
+
 void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n) {
     size_t i = 0;
+#if defined(__x86_64__)
+    if (HasWideVectors()) i = MultiplyNormalizeWide(lhs, rhs, n);
+#endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) Store(Normalized(Product(Load(lhs + i), Load(rhs + i))), lhs + i);
     if (i < n) StoreFirst(Normalized(Product(LoadFirst(lhs + i, n - i), LoadFirst(rhs + i, n - i))), lhs + i, n - i);
