@@ -11,17 +11,26 @@ namespace bb {
 
 namespace fs = std::filesystem;
 
+namespace {
+// An absolute path (tools, tests) is taken as it is.
+std::string Plain(const std::string& path) {
+    return !path.empty() && path.front() == '/' ? path : ContentRoot() + "/" + path;
+}
+}  // namespace
+
 std::string AssetCache::FileOf(const std::string& path) {
-    // An absolute path (tools, tests) is taken as it is.
-    const std::string plain = !path.empty() && path.front() == '/' ? path : ContentRoot() + "/" + path;
+    std::string plain = Plain(path);
     std::error_code ec;
     if (fs::is_regular_file(plain, ec)) return plain;
     return plain + ".json";
 }
 
 bool AssetCache::Exists(const std::string& path) {
+    if (path.empty()) return false;
+    // The file FileOf names, without looking at a plain file twice.
+    const std::string plain = Plain(path);
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(FileOf(path), ec);
+    return fs::is_regular_file(plain, ec) || fs::is_regular_file(plain + ".json", ec);
 }
 
 nlohmann::json AssetCache::ReadJson(const std::string& file) { return JsonReader::ParseFile(file); }
