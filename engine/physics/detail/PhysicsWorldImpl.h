@@ -75,7 +75,7 @@ struct PhysicsWorld::Impl {
     // are refreshed in registration order.
     std::map<uint64_t, JointProxy*> pendingJoints, actingJoints;
     uint64_t nextJointSeq = 0;
-    std::vector<uint32_t> awake;  // colliders woken for the coming step, by order
+    std::vector<ProxyId> awake;  // colliders woken for the coming step
     // Registered since the last step; their fields are read again before it,
     // so that code setting fields right after AddComponent is not lost.
     std::vector<Handle<Collider>> freshColliders;

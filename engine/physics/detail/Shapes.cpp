@@ -128,16 +128,16 @@ void Impl::Wake(ColliderProxy& p) {
     if (!p.own || p.awake) return;
     p.awake = true;
     p.own->forceActivationState(ACTIVE_TAG);
-    awake.push_back(p.order);
+    awake.push_back(Access::Id(*p.collider));
 }
 
 // Colliders woken for a step are narrow-phased in it only.
 void Impl::SleepWoken() {
-    for (uint32_t order : awake) {
-        auto it = byOrder.find(order);
-        if (it == byOrder.end() || !it->second->awake) continue;
-        it->second->awake = false;
-        it->second->own->forceActivationState(ISLAND_SLEEPING);
+    for (ProxyId id : awake) {
+        ColliderProxy* p = colliders.Find(id);
+        if (!p || !p->awake) continue;
+        p->awake = false;
+        p->own->forceActivationState(ISLAND_SLEEPING);
     }
     awake.clear();
 }
@@ -161,7 +161,7 @@ void Impl::AddObject(ColliderProxy& p) {
 }
 
 void Impl::RemoveObject(ColliderProxy& p) {
-    // The awake list is by order and skips what is gone, so removal stays O(1).
+    // The awake list is by record id and skips what is gone, so removal stays O(1).
     p.awake = false;
     if (!p.own) return;
     WakeTouching(*p.own);

@@ -27,12 +27,14 @@ void Impl::FindOverlaps(std::vector<std::pair<uint32_t, uint32_t>>& out) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        // The manifold's own points first: most pairs apart are passed over without a look at their colliders.
+        bool inside = false;
+        for (int k = 0; k < m->getNumContacts() && !inside; ++k) inside = m->getContactPoint(k).getDistance() < 0.0f;
+        if (!inside) continue;
         const ColliderProxy* a = ProxyOf(m->getBody0());
         const ColliderProxy* b = ProxyOf(m->getBody1());
         if (!a || !b || !(a->collider->IsTrigger() || b->collider->IsTrigger()) || !filter.LayersMeet(*a, *b)) continue;
-        bool inside = false;
-        for (int k = 0; k < m->getNumContacts() && !inside; ++k) inside = m->getContactPoint(k).getDistance() < 0.0f;
-        if (inside) raw.emplace_back(std::min(a->order, b->order), std::max(a->order, b->order));
+        raw.emplace_back(std::min(a->order, b->order), std::max(a->order, b->order));
     }
     // The same pairs inside, met in the same manifold order as last step: the same sorted list.
     if (overlapsRawValid && raw == overlapsRaw) {
