@@ -71,7 +71,7 @@ std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
             rb->dormantWhileKinematic = false;
             rb->ApplyChanges();
         }
-        for (CrowdActivator* a : ctx.world.FindAll<CrowdActivator>()) a->behind = a->ahead = 1e6f;
+        for (CrowdActivator* a : ctx.world.FindAll<CrowdActivator>()) a->behind = a->ahead = a->reach = 1e6f;
     }
     size_t dormant = 0;
     for (RigidBody* rb : ctx.world.FindAll<RigidBody>()) dormant += rb->Dormant() ? 1 : 0;
@@ -95,6 +95,8 @@ std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
         if (holder && holder->currentState == GameStates::gameOver) break;
     }
     EXPECT_GT(RunStats::Get().bumps, 0) << "the weave knocks characters";
+    for (const CrowdActivator* a : ctx.world.FindAll<CrowdActivator>())
+        EXPECT_EQ(a->HeldCount() > 0, shortcuts == Shortcuts::Taken) << a->HeldCount() << " held";
     ctx.trace.Close();
     std::vector<std::string> lines;
     std::ifstream in(path);
