@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Blueprint.h"
 #include "src/gameplay/character/CharacterBody.h"
 
@@ -67,6 +68,24 @@ TEST_F(Activation, HeldCharactersFollowThePlayersSizeInTheFrameItChanges) {
         EXPECT_EQ(giant.currentMode(), BumpableNPC::Mode::Angry) << what;
         EXPECT_TRUE(giant.dangerObject->ActiveSelf()) << what;
     }
+}
+
+// With a camera, the live window is what it can show before the fog's end
+// (140 deep along the view). Looking down on the lane, the camera shows it
+// further than 140 ahead of the player, and nothing behind the camera is live.
+TEST_F(Activation, WithACameraTheCrowdIsLiveAsFarAsTheCameraCanShowIt) {
+    SceneObject& eye = Ctx().world.CreateObject("eye");
+    eye.SetTag("MainCamera");
+    eye.AddComponent<Camera>();
+    eye.GetTransform().SetPosition({0, 6, -8});
+    eye.GetTransform().SetLocalEulerAngles({32, 0, 0});
+    BumpableNPC& seen = MakeNpc("seen", 0, 150, 0);      // about 137 deep
+    BumpableNPC& hidden = MakeNpc("hidden", 0, 175, 0);  // about 158 deep
+    BumpableNPC& behind = MakeNpc("behind", 0, -15, 0);  // behind the camera
+    Frames(2);
+    EXPECT_TRUE(seen.Enabled());
+    EXPECT_FALSE(hidden.Enabled());
+    EXPECT_FALSE(behind.Enabled());
 }
 
 TEST_F(Activation, KnockedCharactersAreNeverHeld) {
