@@ -98,13 +98,18 @@ void Impl::Push(SceneObject& root) {
     while (!stack.empty()) {
         auto [o, at] = stack.back();
         stack.pop_back();
+        const RigidBody* shaped = nullptr;  // the body a collider pushed here gives its shape to
         for (const auto& c : o->Components()) {
             switch (KindOf(*c)) {
                 case Kind::Collider:
-                    if (ColliderProxy* p = Find(*static_cast<Collider*>(c.get()))) PushCollider(*p, at);
+                    if (ColliderProxy* p = Find(*static_cast<Collider*>(c.get()))) {
+                        PushCollider(*p, at);
+                        if (p->body) shaped = p->body->rb;
+                    }
                     break;
                 case Kind::Body: {
                     auto* rb = static_cast<RigidBody*>(c.get());
+                    if (rb == shaped) break;  // it moved with that collider: no need to look up its record
                     BodyProxy* bp = Find(*rb);
                     // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
                     if (!bp || bp->primary || !bp->body) break;
