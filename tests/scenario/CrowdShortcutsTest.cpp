@@ -127,15 +127,23 @@ TEST(CrowdShortcuts, ALevelLoadedAfterTheGameSceneHasItsCrowdTakenIn) {
     ctx.Install(SystemSlot::Scenes, std::move(scenes));
     manager.SetActiveScene(manager.LoadNow("GameScene"));
     for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
+    // The camera still shows where the last level ended when the next one loads.
+    Camera* camera = Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    camera->GetTransform().SetPosition({0, 6, 400});
     const SceneLoad load = manager.LoadAsync("Level_1", LoadMode::Additive);
     for (int i = 0; i < 10 && !load.IsDone(); ++i) RunFrame(ctx, 1.0 / 60.0);
     ASSERT_TRUE(load.IsDone());
+    // In the frame the level loads, the crowd about the player has its bodies already.
+    const float startZ = ctx.world.FindSingle<GameMechanicHandler>()->GetTransform().Position().z;
+    for (const CharacterBody* body : ctx.world.FindAll<CharacterBody>()) {
+        if (!body->deferBody || body->GetTransform().Position().z > startZ + 100.0f) continue;
+        EXPECT_TRUE(body->HasBody()) << body->Object().Name() << " in the frame the level loads";
+    }
     for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
     const CrowdActivator* activator = ctx.world.FindSingle<CrowdActivator>();
     ASSERT_NE(activator, nullptr);
     EXPECT_GT(activator->HeldCount(), 0u);
-    const Camera* camera = Camera::Main();
-    ASSERT_NE(camera, nullptr);
     const glm::vec3 eye = camera->GetTransform().Position();
     const glm::vec3 view = camera->GetTransform().Forward();
     const float fogEnd = RenderSettings{}.fogEnd;

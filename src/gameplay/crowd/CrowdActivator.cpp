@@ -69,18 +69,21 @@ void CrowdActivator::Gather() {
     // Everyone runs the first frame, but only those near the player need a body for it.
     bodyLo_ = bodyHi_ = 0;
     if (const GameMechanicHandler* gm = player_.Get()) {
-        const auto [lo, hi] = Window(gm->GetTransform().Position().z);
+        // The camera still shows where it was before the load (the last
+        // level's end, say) until it is placed after this frame's steps: the
+        // first bodies come from the stretch about the player.
+        const auto [lo, hi] = Window(gm->GetTransform().Position().z, false);
         MoveBodies(lo, hi);
     } else {
         MoveBodies(0, crowd_.size());
     }
 }
 
-std::pair<size_t, size_t> CrowdActivator::Window(float z) const {
+std::pair<size_t, size_t> CrowdActivator::Window(float z, bool byCamera) const {
     float from = z - behind, to = z + ahead;
     const Input& input = EngineInput();
     const float aspect = input.ScreenHeight() > 0 ? float(input.ScreenWidth()) / float(input.ScreenHeight()) : 1.0f;
-    if (const auto view = ViewVolume::OfMainCamera(aspect)) {
+    if (const auto view = byCamera ? ViewVolume::OfMainCamera(aspect) : std::nullopt) {
         // A character stands at its root; it may show while any of it reaches into the view.
         const float largest = sizes_.empty() ? 1.0f : std::max(1.0f, sizes_.back());
         const float pad = reach * largest + kCameraTravel;
@@ -157,7 +160,7 @@ void CrowdActivator::FollowPlayerSize(float size) {
 }
 
 void CrowdActivator::MoveWindow(float z) {
-    const auto [newLo, newHi] = Window(z);
+    const auto [newLo, newHi] = Window(z, true);
     if (newLo == lo_ && newHi == hi_ && newLo == bodyLo_ && newHi == bodyHi_) return;
     // Leaving: [lo_, hi_) minus [newLo, newHi); entering: the reverse.
     for (size_t i = lo_; i < std::min(hi_, newLo); ++i) SetLive(crowd_[i], false);

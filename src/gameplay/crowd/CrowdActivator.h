@@ -58,8 +58,9 @@ private:
     void SetLive(Entry& e, bool live);
     void MoveWindow(float z);
     void MoveBodies(size_t lo, size_t hi);
-    // The crowd indices of the live window: what the camera may show, or the stretch around the player at z.
-    std::pair<size_t, size_t> Window(float z) const;
+    // The crowd indices of the live window: what the camera may show, or (without a camera, or not
+    // byCamera) the stretch around the player at z.
+    std::pair<size_t, size_t> Window(float z, bool byCamera) const;
     void FollowPlayerSize(float size);
 
     std::vector<Entry> crowd_;        // by z
