@@ -83,7 +83,14 @@ void World2D::Push(Body2DProxy& p) {
     p.body->SetAwake(true);
 }
 
-void World2D::Step(float dt) { world_.Step(dt, 8, 3); }
+// The 3D game's levels hold no 2D body: an empty world is not stepped (its
+// timers alone cost a few system clock reads a step). Nothing carries over
+// from empty steps: contacts and joints of the bodies that come later start
+// with no impulse, whatever the last step's length.
+void World2D::Step(float dt) {
+    if (bodies_.Size() == 0) return;
+    world_.Step(dt, 8, 3);
+}
 
 void World2D::WriteBack() {
     for (Body2DProxy* b : dynamic_) {
