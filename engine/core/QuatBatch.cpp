@@ -82,9 +82,10 @@ Lanes Normalized(Lanes q) {
 
 // glm's product p * q, term by term from the left.
 Lanes Product(const Lanes& p, const Lanes& q) {
-    const auto mul = _mm_mul_ps;
-    const auto add = _mm_add_ps;
-    const auto sub = _mm_sub_ps;
+    // Lambdas, not the intrinsics' addresses: those have no body to point at in an unoptimised build.
+    const auto mul = [](__m128 a, __m128 b) { return _mm_mul_ps(a, b); };
+    const auto add = [](__m128 a, __m128 b) { return _mm_add_ps(a, b); };
+    const auto sub = [](__m128 a, __m128 b) { return _mm_sub_ps(a, b); };
     return {sub(add(add(mul(p.w, q.x), mul(p.x, q.w)), mul(p.y, q.z)), mul(p.z, q.y)),
             sub(add(add(mul(p.w, q.y), mul(p.y, q.w)), mul(p.z, q.x)), mul(p.x, q.z)),
             sub(add(add(mul(p.w, q.z), mul(p.z, q.w)), mul(p.x, q.y)), mul(p.y, q.x)),
