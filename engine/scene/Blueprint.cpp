@@ -20,10 +20,10 @@ using json = nlohmann::json;
 
 namespace {
 
-void CheckKeys(const json& entry, std::initializer_list<const char*> allowed, const std::string& file,
+void CheckKeys(const json& entry, std::initializer_list<std::string_view> allowed, const std::string& file,
                const std::string& where) {
     for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return it.key() == a; }))
+        if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view a) { return it.key() == a; }))
             throw ContentError(file, where, FieldError(it.key(), "unknown field"));
 }
 
@@ -73,18 +73,20 @@ private:
     // First pass: ids, names, component types and prototypes, templates.
     void Declare(size_t i, const json& o) {
         Blueprint::Node& nd = bp_.nodes_[i];
-        nd.label = "object #" + std::to_string(i);
         if (!o.is_object()) Fail("", "objects[" + std::to_string(i) + "]", "expected an object entry", o);
-        if (o.contains("name") && o["name"].is_string()) {
-            nd.name = o["name"].get<std::string>();
+        // Each member is looked up once; the checks below keep their order.
+        const json* name = JsonReader::Find(o, "name");
+        const json* idField = JsonReader::Find(o, "id");
+        if (name && name->is_string()) {
+            nd.name = name->get<std::string>();
             nd.setName = true;
         }
         int64_t id = 0;
-        const bool hasId = o.contains("id") && BlueprintResolver::ParseId(o["id"], id);
+        const bool hasId = idField && BlueprintResolver::ParseId(*idField, id);
         nd.label =
             "object '" + nd.name + "'" + (hasId ? " (id " + std::to_string(id) + ")" : " (#" + std::to_string(i) + ")");
-        if (o.contains("name") && !o["name"].is_string()) Fail(nd.label, "name", "expected a string", o["name"]);
-        if (o.contains("id") && !hasId) Fail(nd.label, "id", "expected an integer", o["id"]);
+        if (name && !name->is_string()) Fail(nd.label, "name", "expected a string", *name);
+        if (idField && !hasId) Fail(nd.label, "id", "expected an integer", *idField);
         CheckKeys(o,
                   {"id", "name", "tag", "layer", "active", "parent", "position", "rotation", "scale", "components",
                    "template", "overrides"},
@@ -94,17 +96,18 @@ private:
                 Fail(nd.label, "id " + std::to_string(id) + " is used twice");
             bp_.nodeIds_[id] = int(i);
         }
-        if (o.contains("template"))
-            LoadInstance(nd, o["template"]);
-        else if (o.contains("overrides"))
+        if (const json* path = JsonReader::Find(o, "template"))
+            LoadInstance(nd, *path);
+        else if (JsonReader::Find(o, "overrides"))
             Fail(nd.label, "\"overrides\" apply only to a template instance");
-        if (!o.contains("components")) return;
-        if (!o["components"].is_array()) Fail(nd.label, "components", "expected an array", o["components"]);
-        if (o["components"].size() > Blueprint::kMaxComponentsPerObject)
+        const json* comps = JsonReader::Find(o, "components");
+        if (!comps) return;
+        if (!comps->is_array()) Fail(nd.label, "components", "expected an array", *comps);
+        if (comps->size() > Blueprint::kMaxComponentsPerObject)
             Fail(nd.label, "components",
                  "expected at most " + std::to_string(Blueprint::kMaxComponentsPerObject) + " components on one object",
-                 json(o["components"].size()));
-        for (const json& c : o["components"]) DeclareComponent(i, c);
+                 json(comps->size()));
+        for (const json& c : *comps) DeclareComponent(i, c);
     }
 
     void LoadInstance(Blueprint::Node& nd, const json& path) {
@@ -132,22 +135,22 @@ private:
 
     void DeclareComponent(size_t node, const json& c) {
         const std::string& label = bp_.nodes_[node].label;
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            Fail(label, "a component entry needs a \"type\" name");
-        const std::string name = c["type"].get<std::string>();
+        const json* typeName = JsonReader::Find(c, "type");
+        if (!typeName || !typeName->is_string()) Fail(label, "a component entry needs a \"type\" name");
+        const std::string name = typeName->get<std::string>();
         const std::string where = label + ", component " + name;
         CheckKeys(c, {"type", "id", "enabled", "fields"}, bp_.file_, where);
         const ComponentType* type = TypeRegistry::Get().FindByName(name);
         if (!type) Fail(where, "unknown component type");
         if (!type->create || !type->copy) Fail(where, "this component type cannot be built from a file");
         Blueprint::Comp comp{type, std::shared_ptr<Component>(type->create()), true, int(node)};
-        if (c.contains("enabled")) {
-            if (!c["enabled"].is_boolean()) Fail(where, "enabled", "expected true or false", c["enabled"]);
-            comp.enabled = c["enabled"].get<bool>();
+        if (const json* enabled = JsonReader::Find(c, "enabled")) {
+            if (!enabled->is_boolean()) Fail(where, "enabled", "expected true or false", *enabled);
+            comp.enabled = enabled->get<bool>();
         }
-        if (c.contains("id")) {
+        if (const json* idField = JsonReader::Find(c, "id")) {
             int64_t id = 0;
-            if (!BlueprintResolver::ParseId(c["id"], id)) Fail(where, "id", "expected an integer", c["id"]);
+            if (!BlueprintResolver::ParseId(*idField, id)) Fail(where, "id", "expected an integer", *idField);
             if (bp_.nodeIds_.count(id) || bp_.compIds_.count(id))
                 Fail(where, "id " + std::to_string(id) + " is used twice");
             bp_.compIds_[id] = int(bp_.comps_.size());
@@ -164,21 +167,19 @@ private:
             SlotTable::Key Component(const json&, const FieldType&) override { return {}; }
             bool Carries(const json&, const ComponentType&) override { return false; }
         } none;
-        auto read = [&](const char* key, FieldType type, void* value, bool& set) {
-            if (!o.contains(key)) return;
+        auto read = [&](const char* key, const FieldType& type, void* value, bool& set) {
+            const json* v = JsonReader::Find(o, key);
+            if (!v) return;
             try {
-                FieldJson::Read(type, o[key], value, none, key);
+                FieldJson::Read(type, *v, value, none, key);
             } catch (const FieldError& e) {
                 Fail(nd.label, e.what());
             }
             set = true;
         };
-        FieldType str, integer, boolean, vec3, quat;
-        str.kind = FieldKind::String;
-        integer.kind = FieldKind::Int;
-        boolean.kind = FieldKind::Bool;
-        vec3.kind = FieldKind::Vec3;
-        quat.kind = FieldKind::Quat;
+        static const FieldType str = Kind(FieldKind::String), integer = Kind(FieldKind::Int),
+                               boolean = Kind(FieldKind::Bool), vec3 = Kind(FieldKind::Vec3),
+                               quat = Kind(FieldKind::Quat);
         read("tag", str, &nd.tag, nd.setTag);
         read("layer", integer, &nd.layer, nd.setLayer);
         if (nd.layer < 0 || nd.layer > 31) Fail(nd.label, "field 'layer': a layer is a number from 0 to 31");
@@ -186,13 +187,20 @@ private:
         read("position", vec3, &nd.position, nd.setPosition);
         read("rotation", quat, &nd.rotation, nd.setRotation);
         read("scale", vec3, &nd.scale, nd.setScale);
-        if (!o.contains("parent") || o["parent"].is_null()) return;
+        const json* parentField = JsonReader::Find(o, "parent");
+        if (!parentField || parentField->is_null()) return;
         int64_t parent = 0;
-        if (!BlueprintResolver::ParseId(o["parent"], parent))
-            Fail(nd.label, "parent", "expected the id of an object in this file", o["parent"]);
+        if (!BlueprintResolver::ParseId(*parentField, parent))
+            Fail(nd.label, "parent", "expected the id of an object in this file", *parentField);
         auto it = bp_.nodeIds_.find(parent);
         if (it == bp_.nodeIds_.end()) Fail(nd.label, "dangling parent: no object with id " + std::to_string(parent));
         nd.parent = it->second;
+    }
+
+    static FieldType Kind(FieldKind kind) {
+        FieldType t;
+        t.kind = kind;
+        return t;
     }
 
     // Parents before children; a cycle in the parents is an error.
@@ -220,15 +228,16 @@ private:
         Blueprint::Node& nd = bp_.nodes_[i];
         BlueprintResolver refs(bp_, &bp_);
         size_t k = 0;
-        if (o.contains("components"))
-            for (const json& c : o["components"]) {
+        if (const json* comps = JsonReader::Find(o, "components"))
+            for (const json& c : *comps) {
                 const Blueprint::Comp& comp = bp_.comps_[size_t(nd.comps[k++])];
-                if (!c.contains("fields")) continue;
-                ReadInto(comp.type, c["fields"], comp.proto.get(), refs, nd.label);
+                if (const json* fields = JsonReader::Find(c, "fields"))
+                    ReadInto(comp.type, *fields, comp.proto.get(), refs, nd.label);
             }
-        if (!o.contains("overrides")) return;
-        if (!o["overrides"].is_array()) Fail(nd.label, "overrides", "expected an array", o["overrides"]);
-        for (const json& ov : o["overrides"]) Override(nd, ov, refs);
+        const json* overrides = JsonReader::Find(o, "overrides");
+        if (!overrides) return;
+        if (!overrides->is_array()) Fail(nd.label, "overrides", "expected an array", *overrides);
+        for (const json& ov : *overrides) Override(nd, ov, refs);
     }
 
     void ReadInto(const ComponentType* type, const json& fields, Component* target, ReferenceResolver& refs,
@@ -245,18 +254,18 @@ private:
         CheckKeys(ov, {"object", "component", "fields"}, bp_.file_, nd.label + ", override");
         const Blueprint& sub = *nd.instance;
         int target = sub.root_;
-        if (ov.contains("object")) {
+        if (const json* object = JsonReader::Find(ov, "object")) {
             int64_t id = 0;
-            if (!BlueprintResolver::ParseId(ov["object"], id))
+            if (!BlueprintResolver::ParseId(*object, id))
                 Fail(nd.label, "override \"object\" must be an id inside the template");
             auto it = sub.nodeIds_.find(id);
             if (it == sub.nodeIds_.end())
                 Fail(nd.label, "override names no object with id " + std::to_string(id) + " in template " + sub.file_);
             target = it->second;
         }
-        if (!ov.contains("component") || !ov["component"].is_string())
-            Fail(nd.label, "an override needs a \"component\" name");
-        const std::string name = ov["component"].get<std::string>();
+        const json* component = JsonReader::Find(ov, "component");
+        if (!component || !component->is_string()) Fail(nd.label, "an override needs a \"component\" name");
+        const std::string name = component->get<std::string>();
         const ComponentType* type = TypeRegistry::Get().FindByName(name);
         if (!type) Fail(nd.label + ", override, component " + name, "unknown component type");
         int comp = -1;
@@ -268,7 +277,8 @@ private:
         if (comp < 0)
             Fail(nd.label + ", override, component " + name,
                  sub.nodes_[size_t(target)].label + " of template " + sub.file_ + " has no such component");
-        json fields = ov.contains("fields") ? ov["fields"] : json::object();
+        const json* given = JsonReader::Find(ov, "fields");
+        json fields = given ? *given : json::object();
         // Checked now on a scratch copy, so that building can never fail halfway.
         std::unique_ptr<Component> scratch = type->copy(*sub.comps_[size_t(comp)].proto);
         ReadInto(type, fields, scratch.get(), refs, nd.label + ", override of " + sub.nodes_[size_t(target)].label);

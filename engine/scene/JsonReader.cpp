@@ -192,7 +192,7 @@ uint32_t JsonReader::Mask(const json& v, const std::string& field) {
     return bits;
 }
 
-const json* JsonReader::Find(const json& object, const char* key) {
+const json* JsonReader::Find(const json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
     auto it = object.find(key);
     return it == object.end() ? nullptr : &*it;

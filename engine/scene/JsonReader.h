@@ -65,7 +65,7 @@ public:
     static uint32_t Mask(const nlohmann::json& v, const std::string& field);
 
     // The member key of an object, or null when it has none.
-    static const nlohmann::json* Find(const nlohmann::json& object, const char* key);
+    static const nlohmann::json* Find(const nlohmann::json& object, std::string_view key);
     // Fails on a member whose key is not listed, naming it as field prefix + key.
     static void OnlyKeys(const nlohmann::json& object, std::initializer_list<std::string_view> keys,
                          const std::string& prefix = "");
