@@ -90,7 +90,7 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
         // Inside its loose box nothing can meet it that did not already.
         if (p->leaf->volume.Contain(volume)) return;
         // Room for a few more steps of the same motion (a teleport gets no more than a little).
-        const btScalar margin = 0.05f, ahead = 16.0f, most = 3.0f;
+        const btScalar margin = 0.05f, ahead = 4.0f, most = 2.0f;
         btVector3 grow = moved * ahead;
         for (int i = 0; i < 3; ++i) grow[i] = btClamped(grow[i], -most, most);
         volume.Expand(btVector3(margin, margin, margin));
