@@ -13,26 +13,27 @@ namespace bb::physics_detail {
 
 namespace {
 
-// A sphere or a capsule as the points within a radius of a segment, in doubles.
+// A sphere or a capsule: the points within a radius of a segment about its
+// centre (of no length for a sphere).
 struct Round {
-    btVector3 a, b;  // float positions, widened on use
-    double radius = 0;
+    const btTransform* pose = nullptr;
+    double radius = 0, half = 0;
+    int axis = 1;
 };
 
 bool RoundOf(const btCollisionObject& o, Round& out) {
     const btCollisionShape* s = o.getCollisionShape();
-    const btTransform& t = o.getWorldTransform();
+    out.pose = &o.getWorldTransform();
     switch (s->getShapeType()) {
         case SPHERE_SHAPE_PROXYTYPE:
-            out.a = out.b = t.getOrigin();
             out.radius = static_cast<const btSphereShape*>(s)->getRadius();
+            out.half = 0;
             return true;
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* c = static_cast<const btCapsuleShape*>(s);
-            const btVector3 half = t.getBasis().getColumn(c->getUpAxis()) * c->getHalfHeight();
-            out.a = t.getOrigin() - half;
-            out.b = t.getOrigin() + half;
             out.radius = c->getRadius();
+            out.half = c->getHalfHeight();
+            out.axis = c->getUpAxis();
             return true;
         }
         default:
@@ -85,12 +86,21 @@ enum class Contact { Inside, Apart, Unsure };
 Contact SureContact(const btCollisionObject& o0, const btCollisionObject& o1) {
     Round r0, r1;
     if (!RoundOf(o0, r0) || !RoundOf(o1, r1)) return Contact::Unsure;
-    const double gap = SegmentDistance(Wide(r0.a), Wide(r0.b), Wide(r1.a), Wide(r1.b)) - (r0.radius + r1.radius);
+    const D3 c0 = Wide(r0.pose->getOrigin()), c1 = Wide(r1.pose->getOrigin());
+    const double reach = r0.radius + r1.radius;
     // Float positions far from the origin lose digits: the band of doubt grows with them.
-    double reach = r0.radius + r1.radius;
-    for (const btVector3* v : {&r0.a, &r0.b, &r1.a, &r1.b})
-        for (int i = 0; i < 3; ++i) reach = std::max(reach, std::fabs(double((*v)[i])));
-    const double doubt = 1e-3 + 1e-4 * reach;
+    double far = reach;
+    for (double v : {c0.x, c0.y, c0.z}) far = std::max(far, std::fabs(v) + r0.half);
+    for (double v : {c1.x, c1.y, c1.z}) far = std::max(far, std::fabs(v) + r1.half);
+    const double doubt = 1e-3 + 1e-4 * far;
+    // The segments' distance lies between the centres' and that less both half lengths.
+    const D3 between = Sub(c0, c1);
+    const double centres = std::sqrt(Dot(between, between));
+    if (centres < reach - doubt) return Contact::Inside;
+    if (centres - r0.half - r1.half > reach + doubt) return Contact::Apart;
+    const D3 h0 = Wide(r0.pose->getBasis().getColumn(r0.axis) * btScalar(r0.half));
+    const D3 h1 = Wide(r1.pose->getBasis().getColumn(r1.axis) * btScalar(r1.half));
+    const double gap = SegmentDistance(Sub(c0, h0), At(c0, h0, 1), Sub(c1, h1), At(c1, h1, 1)) - reach;
     if (gap < -doubt) return Contact::Inside;
     if (gap > doubt) return Contact::Apart;
     return Contact::Unsure;
