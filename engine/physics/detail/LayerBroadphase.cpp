@@ -8,13 +8,15 @@ namespace bb::physics_detail {
 
 namespace {
 
-// Collects the leaves a box overlaps as pairs with one proxy.
+// Collects the leaves a box overlaps as pairs with one proxy. A body moving
+// over the ground meets the same blocks step after step: a pair already made
+// is found by its hash without asking the filter again, which would let it be.
 struct PairCollector : btDbvt::ICollide {
     btOverlappingPairCache* pairs = nullptr;
     btBroadphaseProxy* proxy = nullptr;
     void Process(const btDbvtNode* leaf) override {
         auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
-        if (other != proxy) pairs->addOverlappingPair(proxy, other);
+        if (other != proxy && !pairs->findPair(proxy, other)) pairs->addOverlappingPair(proxy, other);
     }
 };
 
