@@ -81,6 +81,30 @@ TEST(CloudBackend, TheAnonymousIdIsMadeOnceAndKeptInTheProfile) {
     EXPECT_NE(SignIn(InstallSdks(Ctx(), o).Backend()).text, first);
 }
 
+// The profile's disk work starts when the sign-in is asked for, on the
+// backend's thread, so the frame that gets the answer has nothing to wait
+// for; the answer still comes a round trip later.
+TEST(CloudBackend, TheIdIsStoredAsSoonAsTheSignInIsAskedAndAnsweredARoundTripLater) {
+    TempFolder dir;
+    SdkOptions o;
+    o.profileFolder = dir.Str();
+    CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+    auto task = backend.DefaultAuth().SignInAnonymouslyAsync();
+    const auto file = dir.path / AnonymousUserStore::kFileName;
+    // No frame runs meanwhile: only the backend's own thread can write the file.
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(task.IsCompleted());
+    Frames(23);  // the round trip takes 0.4 s
+    EXPECT_FALSE(task.IsCompleted());
+    Frames(1);
+    ASSERT_EQ(task.Status(), TaskStatus::Completed);
+    std::ifstream in(file);
+    const std::string stored((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(stored.find(task.Result().userId), std::string::npos);
+}
+
 TEST(CloudBackend, AnUnreadableIdFileIsMovedAsideAndANewIdMade) {
     struct Case {
         std::string text, reason;
