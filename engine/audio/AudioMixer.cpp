@@ -24,14 +24,14 @@ AudioMixer& AudioMixer::Get() {
     return *mixer;
 }
 
-bool AudioMixer::Open() {
+bool AudioMixer::Open(int rate, int channels) {
     if (tried_) return open_;
     tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         EngineLog().Warning(std::string("audio: no sound device (") + SDL_GetError() + "); sounds are silent");
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, channels, 1024) != 0) {
         EngineLog().Warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "); sounds are silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -99,7 +99,10 @@ void AudioMixer::SetMasterVolume(float volume) {
 void InstallAudio(Context& ctx) {
     // Headless runs must never reach for a real sound card.
     if (ctx.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    AudioMixer::Get().Open();
+    if (ctx.headless)
+        AudioMixer::Get().Open(AudioMixer::kContentRate, AudioMixer::kContentChannels);
+    else
+        AudioMixer::Get().Open();
 }
 
 }  // namespace bb

@@ -17,8 +17,13 @@ class AudioMixer {
 public:
     static AudioMixer& Get();
 
-    // Opens the device once; on failure logs one warning and stays silent.
-    bool Open();
+    // Opens the device once, mixing at this rate and number of channels; on
+    // failure logs one warning and stays silent.
+    bool Open(int rate = kRate, int channels = kChannels);
+    static constexpr int kRate = 44100, kChannels = 2;
+    // The rate and channels of the game's sounds: a device no one hears (a
+    // headless run's) mixes at these, so no sound is resampled for it.
+    static constexpr int kContentRate = 22050, kContentChannels = 1;
     bool IsOpen() const { return open_; }
 
     // Starts a chunk on a free channel (adding channels when all are busy);
