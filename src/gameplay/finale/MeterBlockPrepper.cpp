@@ -49,7 +49,12 @@ float MeterBlockPrepper::BlockValue(float elapsed) {
 MeterBlock* MeterBlockPrepper::GetLastBlock() {
     SceneObject* path = meterPath.Get();
     if (!path || meterBlockTemplate.empty()) return nullptr;
-    const auto blueprint = Blueprint::Template(meterBlockTemplate);
+    // One lookup for the whole path, not one a block.
+    auto& blueprint = blockBlueprint_.value;
+    if (!blueprint || blockBlueprintPath_.value != meterBlockTemplate) {
+        blueprint = Blueprint::Template(meterBlockTemplate);
+        blockBlueprintPath_.value = meterBlockTemplate;
+    }
     SceneObject& block = blueprint->Instantiate(path);
     // Numbered from 1 in path order, so a trace or a designer can tell the blocks apart.
     block.SetName(block.Name() + " " + std::to_string(path->Children().size()));

@@ -1,16 +1,19 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/FindRef.h"
 #include "engine/core/Handle.h"
+#include "engine/core/NotCopied.h"
 #include "engine/core/Routine.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/EditTimeStep.h"
 
 namespace bb {
+class Blueprint;
 class FollowFraming;
-}
+}  // namespace bb
 
 namespace bb::game {
 
@@ -56,6 +59,9 @@ private:
     const GameSettings* gameSettings = nullptr;
     FindRef<LevelStarter> levelStarter_;
     bool previewed_ = false;
+    // The block template as last looked up, and the path it was looked up by.
+    NotCopied<std::shared_ptr<const Blueprint>> blockBlueprint_;
+    NotCopied<std::string> blockBlueprintPath_;
 };
 
 }  // namespace bb::game
