@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -86,15 +87,21 @@ public:
               std::vector<glm::vec3>& values) const {
         if (!keys.is_array() || keys.empty()) Fail(field, "expected a list of [time, x, y, z] keys");
         for (size_t i = 0; i < keys.size(); ++i) {
-            const std::string f = field + "[" + std::to_string(i) + "]";
+            // A key's field path is spelt out only for a message: a controller holds hundreds of keys.
+            const auto f = [&](const char* part = "") { return field + "[" + std::to_string(i) + "]" + part; };
             const json& k = keys[i];
-            if (!k.is_array() || k.size() != 4) Fail(f, "expected [time, x, y, z]");
-            const float t = Number(k[0], f + "[0]", 0, kMaxClipLength);
-            if (t < 0 || t > length + 1e-4f) Fail(f, "time " + std::to_string(t) + " lies outside the clip");
-            if (!times.empty() && t < times.back()) Fail(f, "keys must be in ascending time");
+            if (!k.is_array() || k.size() != 4) Fail(f(), "expected [time, x, y, z]");
+            const auto number = [&](size_t n, double min, double max) {
+                if (const json& v = k[n]; v.is_number())
+                    if (const double d = v.get<double>(); std::isfinite(d) && d >= min && d <= max) return float(d);
+                static const char* const kParts[] = {"[0]", "[1]", "[2]", "[3]"};
+                return Number(k[n], f(kParts[n]), min, max);  // says what is wrong with it
+            };
+            const float t = number(0, 0, kMaxClipLength);
+            if (t < 0 || t > length + 1e-4f) Fail(f(), "time " + std::to_string(t) + " lies outside the clip");
+            if (!times.empty() && t < times.back()) Fail(f(), "keys must be in ascending time");
             times.push_back(t);
-            values.emplace_back(Number(k[1], f + "[1]", -limit, limit), Number(k[2], f + "[2]", -limit, limit),
-                                Number(k[3], f + "[3]", -limit, limit));
+            values.emplace_back(number(1, -limit, limit), number(2, -limit, limit), number(3, -limit, limit));
         }
     }
 
