@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Utf8.h"
+
 namespace bb {
 
 using json = nlohmann::json;
@@ -196,28 +198,9 @@ private:
 
     // One well-formed UTF-8 sequence of two to four bytes (no overlong forms, no surrogates).
     bool Utf8(std::string& s) {
-        const auto b = [&](ptrdiff_t i) { return uint8_t(p_[i]); };
-        const uint8_t lead = b(0);
-        int n;
-        uint8_t lo = 0x80, hi = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            n = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            n = 3;
-            if (lead == 0xE0) lo = 0xA0;
-            if (lead == 0xED) hi = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            n = 4;
-            if (lead == 0xF0) lo = 0x90;
-            if (lead == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end_ - p_ < n) return false;
-        if (b(1) < lo || b(1) > hi) return false;
-        for (int i = 2; i < n; ++i)
-            if (b(i) < 0x80 || b(i) > 0xBF) return false;
-        s.append(p_, size_t(n));
+        const size_t n = Utf8SequenceLength(std::string_view(p_, size_t(end_ - p_)), 0);
+        if (n == 0) return false;
+        s.append(p_, n);
         p_ += n;
         return true;
     }
