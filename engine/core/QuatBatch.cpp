@@ -107,16 +107,6 @@ Lanes Blend(const Lanes& a, Lanes b, __m128 f) {
 
 }  // namespace
 
-void NormalizeQuats(glm::quat* q, size_t n) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) Store(Normalized(Load(q + i)), q + i);
-    if (i < n) StoreFirst(Normalized(LoadFirst(q + i, n - i)), q + i, n - i);
-#else
-    for (; i < n; ++i) q[i] = glm::normalize(q[i]);
-#endif
-}
-
 #if defined(__x86_64__)
 namespace {
 // Eight at a time where the CPU has the wider vector instructions: the same

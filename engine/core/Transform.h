@@ -20,7 +20,7 @@ public:
     const glm::vec3& LocalScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& q);
-    // Stores a rotation that NormalizeQuats (QuatBatch.h) or SetLocalRotation has already
+    // Stores a rotation that a batch of QuatBatch.h or SetLocalRotation has already
     // normalised, as it is: for code that normalises many rotations at once.
     void SetNormalizedLocalRotation(const glm::quat& unit) {
         localRotation_ = unit;

@@ -20,11 +20,11 @@ ViewVolume::ViewVolume(const Camera& camera, float aspect, const RenderSettings&
     const glm::vec3 forward = turn * glm::vec3(0, 0, 1), up = turn * glm::vec3(0, 1, 0),
                     right = turn * glm::vec3(1, 0, 0);
     // The fog is laid on by depth along the view: past its end everything has the fog's colour.
-    depth_ = look.fog ? std::min(look.fogEnd, camera.farClip) : camera.farClip;
+    const float depth = look.fog ? std::min(look.fogEnd, camera.farClip) : camera.farClip;
     const float tanHalf = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
     const float wide = tanHalf * std::max(aspect, 1e-4f);
     size_t k = 0;
-    for (const float d : {camera.nearClip, depth_})
+    for (const float d : {camera.nearClip, depth})
         for (const float sy : {-1.0f, 1.0f})
             for (const float sx : {-1.0f, 1.0f})
                 corners_[k++] = eye + d * (forward + sy * tanHalf * up + sx * wide * right);

@@ -24,12 +24,9 @@ public:
 
     // The least and greatest world coordinate of the volume along an axis (0 x, 1 y, 2 z).
     glm::vec2 Extent(int axis) const;
-    // The depth along the view where the volume ends.
-    float Depth() const { return depth_; }
 
 private:
     std::array<glm::vec3, 8> corners_{};
-    float depth_ = 0.0f;
 };
 
 }  // namespace bb

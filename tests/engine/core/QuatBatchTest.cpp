@@ -40,8 +40,6 @@ TEST(QuatBatches, EveryKernelGivesGlmsBits) {
         Kernel batch;
         One one;
     } kernels[] = {
-        {"normalize", [&](std::vector<glm::quat>& q, size_t n) { NormalizeQuats(q.data(), n); },
-         [&](size_t i) { return glm::normalize(in[i]); }},
         {"multiply", [&](std::vector<glm::quat>& q, size_t n) { MultiplyNormalizeQuats(q.data(), other.data(), n); },
          [&](size_t i) { return glm::normalize(in[i] * other[i]); }},
         {"blend",
