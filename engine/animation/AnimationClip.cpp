@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/QuatBatch.h"
+#include "engine/core/QuatLane.h"
 
 namespace bb {
 
@@ -51,9 +52,21 @@ void AnimationClip::Compile() {
         keyTimes.push_back(times);
         return int(keyTimes.size() - 1);
     };
+    keyedRotations.clear();
+    keyedOffsets.clear();
+    rotationValues.clear();
+    offsetValues.clear();
     for (JointTrack& t : tracks) {
         t.rotationKeys = index(t.rotationTimes);
         t.offsetKeys = index(t.offsetTimes);
+        if (!t.rotations.empty()) {
+            keyedRotations.push_back({uint32_t(t.joint), uint32_t(t.rotationKeys), uint32_t(rotationValues.size())});
+            rotationValues.insert(rotationValues.end(), t.rotations.begin(), t.rotations.end());
+        }
+        if (!t.offsets.empty()) {
+            keyedOffsets.push_back({uint32_t(t.joint), uint32_t(t.offsetKeys), uint32_t(offsetValues.size())});
+            offsetValues.insert(offsetValues.end(), t.offsets.begin(), t.offsets.end());
+        }
     }
 }
 
@@ -123,6 +136,24 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
         }
     }
     flush();
+}
+
+void AnimationClip::TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const {
+    Segment shared[kMaxSharedKeys];
+    const size_t n = std::min(keyTimes.size(), kMaxSharedKeys);
+    for (size_t k = 0; k < n; ++k) shared[k] = Find(keyTimes[k], seconds);
+    auto segment = [&](uint32_t times) { return times < n ? shared[times] : Find(keyTimes[times], seconds); };
+    for (const Keyed& k : keyedRotations) {
+        const Segment s = segment(k.times);
+        const glm::quat* keys = rotationValues.data() + k.first;
+        turned[k.joint] =
+            s.a == s.b ? Turned(rests[k.joint], keys[s.a]) : TurnedBetween(rests[k.joint], keys[s.a], keys[s.b], s.f);
+    }
+    for (const Keyed& k : keyedOffsets) {
+        const Segment s = segment(k.times);
+        const glm::vec3* keys = offsetValues.data() + k.first;
+        offsets[k.joint] = s.a == s.b ? keys[s.a] : keys[s.a] + (keys[s.b] - keys[s.a]) * s.f;
+    }
 }
 
 glm::quat AnimationClip::SampleRotation(const JointTrack& track, float seconds) {

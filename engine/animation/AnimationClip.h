@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ struct AnimationClip {
     // The distinct key times of the tracks. A clip's tracks mostly share
     // theirs, so where a time falls among them is found once for all.
     std::vector<std::vector<float>> keyTimes;
+    // Compile's flat copy of the tracks, read by TurnRests: each keyed joint,
+    // its key times (an index into keyTimes) and its first key in the values.
+    struct Keyed {
+        uint32_t joint, times, first;
+    };
+    std::vector<Keyed> keyedRotations, keyedOffsets;
+    std::vector<glm::quat> rotationValues;
+    std::vector<glm::vec3> offsetValues;
 
     // Gathers keyTimes and points the tracks at them; call once the tracks are in.
     void Compile();
@@ -60,6 +69,12 @@ struct AnimationClip {
     // normalisation, for a caller that turns and normalises it anyway.
     enum class Blends { Normalized, Unnormalized };
     void Sample(float seconds, glm::quat* rotations, glm::vec3* offsets, Blends blends = Blends::Normalized) const;
+    // The clip shown alone, straight onto a rig: turned[j] = rests[j] * the
+    // rotation of joint j at `seconds`, unnormalised, for each joint a track
+    // keys, and its offset as Sample gives it; the joints no track keys are
+    // left alone. Normalised (NormalizeQuats), bit for bit what Sample,
+    // unnormalised, and MultiplyNormalizeQuats give, without the copies.
+    void TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const;
 };
 
 }  // namespace bb

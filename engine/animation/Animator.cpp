@@ -24,10 +24,6 @@ struct Scratch {
     std::vector<glm::quat> local;  // the joints' new local rotations
     std::vector<glm::vec3> offset, offA, offB;
     // The blend buffers take their size from the pose when a fade or a weight needs them.
-    void Size(size_t n) {
-        pose.assign(n, glm::quat(1, 0, 0, 0));
-        offset.assign(n, glm::vec3(0.0f));
-    }
 };
 Scratch& Buffers() {
     static Scratch s;
@@ -195,6 +191,12 @@ void Animator::Bind() {
         joints[j].restPosition = o->GetTransform().LocalPosition();
     }
     live().joints = std::move(joints);
+    live().rests.clear();
+    live().still.clear();
+    for (const Joint& j : live().joints) {
+        live().rests.push_back(j.rest);
+        live().still.push_back(j.rest * glm::quat(1, 0, 0, 0));
+    }
     live().resolvedAt = ~uint64_t(0);
 }
 
@@ -312,16 +314,29 @@ void Animator::Pose(int layerIndex, bool last) {
 
 void Animator::WriteJoints() {
     Scratch& buf = Buffers();
-    buf.Size(live().joints.size());
-    int last = -1;
+    const size_t n = live().joints.size();
+    int top = -1, posing = 0;
     for (int i = 0; i < int(layers_.size()); ++i)
-        if (Poses(i)) last = i;
-    for (int i = 0; i < int(layers_.size()); ++i) Pose(i, i == last);
-    // Normalised together, as SetLocalRotation would one by one, and written in joint order.
-    buf.local.resize(live().joints.size());
-    for (size_t j = 0; j < live().joints.size(); ++j) buf.local[j] = live().joints[j].rest;
-    MultiplyNormalizeQuats(buf.local.data(), buf.pose.data(), buf.local.size());
-    for (size_t j = 0; j < live().joints.size(); ++j) {
+        if (Poses(i)) top = i, ++posing;
+    const LayerState* alone = posing == 1 ? &layers_[size_t(top)] : nullptr;
+    buf.offset.assign(n, glm::vec3(0.0f));
+    if (alone && alone->previous < 0 && (top == 0 || alone->weight >= 1)) {
+        // One layer shown fully and not fading (a crowd's usual frame): its
+        // clip turns the rests straight into the joints' new rotations.
+        buf.local.assign(live().still.begin(), live().still.end());
+        if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
+            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time), live().rests.data(),
+                                                       buf.local.data(), buf.offset.data());
+        NormalizeQuats(buf.local.data(), n);
+    } else {
+        buf.pose.assign(n, glm::quat(1, 0, 0, 0));
+        for (int i = 0; i < int(layers_.size()); ++i) Pose(i, i == top);
+        // Normalised together, as SetLocalRotation would one by one.
+        buf.local.assign(live().rests.begin(), live().rests.end());
+        MultiplyNormalizeQuats(buf.local.data(), buf.pose.data(), n);
+    }
+    // Written in joint order.
+    for (size_t j = 0; j < n; ++j) {
         SceneObject* o = live().joints[j].resolved;
         if (!o) continue;
         Transform& t = o->GetTransform();

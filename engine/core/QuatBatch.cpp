@@ -141,6 +141,26 @@ __attribute__((target("avx"))) void StoreWide(const WideLanes& l, glm::quat* q) 
     _mm256_storeu2_m128(d + 28, d + 12, _mm256_shuffle_ps(t2, t3, 0xEE));
 }
 
+__attribute__((target("avx"))) WideLanes NormalizedWide(const WideLanes& r) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r.w, r.w), _mm256_mul_ps(r.x, r.x)),
+                                     _mm256_add_ps(_mm256_mul_ps(r.y, r.y), _mm256_mul_ps(r.z, r.z)));
+    const __m256 len = _mm256_sqrt_ps(dot);
+    const __m256 inv = _mm256_div_ps(one, len);
+    const __m256 degenerate = _mm256_cmp_ps(len, _mm256_setzero_ps(), _CMP_LE_OQ);
+    return {_mm256_andnot_ps(degenerate, _mm256_mul_ps(r.x, inv)),
+            _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.y, inv)),
+            _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.z, inv)),
+            _mm256_or_ps(_mm256_and_ps(degenerate, one), _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.w, inv)))};
+}
+
+// The first multiple of eight normalised; returns how many were.
+__attribute__((target("avx"))) size_t NormalizeWide(glm::quat* q, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) StoreWide(NormalizedWide(LoadWide(q + i)), q + i);
+    return i;
+}
+
 // The products of the first multiple of eight; returns how many were made.
 __attribute__((target("avx"))) size_t MultiplyNormalizeWide(glm::quat* lhs, const glm::quat* rhs, size_t n) {
     size_t i = 0;
@@ -159,22 +179,25 @@ __attribute__((target("avx"))) size_t MultiplyNormalizeWide(glm::quat* lhs, cons
             _mm256_sub_ps(
                 _mm256_sub_ps(_mm256_sub_ps(_mm256_mul_ps(p.w, q.w), _mm256_mul_ps(p.x, q.x)), _mm256_mul_ps(p.y, q.y)),
                 _mm256_mul_ps(p.z, q.z))};
-        const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256 dot = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(r.w, r.w), _mm256_mul_ps(r.x, r.x)),
-                                         _mm256_add_ps(_mm256_mul_ps(r.y, r.y), _mm256_mul_ps(r.z, r.z)));
-        const __m256 len = _mm256_sqrt_ps(dot);
-        const __m256 inv = _mm256_div_ps(one, len);
-        const __m256 degenerate = _mm256_cmp_ps(len, _mm256_setzero_ps(), _CMP_LE_OQ);
-        StoreWide({_mm256_andnot_ps(degenerate, _mm256_mul_ps(r.x, inv)),
-                   _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.y, inv)),
-                   _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.z, inv)),
-                   _mm256_or_ps(_mm256_and_ps(degenerate, one), _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.w, inv)))},
-                  lhs + i);
+        StoreWide(NormalizedWide(r), lhs + i);
     }
     return i;
 }
 }  // namespace
 #endif
+
+void NormalizeQuats(glm::quat* q, size_t n) {
+    size_t i = 0;
+#if defined(__x86_64__)
+    if (HasWideVectors()) i = NormalizeWide(q, n);
+#endif
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) Store(Normalized(Load(q + i)), q + i);
+    if (i < n) StoreFirst(Normalized(LoadFirst(q + i, n - i)), q + i, n - i);
+#else
+    for (; i < n; ++i) q[i] = glm::normalize(q[i]);
+#endif
+}
 
 void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n) {
     size_t i = 0;

@@ -11,6 +11,8 @@ namespace bb {
 // instructions round alike. Poses written through these match poses written
 // one rotation at a time, so an animated crowd looks and falls the same.
 
+// q[i] = glm::normalize(q[i]).
+void NormalizeQuats(glm::quat* q, size_t n);
 // lhs[i] = glm::normalize(lhs[i] * rhs[i]): a joint's rest turned by its pose.
 void MultiplyNormalizeQuats(glm::quat* lhs, const glm::quat* rhs, size_t n);
 // out[i] = glm::normalize(a[i] * (1 - f[i]) + b'[i] * f[i]), where b' is b[i],

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/QuatBatch.h"
 #include "engine/core/Transform.h"
 
 namespace bb {
@@ -12,6 +13,23 @@ namespace {
 
 bool SameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool SameBits(const glm::vec3& a, const glm::vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A compiled clip turning a rig's rests straight must give, once normalised,
+// glm's own rest times the unnormalised sample, to the bit.
+void ExpectTurnedRestsMatchTheSample(const AnimationClip& clip, float at, int joints, const std::string& what) {
+    std::vector<glm::quat> rests, turned, sampled(size_t(joints), glm::quat(1, 0, 0, 0));
+    for (int j = 0; j < joints; ++j) rests.push_back(glm::normalize(QuatFromEuler({float(j * 29), 40.0f, float(-j)})));
+    std::vector<glm::vec3> off(size_t(joints), glm::vec3(7.0f)), sampledOff = off;
+    clip.Sample(at, sampled.data(), sampledOff.data(), AnimationClip::Blends::Unnormalized);
+    for (int j = 0; j < joints; ++j) turned.push_back(rests[size_t(j)] * glm::quat(1, 0, 0, 0));
+    clip.TurnRests(at, rests.data(), turned.data(), off.data());
+    NormalizeQuats(turned.data(), turned.size());
+    for (size_t j = 0; j < size_t(joints); ++j) {
+        EXPECT_TRUE(SameBits(turned[j], glm::normalize(rests[j] * sampled[j])))
+            << what << ": turned rest of joint " << j << " at " << at;
+        EXPECT_TRUE(SameBits(off[j], sampledOff[j])) << what << ": offset of joint " << j << " at " << at;
+    }
+}
 
 // Every track of a clip sampled at once must give each track's own value, to
 // the bit: poses feed the ragdolls and the traces.
@@ -25,6 +43,7 @@ void ExpectSampleMatchesTrackByTrack(const AnimationClip& clip, const std::strin
     }
     for (int i = 0; i <= 97; ++i) times.push_back(clip.length * float(i) / 97.0f);
     for (float at : times) {
+        if (!clip.keyTimes.empty()) ExpectTurnedRestsMatchTheSample(clip, at, joints, what);
         std::vector<glm::quat> rot(size_t(joints), glm::quat(0.5f, 0.5f, 0.5f, 0.5f));
         std::vector<glm::vec3> off(size_t(joints), glm::vec3(7.0f));
         clip.Sample(at, rot.data(), off.data());

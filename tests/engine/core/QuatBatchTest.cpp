@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "engine/core/QuatBatch.h"
+#include "engine/core/QuatLane.h"
 
 namespace bb {
 namespace {
 
 // Rotations made in a batch are stored without normalising again, so a batch
 // must give glm's bits exactly: every length, the degenerate ones, opposite
-// arcs, and the tail of a batch that is not a multiple of four.
+// arcs, and the tail of a batch that is not a multiple of four or eight. The
+// one-at-a-time products feed a batch normalisation, so they must too.
 TEST(QuatBatches, EveryKernelGivesGlmsBits) {
     std::vector<glm::quat> in, other;
     std::vector<float> f;
@@ -40,6 +42,22 @@ TEST(QuatBatches, EveryKernelGivesGlmsBits) {
         Kernel batch;
         One one;
     } kernels[] = {
+        {"normalize", [&](std::vector<glm::quat>& q, size_t n) { NormalizeQuats(q.data(), n); },
+         [&](size_t i) { return glm::normalize(in[i]); }},
+        {"product, one at a time",
+         [&](std::vector<glm::quat>& q, size_t n) {
+             for (size_t i = 0; i < n; ++i) q[i] = Turned(q[i], other[i]);
+         },
+         [&](size_t i) { return in[i] * other[i]; }},
+        {"product with a blend, one at a time",
+         [&](std::vector<glm::quat>& q, size_t n) {
+             for (size_t i = 0; i < n; ++i) q[i] = TurnedBetween(other[i], q[i], other[other.size() - 1 - i], f[i]);
+         },
+         [&](size_t i) {
+             glm::quat b = other[other.size() - 1 - i];
+             if (glm::dot(in[i], b) < 0) b = -b;
+             return other[i] * (in[i] * (1.0f - f[i]) + b * f[i]);
+         }},
         {"multiply", [&](std::vector<glm::quat>& q, size_t n) { MultiplyNormalizeQuats(q.data(), other.data(), n); },
          [&](size_t i) { return glm::normalize(in[i] * other[i]); }},
         {"blend",
@@ -60,7 +78,7 @@ TEST(QuatBatches, EveryKernelGivesGlmsBits) {
          }},
     };
     for (const auto& k : kernels)
-        for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(7), in.size()}) {
+        for (size_t n : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(7), size_t(8), size_t(15), in.size()}) {
             std::vector<glm::quat> batch(in.begin(), in.begin() + long(n));
             k.batch(batch, n);
             for (size_t i = 0; i < n; ++i) {
