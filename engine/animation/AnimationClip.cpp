@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/QuatBatch.h"
-#include "engine/core/QuatLane.h"
 
 namespace bb {
 
@@ -55,6 +54,7 @@ void AnimationClip::Compile() {
     keyedRotations.clear();
     keyedOffsets.clear();
     rotationValues.clear();
+    rotationTowards.clear();
     offsetValues.clear();
     for (JointTrack& t : tracks) {
         t.rotationKeys = index(t.rotationTimes);
@@ -62,6 +62,9 @@ void AnimationClip::Compile() {
         if (!t.rotations.empty()) {
             keyedRotations.push_back({uint32_t(t.joint), uint32_t(t.rotationKeys), uint32_t(rotationValues.size())});
             rotationValues.insert(rotationValues.end(), t.rotations.begin(), t.rotations.end());
+            for (size_t k = 0; k < t.rotations.size(); ++k)
+                rotationTowards.push_back(k + 1 < t.rotations.size() ? OnSideOf(t.rotations[k], t.rotations[k + 1])
+                                                                     : t.rotations[k]);
         }
         if (!t.offsets.empty()) {
             keyedOffsets.push_back({uint32_t(t.joint), uint32_t(t.offsetKeys), uint32_t(offsetValues.size())});
@@ -138,21 +141,32 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
     flush();
 }
 
-void AnimationClip::TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const {
-    Segment shared[kMaxSharedKeys];
+void AnimationClip::TurnRests(float seconds, const PreparedRest* rests, glm::quat* turned, glm::vec3* offsets) const {
+    // Where the time falls among each list of key times, and the blend's fraction laid out for it.
+    struct Pick {
+        PreparedFraction f;
+        size_t a;
+        bool hold;
+    };
+    const auto make = [](const Segment& s) { return Pick{PrepareFraction(s.f), s.a, s.a == s.b}; };
+    Pick shared[kMaxSharedKeys], own;
     const size_t n = std::min(keyTimes.size(), kMaxSharedKeys);
-    for (size_t k = 0; k < n; ++k) shared[k] = Find(keyTimes[k], seconds);
-    auto segment = [&](uint32_t times) { return times < n ? shared[times] : Find(keyTimes[times], seconds); };
+    for (size_t k = 0; k < n; ++k) shared[k] = make(Find(keyTimes[k], seconds));
+    const auto pick = [&](uint32_t times) -> const Pick& {
+        if (times < n) return shared[times];
+        own = make(Find(keyTimes[times], seconds));
+        return own;
+    };
     for (const Keyed& k : keyedRotations) {
-        const Segment s = segment(k.times);
+        const Pick& p = pick(k.times);
         const glm::quat* keys = rotationValues.data() + k.first;
-        turned[k.joint] =
-            s.a == s.b ? Turned(rests[k.joint], keys[s.a]) : TurnedBetween(rests[k.joint], keys[s.a], keys[s.b], s.f);
+        turned[k.joint] = p.hold ? Turned(rests[k.joint], keys[p.a])
+                                 : TurnedBetween(rests[k.joint], keys[p.a], rotationTowards[k.first + p.a], p.f);
     }
     for (const Keyed& k : keyedOffsets) {
-        const Segment s = segment(k.times);
+        const Pick& p = pick(k.times);
         const glm::vec3* keys = offsetValues.data() + k.first;
-        offsets[k.joint] = s.a == s.b ? keys[s.a] : keys[s.a] + (keys[s.b] - keys[s.a]) * s.f;
+        offsets[k.joint] = p.hold ? keys[p.a] : keys[p.a] + (keys[p.a + 1] - keys[p.a]) * p.f.take[0];
     }
 }
 

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/QuatLane.h"
 #include "engine/core/TypeBuilder.h"
 
 namespace bb {
@@ -51,6 +52,9 @@ struct AnimationClip {
     };
     std::vector<Keyed> keyedRotations, keyedOffsets;
     std::vector<glm::quat> rotationValues;
+    // Beside each rotation key, the next one on its side (OnSideOf): the
+    // shorter arc between two keys is chosen once, not every frame.
+    std::vector<glm::quat> rotationTowards;
     std::vector<glm::vec3> offsetValues;
 
     // Gathers keyTimes and points the tracks at them; call once the tracks are in.
@@ -74,7 +78,7 @@ struct AnimationClip {
     // keys, and its offset as Sample gives it; the joints no track keys are
     // left alone. Normalised (NormalizeQuats), bit for bit what Sample,
     // unnormalised, and MultiplyNormalizeQuats give, without the copies.
-    void TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const;
+    void TurnRests(float seconds, const PreparedRest* rests, glm::quat* turned, glm::vec3* offsets) const;
 };
 
 }  // namespace bb

@@ -193,8 +193,10 @@ void Animator::Bind() {
     live().joints = std::move(joints);
     live().rests.clear();
     live().still.clear();
+    live().prepared.clear();
     for (const Joint& j : live().joints) {
         live().rests.push_back(j.rest);
+        live().prepared.push_back(PrepareRest(j.rest));
         live().still.push_back(j.rest * glm::quat(1, 0, 0, 0));
     }
     live().resolvedAt = ~uint64_t(0);
@@ -325,8 +327,8 @@ void Animator::WriteJoints() {
         // clip turns the rests straight into the joints' new rotations.
         buf.local.assign(live().still.begin(), live().still.end());
         if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
-            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time), live().rests.data(),
-                                                       buf.local.data(), buf.offset.data());
+            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time),
+                                                       live().prepared.data(), buf.local.data(), buf.offset.data());
         NormalizeQuats(buf.local.data(), n);
     } else {
         buf.pose.assign(n, glm::quat(1, 0, 0, 0));

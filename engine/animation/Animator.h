@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/NotCopied.h"
+#include "engine/core/QuatLane.h"
 
 namespace bb {
 
@@ -111,9 +112,11 @@ private:
     // What this animator found in its own hierarchy: a copy (a clone) binds its own joints afresh.
     struct Live {
         std::vector<Joint> joints;
-        // The joints' rest rotations side by side, and each times no pose
-        // (not yet normalised): a joint the shown clip does not key shows that.
+        // The joints' rest rotations side by side, laid out for turning, and
+        // each times no pose (not yet normalised): a joint the shown clip does
+        // not key shows that.
         std::vector<glm::quat> rests, still;
+        std::vector<PreparedRest> prepared;
         bool bound = false;
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);
