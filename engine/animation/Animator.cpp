@@ -317,34 +317,36 @@ void Animator::Pose(int layerIndex, bool last) {
 void Animator::WriteJoints() {
     Scratch& buf = Buffers();
     const size_t n = live().joints.size();
+    if (n == 0) return;
     int top = -1, posing = 0;
     for (int i = 0; i < int(layers_.size()); ++i)
         if (Poses(i)) top = i, ++posing;
     const LayerState* alone = posing == 1 ? &layers_[size_t(top)] : nullptr;
-    buf.offset.assign(n, glm::vec3(0.0f));
     if (alone && alone->previous < 0 && (top == 0 || alone->weight >= 1)) {
         // One layer shown fully and not fading (a crowd's usual frame): its
         // clip turns the rests straight into the joints' new rotations.
         buf.local.assign(live().still.begin(), live().still.end());
+        buf.offset.resize(n);
+        for (const uint32_t j : controller_->offsetJoints) buf.offset[j] = glm::vec3(0.0f);
         if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
             controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time),
                                                        live().prepared.data(), buf.local.data(), buf.offset.data());
         NormalizeQuats(buf.local.data(), n);
     } else {
         buf.pose.assign(n, glm::quat(1, 0, 0, 0));
+        buf.offset.assign(n, glm::vec3(0.0f));
         for (int i = 0; i < int(layers_.size()); ++i) Pose(i, i == top);
         // Normalised together, as SetLocalRotation would one by one.
         buf.local.assign(live().rests.begin(), live().rests.end());
         MultiplyNormalizeQuats(buf.local.data(), buf.pose.data(), n);
     }
-    // Written in joint order.
-    for (size_t j = 0; j < n; ++j) {
-        SceneObject* o = live().joints[j].resolved;
-        if (!o) continue;
-        Transform& t = o->GetTransform();
-        t.SetNormalizedLocalRotation(buf.local[j]);
-        if (controller_->jointHasOffset[j]) t.SetLocalPosition(live().joints[j].restPosition + buf.offset[j]);
-    }
+    // Written in joint order, each joint's rotation before any position.
+    const std::vector<Joint>& joints = live().joints;
+    for (size_t j = 0; j < n; ++j)
+        if (SceneObject* o = joints[j].resolved) o->GetTransform().SetNormalizedLocalRotation(buf.local[j]);
+    for (const uint32_t j : controller_->offsetJoints)
+        if (SceneObject* o = joints[j].resolved)
+            o->GetTransform().SetLocalPosition(joints[j].restPosition + buf.offset[j]);
 }
 
 void Animator::PrefetchSelf() const {

@@ -78,7 +78,6 @@ public:
         auto it = std::find(c_.joints.begin(), c_.joints.end(), jointName);
         if (it != c_.joints.end()) return int(it - c_.joints.begin());
         c_.joints.push_back(jointName);
-        c_.jointHasOffset.push_back(false);
         return int(c_.joints.size() - 1);
     }
 
@@ -116,7 +115,9 @@ public:
         }
         if (t.contains("offset")) {
             Keys(t.at("offset"), clip.length, kMaxOffset, field + ".offset", track.offsetTimes, track.offsets);
-            c_.jointHasOffset[size_t(track.joint)] = true;
+            const auto at = std::lower_bound(c_.offsetJoints.begin(), c_.offsetJoints.end(), uint32_t(track.joint));
+            if (at == c_.offsetJoints.end() || *at != uint32_t(track.joint))
+                c_.offsetJoints.insert(at, uint32_t(track.joint));
         }
         if (track.rotations.empty() && track.offsets.empty()) Fail(field, "has neither rotation nor offset keys");
         clip.tracks.push_back(std::move(track));

@@ -68,7 +68,7 @@ public:
     std::vector<AnimatorLayer> layers;
     // Every joint some clip keys; tracks refer to these by index.
     std::vector<std::string> joints;
-    std::vector<uint8_t> jointHasOffset;  // bytes, read for every joint every frame
+    std::vector<uint32_t> offsetJoints;  // the joints some clip offsets, in joint order
 
     int FindParameter(std::string_view parameter) const;
 
