@@ -23,6 +23,41 @@ const bool registered = TypeBuilder<ParticleBurst>("ParticleBurst")
                             .Done();
 constexpr float kGravity = 12.0f;
 
+// The cubes hang under the pool's holder, which nothing moves while a burst
+// flies: its world matrix and that matrix's inverse are worked out once a
+// frame instead of once a cube each way. The products are Transform's own
+// (Position and SetPosition), so every position comes out to the same bits.
+class ParentSpace {
+public:
+    glm::vec3 Position(const Transform& t) {
+        return Use(t) ? glm::vec3(world_ * glm::vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+    }
+    void SetPosition(Transform& t, const glm::vec3& world) {
+        if (!Use(t)) return t.SetLocalPosition(world);
+        if (!inverted_) {
+            inverse_ = glm::inverse(world_);
+            inverted_ = true;
+        }
+        t.SetLocalPosition(glm::vec3(inverse_ * glm::vec4(world, 1.0f)));
+    }
+
+private:
+    // Whether the object has a parent; its matrices are the current ones when it does.
+    bool Use(const Transform& t) {
+        const SceneObject* parent = t.Object().Parent();
+        if (parent != parent_) {
+            parent_ = parent;
+            inverted_ = false;
+            if (parent) world_ = parent->GetTransform().WorldMatrix();
+        }
+        return parent != nullptr;
+    }
+
+    const SceneObject* parent_ = nullptr;
+    glm::mat4 world_{1.0f}, inverse_{1.0f};
+    bool inverted_ = false;
+};
+
 // The scene's one particle pool; made by the first burst, gone with its scene.
 struct ParticlePool {
     Handle<Spawnhold> pool;
@@ -76,11 +111,12 @@ Routine ParticleBurst::Fly(std::vector<Bit> bits) {
         const float dt = EngineClock().DeltaTime();
         const float age = float(EngineClock().Time() - start);
         const bool over = age >= life;
+        ParentSpace space;
         for (Bit& bit : bits) {
             SceneObject* cube = bit.cube.Get();
             Transform* t = cube ? &cube->GetTransform() : nullptr;
             // A later burst recycled this cube: it is that burst's now.
-            if (!t || !cube->ActiveSelf() || glm::distance(t->Position(), bit.at) > 1e-4f) {
+            if (!t || !cube->ActiveSelf() || glm::distance(space.Position(*t), bit.at) > 1e-4f) {
                 bit.cube.Reset();
                 continue;
             }
@@ -90,7 +126,7 @@ Routine ParticleBurst::Fly(std::vector<Bit> bits) {
             }
             bit.velocity.y -= kGravity * dt;
             bit.at += bit.velocity * dt;
-            t->SetPosition(bit.at);
+            space.SetPosition(*t, bit.at);
             t->SetLocalScale(glm::vec3(size * (1.0f - age / life)));
         }
         if (over) co_return;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Context.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneObject.h"
@@ -57,6 +59,45 @@ TEST(Effects, BurstsShareOnePoolLeaveNothingShownAndDrawNoGameRandomness) {
     burst.Burst();
     EXPECT_EQ(shown(), ParticleBurst::kPoolSize);
     EXPECT_EQ(Ctx().world.ObjectCount(), pooled);
+}
+
+// The pool's holder may sit anywhere: the cubes still fly in world space, each
+// straight along its throw and falling by gravity, whatever the holder's place,
+// turn and scale.
+TEST(Effects, BurstCubesFlyInWorldSpaceUnderAMovedHolder) {
+    SceneObject& o = Ctx().world.CreateObject("npc");
+    o.GetTransform().SetPosition({2, 0, 5});
+    ParticleBurst& burst = o.AddComponent<ParticleBurst>();
+    burst.Burst();  // makes the pool
+    Frames(int(burst.life * 60) + 3);
+    SceneObject* holder = nullptr;
+    for (SceneObject* r : Ctx().world.Roots())
+        if (r->Name() == "[POOLER]_Particle") holder = r;
+    ASSERT_NE(holder, nullptr);
+    Transform& h = holder->GetTransform();
+    h.SetPosition({3, 1, -4});
+    h.SetRotation(QuatFromEuler({10, 90, 0}));
+    h.SetLocalScale(glm::vec3(2.0f));
+    burst.life = 10.0f;
+    burst.Burst();
+    std::vector<SceneObject*> cubes;
+    for (SceneObject* c : holder->Children())
+        if (c->ActiveSelf()) cubes.push_back(c);
+    ASSERT_EQ(int(cubes.size()), burst.count);
+    std::vector<std::vector<glm::vec3>> paths(cubes.size());
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        for (size_t i = 0; i < cubes.size(); ++i) paths[i].push_back(cubes[i]->GetTransform().Position());
+    }
+    const float dt = 1.0f / 60.0f, g = 12.0f;
+    for (const std::vector<glm::vec3>& p : paths)
+        for (size_t k = 2; k < p.size(); ++k) {
+            const glm::vec3 bend = p[k] - 2.0f * p[k - 1] + p[k - 2];
+            EXPECT_NEAR(bend.x, 0.0f, 1e-4f);
+            EXPECT_NEAR(bend.y, -g * dt * dt, 1e-4f);
+            EXPECT_NEAR(bend.z, 0.0f, 1e-4f);
+            EXPECT_GT(glm::distance(p[k], p[k - 1]), 1e-3f);  // still flying, not left behind
+        }
 }
 
 }  // namespace
