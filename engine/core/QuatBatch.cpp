@@ -154,11 +154,26 @@ __attribute__((target("avx"))) WideLanes NormalizedWide(const WideLanes& r) {
             _mm256_or_ps(_mm256_and_ps(degenerate, one), _mm256_andnot_ps(degenerate, _mm256_mul_ps(r.w, inv)))};
 }
 
-// The first multiple of eight normalised; returns how many were.
-__attribute__((target("avx"))) size_t NormalizeWide(glm::quat* q, size_t n) {
+// All of them normalised, eight at a time; the last one to seven go through
+// the same steps in a batch padded with zeros (each lane's result is its own).
+__attribute__((target("avx"))) void NormalizeWide(glm::quat* q, size_t n) {
     size_t i = 0;
     for (; i + 8 <= n; i += 8) StoreWide(NormalizedWide(LoadWide(q + i)), q + i);
-    return i;
+    if (const size_t left = n - i) {
+        // Loaded and stored a quaternion at a time: a call to copy a few bytes costs more than the copy.
+        glm::quat* t = q + i;
+        const auto at = [&](size_t k) { return k < left ? _mm_loadu_ps(&t[k].x) : _mm_setzero_ps(); };
+        alignas(32) glm::quat tail[8];
+        for (size_t k = 0; k < 8; ++k) _mm_store_ps(&tail[k].x, at(k));
+        StoreWide(NormalizedWide(LoadWide(tail)), tail);
+        if (left > 0) _mm_storeu_ps(&t[0].x, _mm_load_ps(&tail[0].x));
+        if (left > 1) _mm_storeu_ps(&t[1].x, _mm_load_ps(&tail[1].x));
+        if (left > 2) _mm_storeu_ps(&t[2].x, _mm_load_ps(&tail[2].x));
+        if (left > 3) _mm_storeu_ps(&t[3].x, _mm_load_ps(&tail[3].x));
+        if (left > 4) _mm_storeu_ps(&t[4].x, _mm_load_ps(&tail[4].x));
+        if (left > 5) _mm_storeu_ps(&t[5].x, _mm_load_ps(&tail[5].x));
+        if (left > 6) _mm_storeu_ps(&t[6].x, _mm_load_ps(&tail[6].x));
+    }
 }
 
 // The products of the first multiple of eight; returns how many were made.
@@ -189,7 +204,7 @@ __attribute__((target("avx"))) size_t MultiplyNormalizeWide(glm::quat* lhs, cons
 void NormalizeQuats(glm::quat* q, size_t n) {
     size_t i = 0;
 #if defined(__x86_64__)
-    if (HasWideVectors()) i = NormalizeWide(q, n);
+    if (HasWideVectors()) return NormalizeWide(q, n);
 #endif
 #if defined(__SSE2__)
     for (; i + 4 <= n; i += 4) Store(Normalized(Load(q + i)), q + i);

@@ -89,7 +89,12 @@ public:
     Handle<SceneObject> GetHandle() const { return Handle<SceneObject>(key_); }
     SlotTable::Key SlotKey() const { return key_; }
 
-    // Called by Transform on every change; queues this object for the systems that follow motion.
+    // Called by Transform on every change: queues this object for the systems
+    // that follow motion, once, when its subtree holds something they follow.
+    void NoteChanged() {
+        if (subtreeMarks_ != 0 && !moved_) NoteMoved();
+    }
+    // Queues this object for the systems that follow motion.
     void NoteMoved();
     // Whether this object moved since the moved list was last taken.
     bool MovedFlag() const { return moved_; }
@@ -188,6 +193,11 @@ T* SceneObject::ComponentInAncestors() const {
     for (const SceneObject* o = this; o; o = o->parent_)
         if (T* t = o->GetComponent<T>()) return t;
     return nullptr;
+}
+
+inline void Transform::SetNormalizedLocalRotation(const glm::quat& unit) {
+    localRotation_ = unit;
+    owner_->NoteChanged();
 }
 
 }  // namespace bb

@@ -40,9 +40,7 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 
 // Most writes are an animated limb's, whose branch holds nothing that follows
 // motion: the check here spares them the calls into the world.
-void Transform::Changed() {
-    if (owner_->SubtreeMarks() != 0 && !owner_->MovedFlag()) owner_->NoteMoved();
-}
+void Transform::Changed() { owner_->NoteChanged(); }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;

@@ -22,10 +22,9 @@ public:
     void SetLocalRotation(const glm::quat& q);
     // Stores a rotation that a batch of QuatBatch.h or SetLocalRotation has already
     // normalised, as it is: for code that normalises many rotations at once.
-    void SetNormalizedLocalRotation(const glm::quat& unit) {
-        localRotation_ = unit;
-        Changed();
-    }
+    // Inline, in SceneObject.h where the object can be asked whether anyone
+    // follows its motion: a crowd's joints are written thousands of times a frame.
+    inline void SetNormalizedLocalRotation(const glm::quat& unit);
     void SetLocalScale(const glm::vec3& s);
     // Local rotation as Euler angles in degrees (x, then y, then z; applied z-x-y like most editors).
     glm::vec3 LocalEulerAngles() const;
