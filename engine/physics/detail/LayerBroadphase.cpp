@@ -1,5 +1,7 @@
 #include "engine/physics/detail/LayerBroadphase.h"
 
+#include <bit>
+
 #include "engine/core/SceneObject.h"
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/PhysicsProxy.h"
@@ -46,9 +48,22 @@ void LayerBroadphase::FindPairs(Proxy& p) {
     PairCollector collect;
     collect.pairs = &pairs_;
     collect.proxy = &p;
-    for (int l = 0; l < kNoLayer; ++l)
-        if (!trees_[size_t(l)].empty() && layers_.LayersCollide(p.layer, l))
-            trees_[size_t(l)].collideTV(trees_[size_t(l)].m_root, p.leaf->volume, collect);
+    // The layers it meets that hold anything, lowest first.
+    for (uint32_t todo = layers_.LayersOf(p.layer) & filled_; todo != 0; todo &= todo - 1) {
+        btDbvt& tree = trees_[size_t(std::countr_zero(todo))];
+        tree.collideTV(tree.m_root, p.leaf->volume, collect);
+    }
+}
+
+void LayerBroadphase::Insert(Proxy& p, const btDbvtVolume& volume) {
+    p.leaf = trees_[size_t(p.layer)].insert(volume, &p);
+    if (p.layer != kNoLayer) filled_ |= 1u << p.layer;
+}
+
+void LayerBroadphase::Remove(Proxy& p) {
+    btDbvt& tree = trees_[size_t(p.layer)];
+    tree.remove(p.leaf);
+    if (p.layer != kNoLayer && tree.empty()) filled_ &= ~(1u << p.layer);
 }
 
 btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -64,14 +79,14 @@ btBroadphaseProxy* LayerBroadphase::createProxy(const btVector3& aabbMin, const 
     (void)shapeType;
     p->layer = LayerOf(userPtr);
     p->loose = IsTrigger(userPtr);
-    p->leaf = trees_[size_t(p->layer)].insert(btDbvtVolume::FromMM(aabbMin, aabbMax), p);
+    Insert(*p, btDbvtVolume::FromMM(aabbMin, aabbMax));
     FindPairs(*p);
     return p;
 }
 
 void LayerBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     auto* p = static_cast<Proxy*>(proxy);
-    trees_[size_t(p->layer)].remove(p->leaf);
+    Remove(*p);
     pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
     delete p;
 }
@@ -85,9 +100,9 @@ void LayerBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     const int layer = LayerOf(p->m_clientObject);
     if (layer != p->layer) {
-        trees_[size_t(p->layer)].remove(p->leaf);
+        Remove(*p);
         p->layer = layer;
-        p->leaf = trees_[size_t(layer)].insert(volume, p);
+        Insert(*p, volume);
     } else if (p->loose) {
         // Inside its loose box nothing can meet it that did not already.
         if (p->leaf->volume.Contain(volume)) return;

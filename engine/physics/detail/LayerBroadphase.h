@@ -54,11 +54,14 @@ private:
     static bool IsTrigger(const void* userPtr);
     // Adds the pairs of p with every proxy it overlaps in the trees of the layers it meets.
     void FindPairs(Proxy& p);
+    void Insert(Proxy& p, const btDbvtVolume& volume);
+    void Remove(Proxy& p);
 
     const PairFilter& layers_;
     btHashedOverlappingPairCache pairs_;
     std::array<btDbvt, kNoLayer + 1> trees_;
-    int nextId_ = 1;  // the pair cache orders and hashes pairs by these
+    uint32_t filled_ = 0;  // the layers whose trees hold a leaf, one bit each
+    int nextId_ = 1;       // the pair cache orders and hashes pairs by these
 };
 
 }  // namespace bb::physics_detail

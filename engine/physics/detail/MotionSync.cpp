@@ -9,6 +9,7 @@
 
 namespace bb {
 
+using physics_detail::Access;
 using physics_detail::ToBt;
 using physics_detail::ToGlm;
 using Impl = PhysicsWorld::Impl;
@@ -98,19 +99,26 @@ void Impl::Push(SceneObject& root) {
     while (!stack.empty()) {
         auto [o, at] = stack.back();
         stack.pop_back();
-        const RigidBody* shaped = nullptr;  // the body a collider pushed here gives its shape to
+        const BodyProxy* shaped = nullptr;  // the body a collider pushed here gives its shape to
+        int own = 0;                        // the marks this object's own records put on it
         for (const auto& c : o->Components()) {
             switch (KindOf(*c)) {
                 case Kind::Collider:
                     if (ColliderProxy* p = Find(*static_cast<Collider*>(c.get()))) {
+                        ++own;
                         PushCollider(*p, at);
-                        if (p->body) shaped = p->body->rb;
+                        if (p->body) shaped = p->body;
                     }
                     break;
                 case Kind::Body: {
                     auto* rb = static_cast<RigidBody*>(c.get());
-                    if (rb == shaped) break;  // it moved with that collider: no need to look up its record
+                    if (shaped && rb == shaped->rb) {
+                        // It moved with that collider: no need to look up its record.
+                        own += 1 - shaped->heldMarks;
+                        break;
+                    }
                     BodyProxy* bp = Find(*rb);
+                    if (bp) own += 1 - bp->heldMarks;
                     // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
                     if (!bp || bp->primary || !bp->body) break;
                     BodyProxy& b = *bp;
@@ -122,12 +130,17 @@ void Impl::Push(SceneObject& root) {
                     break;
                 }
                 case Kind::Body2D:
-                    if (Body2DProxy* p = world2D.Find(*static_cast<PlanarBody*>(c.get()))) world2D.Push(*p);
+                    if (Body2DProxy* p = world2D.Find(*static_cast<PlanarBody*>(c.get()))) {
+                        ++own;
+                        world2D.Push(*p);
+                    }
                     break;
                 default:
                     break;
             }
         }
+        // Every mark of the subtree is the object's own: no child holds a record (a character's sounds and body).
+        if (o->SubtreeMarks() == own) continue;
         for (SceneObject* ch : o->Children()) {
             if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.Insert(ch)) continue;
             const Transform& t = ch->GetTransform();
@@ -165,12 +178,61 @@ void Impl::ApplyFresh() {
     freshJoints.clear();
 }
 
+namespace {
+
+void Prefetch(const void* p, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+
+}  // namespace
+
+// What a push of o will read next, one stage of the chain at a time: each
+// stage's addresses come from what the stage before brought in.
+void Impl::PrefetchPush(const SceneObject& o, int stage) {
+    switch (stage) {
+        case 0:
+            Prefetch(&o, sizeof(SceneObject));
+            break;
+        case 1:
+            Prefetch(o.Components().data(), o.Components().size() * sizeof(void*));
+            break;
+        case 2:
+            for (const auto& c : o.Components()) __builtin_prefetch(c.get());
+            break;
+        case 3:
+            for (const auto& c : o.Components())
+                if (KindOf(*c) == Kind::Collider)
+                    if (const ColliderProxy* p = colliders.Address(Access::Id(*static_cast<Collider*>(c.get()))))
+                        Prefetch(p, sizeof(ColliderProxy));
+            break;
+        default:
+            for (const auto& c : o.Components())
+                if (KindOf(*c) == Kind::Collider)
+                    if (const ColliderProxy* p = Find(*static_cast<Collider*>(c.get())))
+                        if (const btCollisionObject* b = p->Object()) Prefetch(b, sizeof(btCollisionObject));
+            break;
+    }
+}
+
 void Impl::SyncMoved() {
     visited.Clear();
     poses.Clear();  // no transform changes while the pushes run
     Ctx().world.TakeMoved(moved);
+    // Nothing is destroyed while the pushes run: the objects can be taken at once.
+    std::vector<SceneObject*>& objects = movedObjects;
+    objects.clear();
     for (const Handle<SceneObject>& h : moved)
-        if (SceneObject* o = h.Get()) Push(*o);
+        if (SceneObject* o = h.Get()) objects.push_back(o);
+    // The moved objects lie all over memory, and so do their components and
+    // records: while one is pushed, what the next few will read is fetched, a
+    // link of the chain for each (a chasing crowd is a few hundred objects a step).
+    constexpr int kStages = 5;
+    const size_t n = objects.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (int s = 0; s < kStages; ++s)
+            if (i + kStages - s < n) PrefetchPush(*objects[i + kStages - s], s);
+        Push(*objects[i]);
+    }
 }
 
 void Impl::WriteBack() {

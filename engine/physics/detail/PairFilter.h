@@ -19,6 +19,8 @@ public:
     bool Meet(const ColliderProxy& a, const ColliderProxy& b) const;
     bool LayersMeet(const ColliderProxy& a, const ColliderProxy& b) const;
     bool LayersCollide(int a, int b) const { return (layerMask_[a] >> b) & 1u; }
+    // The layers a meets, one bit each.
+    uint32_t LayersOf(int a) const { return layerMask_[a]; }
     // Lets layers a and b meet or not (both 0 to 31); whether that changed anything.
     bool SetLayers(int a, int b, bool collide);
 

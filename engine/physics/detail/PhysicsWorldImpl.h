@@ -155,6 +155,7 @@ struct PhysicsWorld::Impl {
     physics_detail::WorldPoses poses;    // during the pushes, and during the write-back
     std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
     std::vector<Handle<SceneObject>> moved;
+    std::vector<SceneObject*> movedObjects;  // the moved objects still there, taken once a step
     // What a component is to the pushes, known by its type after the first of it.
     Kind KindOf(Component& c) {
         const TypeId t = c.Type();
@@ -162,6 +163,7 @@ struct PhysicsWorld::Impl {
     }
     Kind LearnKind(Component& c);
     void Push(SceneObject& o);
+    void PrefetchPush(const SceneObject& o, int stage);
     void PushCollider(ColliderProxy& p, const WorldPose& at);
     void WriteBack();
 

@@ -41,6 +41,10 @@ public:
         return s.live && s.generation == id.generation ? &At(id.index) : nullptr;
     }
 
+    // Where the record an id names would lie, unchecked and not read (for a
+    // prefetch), or null when the id is out of range.
+    const P* Address(ProxyId id) const { return id.index != 0 && id.index < slots_.size() ? &At(id.index) : nullptr; }
+
     // Frees the record an id names; nothing when it is already gone.
     void Remove(ProxyId id) {
         if (!Find(id)) return;

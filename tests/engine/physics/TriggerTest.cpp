@@ -103,6 +103,16 @@ TEST_F(Triggers, ObjectChangingLayerMeetsTheNewLayersPartners) {
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "sensor", "enter", "mover"),
                                                 Line(FrameNo(), "mover", "enter", "sensor")}));
+    // Alone in its new layer, it is found there by a partner that comes to it.
+    mover.GetTransform().SetPosition({20, 0, 0});
+    SceneObject& walker = Object("walker", {30, 0, 0}, 1);
+    Box(walker, {1, 1, 1}, true);
+    Frame();
+    events.clear();
+    walker.GetTransform().SetPosition({20.2f, 0, 0});
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{Line(FrameNo(), "mover", "enter", "walker"),
+                                                Line(FrameNo(), "walker", "enter", "mover")}));
 }
 
 TEST_F(Triggers, SwitchingOffInsideSendsNoExitAndSwitchingOnEntersAgain) {
@@ -194,18 +204,38 @@ TEST_F(Triggers, GrowingRadiusOrScaleReachesNeighbours) {
     EXPECT_EQ(events.back(), Line(FrameNo(), "far", "enter", "sensor"));
 }
 
+// A push passes over a moved object's children once its own records account
+// for every mark of its branch; whatever the parent holds itself, the child's
+// collider must still follow it.
 TEST_F(Triggers, ChildColliderFollowsAMovingParent) {
-    SceneObject& root = Objects().CreateObject("root");
-    SceneObject& hand = Objects().CreateObject("hand", &root);
-    hand.GetTransform().SetLocalPosition({1, 0, 0});
-    hand.AddComponent<test::TriggerLog>(&events);
-    Sphere(hand, 0.25f, true);
-    SceneObject& post = Object("post", {6, 0, 0});
-    Box(post, {0.5f, 3, 0.5f}, false);
-    Frame();
-    root.GetTransform().SetPosition({5, 0, 0});
-    Frame();
-    EXPECT_EQ(events, (Lines{Line(2, "hand", "enter", "post"), Line(2, "post", "enter", "hand")}));
+    enum class Own { Nothing, SwitchedOffCollider, Collider, LightBody, DormantBody };
+    struct Case {
+        const char* name;
+        Own own;
+    };
+    for (const Case c : {Case{"bare parent", Own::Nothing}, Case{"a collider switched off", Own::SwitchedOffCollider},
+                         Case{"a trigger of its own", Own::Collider}, Case{"a kinematic trigger body", Own::LightBody},
+                         Case{"a dormant body", Own::DormantBody}}) {
+        Fresh();
+        SceneObject& root = Objects().CreateObject("root");
+        if (c.own != Own::Nothing)
+            Sphere(root, 0.25f, c.own != Own::DormantBody).SetEnabled(c.own != Own::SwitchedOffCollider);
+        if (c.own == Own::LightBody || c.own == Own::DormantBody) {
+            auto& rb = root.AddComponent<RigidBody>();
+            rb.isKinematic = true;
+            rb.dormantWhileKinematic = c.own == Own::DormantBody;
+        }
+        SceneObject& hand = Objects().CreateObject("hand", &root);
+        hand.GetTransform().SetLocalPosition({1, 0, 0});
+        hand.AddComponent<test::TriggerLog>(&events);
+        Sphere(hand, 0.25f, true);
+        SceneObject& post = Object("post", {6, 0, 0});
+        Box(post, {0.5f, 3, 0.5f}, false);
+        Frame();
+        root.GetTransform().SetPosition({5, 0, 0});
+        Frame();
+        EXPECT_EQ(events, (Lines{Line(2, "hand", "enter", "post"), Line(2, "post", "enter", "hand")})) << c.name;
+    }
 }
 
 // Physics passes over moved branches that hold no collider; one that comes
