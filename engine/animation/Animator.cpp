@@ -140,10 +140,12 @@ void Animator::Rebind(SceneObject* rig) {
     Bind();
     if (!live().evaluated || live().joints.empty()) return;
     // The joints that are new take the layers of the last evaluation; the others keep their pose.
-    for (Joint& j : live().joints) {
-        j.resolved = j.object.Get();
+    live().objects.resize(live().joints.size());
+    for (size_t i = 0; i < live().joints.size(); ++i) {
+        SceneObject* o = live().joints[i].object.Get();
         for (const Joint& old : before)
-            if (old.object.Get() == j.resolved) j.resolved = nullptr;
+            if (old.object.Get() == o) o = nullptr;
+        live().objects[i] = o;
     }
     std::swap(layers_, live().posed);
     WriteJoints();
@@ -191,6 +193,7 @@ void Animator::Bind() {
         joints[j].restPosition = o->GetTransform().LocalPosition();
     }
     live().joints = std::move(joints);
+    live().objects.assign(live().joints.size(), nullptr);
     live().rests.clear();
     live().still.clear();
     live().prepared.clear();
@@ -342,11 +345,11 @@ void Animator::WriteJoints() {
     }
     // Written in joint order, each joint's rotation before any position.
     const std::vector<Joint>& joints = live().joints;
+    SceneObject* const* objects = live().objects.data();
     for (size_t j = 0; j < n; ++j)
-        if (SceneObject* o = joints[j].resolved) o->GetTransform().SetNormalizedLocalRotation(buf.local[j]);
+        if (SceneObject* o = objects[j]) o->GetTransform().SetNormalizedLocalRotation(buf.local[j]);
     for (const uint32_t j : controller_->offsetJoints)
-        if (SceneObject* o = joints[j].resolved)
-            o->GetTransform().SetLocalPosition(joints[j].restPosition + buf.offset[j]);
+        if (SceneObject* o = objects[j]) o->GetTransform().SetLocalPosition(joints[j].restPosition + buf.offset[j]);
 }
 
 void Animator::PrefetchSelf() const {
@@ -354,16 +357,24 @@ void Animator::PrefetchSelf() const {
     for (size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(p + at);
 }
 
-void Animator::PrefetchTable() const {
-    const auto& joints = live().joints;
-    const char* p = reinterpret_cast<const char*>(joints.data());
-    const char* end = reinterpret_cast<const char*>(joints.data() + joints.size());
+namespace {
+template <class T>
+void PrefetchAll(const std::vector<T>& v) {
+    const char* p = reinterpret_cast<const char*>(v.data());
+    const char* end = reinterpret_cast<const char*>(v.data() + v.size());
     for (; p < end; p += 64) __builtin_prefetch(p);
+}
+}  // namespace
+
+void Animator::PrefetchTable() const {
+    PrefetchAll(live().objects);
+    PrefetchAll(live().still);
+    PrefetchAll(live().prepared);
 }
 
 void Animator::PrefetchJoints() const {
-    for (const Joint& j : live().joints)
-        if (j.resolved) __builtin_prefetch(&j.resolved->GetTransform(), 1);
+    for (SceneObject* o : live().objects)
+        if (o) __builtin_prefetch(&o->GetTransform(), 1);
 }
 
 void Animator::Evaluate(float dt) {
@@ -382,7 +393,11 @@ void Animator::Evaluate(float dt) {
     if (frees != live().resolvedAt) {
         live().resolvedAt = frees;
         live().resolvedCount = 0;
-        for (Joint& j : live().joints) live().resolvedCount += (j.resolved = j.object.Get()) != nullptr;
+        const SlotTable& slots = EngineSlots();
+        for (size_t i = 0; i < live().joints.size(); ++i)
+            live().resolvedCount +=
+                (live().objects[i] = static_cast<SceneObject*>(slots.Resolve(live().joints[i].object.Key()))) !=
+                nullptr;
     }
     // A character without its body yet has nothing to pose (Rebind poses the body it gets).
     if (live().resolvedCount > 0) WriteJoints();

@@ -62,7 +62,7 @@ public:
     // Advances by dt seconds and writes the pose; the animation system calls this.
     void Evaluate(float dt);
     // Hints for a walk over many animators, in this order: ask for this
-    // animator, then for its joint table, then for its joints' transforms.
+    // animator, then for its joint tables, then for its joints' transforms.
     void PrefetchSelf() const;
     void PrefetchTable() const;
     void PrefetchJoints() const;
@@ -79,7 +79,6 @@ private:
     };
     struct Joint {
         Handle<SceneObject> object;
-        SceneObject* resolved = nullptr;  // the object, while the world has freed nothing since
         glm::quat rest{1, 0, 0, 0};
         glm::vec3 restPosition{0.0f};
     };
@@ -112,6 +111,9 @@ private:
     // What this animator found in its own hierarchy: a copy (a clone) binds its own joints afresh.
     struct Live {
         std::vector<Joint> joints;
+        // Each joint's object, while the world has freed nothing since (null:
+        // gone or not found); side by side, as every pose walks them.
+        std::vector<SceneObject*> objects;
         // The joints' rest rotations side by side, laid out for turning, and
         // each times no pose (not yet normalised): a joint the shown clip does
         // not key shows that.
