@@ -51,7 +51,8 @@ void UiSystem::LayOut(UiDrawList& out) {
     visited_ = 0;
 
     // Canvases seen last frame are visited too, so that one switched off is reported hidden.
-    std::vector<Handle<Canvas>> all = canvases_;
+    std::vector<Handle<Canvas>>& all = roots_;
+    all.assign(canvases_.begin(), canvases_.end());
     for (Canvas* c : EngineWorld().FindAll<Canvas>()) {
         // A canvas inside another is part of that one's tree, not a root of its own.
         const SceneObject* up = c->Object().Parent();
@@ -59,14 +60,16 @@ void UiSystem::LayOut(UiDrawList& out) {
         if (!up && std::find(all.begin(), all.end(), Handle<Canvas>(c)) == all.end()) all.emplace_back(c);
     }
     std::erase_if(all, [](const Handle<Canvas>& h) { return h.Missing(); });
-    std::stable_sort(all.begin(), all.end(),
-                     [](const Handle<Canvas>& a, const Handle<Canvas>& b) { return a->sortOrder < b->sortOrder; });
+    // A stable sort in place: the list is short and nearly always in order already.
+    for (size_t i = 1; i < all.size(); ++i)
+        for (size_t j = i; j > 0 && all[j]->sortOrder < all[j - 1]->sortOrder; --j) std::swap(all[j], all[j - 1]);
     canvases_.clear();
     for (const Handle<Canvas>& h : all) {
         Canvas& c = *h.Get();
         canvasScale_ = c.ScaleFor(screen);
         Node root;
-        root.area = {glm::vec2(0.0f), c.SizeFor(screen)};
+        // Canvas::SizeFor, without working the scale out twice.
+        root.area = {glm::vec2(0.0f), screen / canvasScale_};
         SceneObject& o = c.Object();
         const bool visible = o.ActiveInHierarchy() && c.Enabled();
         if (visible) canvases_.push_back(h);

@@ -94,6 +94,7 @@ private:
     float canvasScale_ = 1.0f;
     float screenHeight_ = 0.0f;
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<Canvas>> roots_;  // the canvases to lay out, kept to spare an allocation a frame
     std::vector<Hit> hits_;
     // By object (slot key and generation); entries of objects the last layout
     // did not visit are dropped once they outnumber the rest.
