@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,7 @@ public:
     template <class T>
     void Put(const std::string& path, std::shared_ptr<const T> asset) {
         entries_[KeyOf<T>(path)] = std::move(asset);
+        ++version_;
     }
     // Whether an asset of type T at path is loaded.
     template <class T>
@@ -46,7 +48,13 @@ public:
         return entries_.count(KeyOf<T>(path)) > 0;
     }
     // Drops every asset; those still in use stay alive with their users.
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        ++version_;
+    }
+    // Grows with every change to what the cache holds: while it stays the
+    // same, an asset found earlier is still the one an ask would return.
+    uint64_t Version() const { return version_; }
 
 private:
     using Key = std::pair<TypeId, std::string>;
@@ -58,11 +66,13 @@ private:
         if (auto it = entries_.find(key); it != entries_.end()) return std::static_pointer_cast<const T>(it->second);
         auto made = std::make_shared<const T>(load(FileOf(path)));
         entries_[key] = made;
+        ++version_;
         return made;
     }
     static std::string RootKey(const std::string& path);
 
     std::map<Key, std::shared_ptr<const void>> entries_;
+    uint64_t version_ = 0;
 };
 
 template <class T>

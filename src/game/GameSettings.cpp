@@ -109,9 +109,25 @@ const GameSettings& GameSettings::LoadDefaultOrThrow() {
                                         [](const json& doc, const std::string& file) { return FromJson(doc, file); });
 }
 
+namespace {
+// The record Default found last, good while the asset cache and the content
+// root are as they were then: a per-frame ask costs no cache key.
+struct DefaultFound {
+    const GameSettings* record = nullptr;
+    uint64_t cacheVersion = 0;
+    std::string root;
+};
+}  // namespace
+
 const GameSettings* GameSettings::Default() {
+    DefaultFound& found = Ctx().Statics<DefaultFound>();
+    if (found.record && found.cacheVersion == Assets().Version() && found.root == ContentRoot()) return found.record;
     try {
-        return &LoadDefaultOrThrow();
+        const GameSettings& record = LoadDefaultOrThrow();
+        found.record = &record;
+        found.cacheVersion = Assets().Version();
+        found.root = ContentRoot();
+        return &record;
     } catch (const ContentError& e) {
         SettingsReport& report = Ctx().Statics<SettingsReport>();
         if (report.reportedRoot != ContentRoot()) EngineLog().Error(e.what());

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/ContentRoot.h"
 #include "src/game/GameSettings.h"
+#include "tests/src/game/SharedSettings.h"
 
 namespace bb::game {
 namespace {
@@ -92,6 +93,15 @@ TEST(GameSettingsRecord, EveryCallerSharesOneRecordAndAMissingAssetIsReported) {
     const GameSettings* a = GameSettings::Default();
     ASSERT_NE(a, nullptr) << "the shipped settings asset must load";
     EXPECT_EQ(GameSettings::Default(), a);
+    // A record put in the cache later is the one handed out from then on; once
+    // the cache lets it go, the asset is read again.
+    const GameSettings mine;
+    testing::ShareSettings(mine);
+    EXPECT_EQ(GameSettings::Default(), &mine);
+    Assets().Clear();
+    const GameSettings* reread = GameSettings::Default();
+    ASSERT_NE(reread, nullptr);
+    EXPECT_NE(reread, &mine);
 
     const std::string saved = ContentRoot();
     const auto dir = std::filesystem::temp_directory_path() / ("bigbump-nosettings-" + std::to_string(::getpid()));
@@ -105,6 +115,7 @@ TEST(GameSettingsRecord, EveryCallerSharesOneRecordAndAMissingAssetIsReported) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, "the settings asset is missing"));
     }
     SetContentRoot(saved);
+    EXPECT_EQ(GameSettings::Default(), reread);  // the folder's record, still in the cache
     std::filesystem::remove_all(dir);
 }
 
