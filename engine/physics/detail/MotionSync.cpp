@@ -93,62 +93,74 @@ Impl::Kind Impl::LearnKind(Component& c) {
 // or body (an animated character's limbs) are passed over.
 void Impl::Push(SceneObject& root) {
     if (root.SubtreeMarks() == 0 || !visited.Insert(&root) || !root.ActiveInHierarchy()) return;
+    const WorldPose at{poses.Position(root), poses.Rotation(root), poses.LossyScale(root)};
+    // Most moved objects hold every mark of their branch themselves (a chasing character): no walk below.
+    if (PushOwn(root, at)) return;
     std::vector<std::pair<SceneObject*, WorldPose>>& stack = pushStack;
     stack.clear();
-    stack.push_back({&root, {poses.Position(root), poses.Rotation(root), poses.LossyScale(root)}});
+    PushChildren(root, at);
     while (!stack.empty()) {
-        auto [o, at] = stack.back();
+        const auto [o, pose] = stack.back();
         stack.pop_back();
-        const BodyProxy* shaped = nullptr;  // the body a collider pushed here gives its shape to
-        int own = 0;                        // the marks this object's own records put on it
-        for (const auto& c : o->Components()) {
-            switch (KindOf(*c)) {
-                case Kind::Collider:
-                    if (ColliderProxy* p = Find(*static_cast<Collider*>(c.get()))) {
-                        ++own;
-                        PushCollider(*p, at);
-                        if (p->body) shaped = p->body;
-                    }
-                    break;
-                case Kind::Body: {
-                    auto* rb = static_cast<RigidBody*>(c.get());
-                    if (shaped && rb == shaped->rb) {
-                        // It moved with that collider: no need to look up its record.
-                        own += 1 - shaped->heldMarks;
-                        break;
-                    }
-                    BodyProxy* bp = Find(*rb);
-                    if (bp) own += 1 - bp->heldMarks;
-                    // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
-                    if (!bp || bp->primary || !bp->body) break;
-                    BodyProxy& b = *bp;
-                    if (!rb->IsKinematic() && b.written && poses.Position(*o) == b.writtenPosition &&
-                        poses.Rotation(*o) == b.writtenRotation)
-                        break;
-                    b.body->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(at.position)));
-                    b.body->activate(true);
-                    break;
-                }
-                case Kind::Body2D:
-                    if (Body2DProxy* p = world2D.Find(*static_cast<PlanarBody*>(c.get()))) {
-                        ++own;
-                        world2D.Push(*p);
-                    }
-                    break;
-                default:
-                    break;
-            }
-        }
-        // Every mark of the subtree is the object's own: no child holds a record (a character's sounds and body).
-        if (o->SubtreeMarks() == own) continue;
-        for (SceneObject* ch : o->Children()) {
-            if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.Insert(ch)) continue;
-            const Transform& t = ch->GetTransform();
-            stack.push_back({ch,
+        if (!PushOwn(*o, pose)) PushChildren(*o, pose);
+    }
+}
+
+void Impl::PushChildren(const SceneObject& o, const WorldPose& at) {
+    for (SceneObject* ch : o.Children()) {
+        if (ch->SubtreeMarks() == 0 || !ch->ActiveInHierarchy() || !visited.Insert(ch)) continue;
+        const Transform& t = ch->GetTransform();
+        pushStack.push_back({ch,
                              {at.position + at.rotation * (at.scale * t.LocalPosition()),
                               at.rotation * t.LocalRotation(), at.scale * t.LocalScale()}});
+    }
+}
+
+// Hands each physics component of o its world pose; whether they hold every
+// mark of o's branch, so that no child needs a look.
+bool Impl::PushOwn(SceneObject& o, const WorldPose& at) {
+    const BodyProxy* shaped = nullptr;  // the body a collider pushed here gives its shape to
+    int own = 0;                        // the marks this object's own records put on it
+    for (const auto& c : o.Components()) {
+        switch (KindOf(*c)) {
+            case Kind::Collider:
+                if (ColliderProxy* p = Find(*static_cast<Collider*>(c.get()))) {
+                    ++own;
+                    PushCollider(*p, at);
+                    if (p->body) shaped = p->body;
+                }
+                break;
+            case Kind::Body: {
+                auto* rb = static_cast<RigidBody*>(c.get());
+                if (shaped && rb == shaped->rb) {
+                    // It moved with that collider: no need to look up its record.
+                    own += 1 - shaped->heldMarks;
+                    break;
+                }
+                BodyProxy* bp = Find(*rb);
+                if (bp) own += 1 - bp->heldMarks;
+                // Shaped bodies move with their collider; a dormant one never joined has nothing to move.
+                if (!bp || bp->primary || !bp->body) break;
+                BodyProxy& b = *bp;
+                if (!rb->IsKinematic() && b.written && poses.Position(o) == b.writtenPosition &&
+                    poses.Rotation(o) == b.writtenRotation)
+                    break;
+                b.body->setWorldTransform(btTransform(ToBt(at.rotation), ToBt(at.position)));
+                b.body->activate(true);
+                break;
+            }
+            case Kind::Body2D:
+                if (Body2DProxy* p = world2D.Find(*static_cast<PlanarBody*>(c.get()))) {
+                    ++own;
+                    world2D.Push(*p);
+                }
+                break;
+            default:
+                break;
         }
     }
+    // Every mark of the branch is the object's own: no child holds a record (a character's sounds and body).
+    return o.SubtreeMarks() == own;
 }
 
 void Impl::ApplyFresh() {

@@ -163,6 +163,8 @@ struct PhysicsWorld::Impl {
     }
     Kind LearnKind(Component& c);
     void Push(SceneObject& o);
+    bool PushOwn(SceneObject& o, const WorldPose& at);
+    void PushChildren(const SceneObject& o, const WorldPose& at);
     void PrefetchPush(const SceneObject& o, int stage);
     void PushCollider(ColliderProxy& p, const WorldPose& at);
     void WriteBack();
