@@ -78,22 +78,38 @@ namespace {
 // exact in doubles (n below 2^29, y of 24 bits), and so is the one step that
 // mends an n the division rounded to the neighbouring integer. Anything else
 // goes to the library, which is exact too but walks the bits.
-float LoopFmod(float x, float y) {
-    if (x >= 0 && x < y) return x;
+float LoopFmod(float x, float y, double& passes) {
+    if (x >= 0 && x < y) {
+        passes = 0;
+        return x;
+    }
     if (!(x >= 0) || !(y > 0) || !std::isfinite(x) || !std::isfinite(y)) return std::fmod(x, y);
-    const double n = std::floor(double(x) / double(y));
+    // Any whole number of passes that leaves the rest inside the clip is the
+    // one, and its rest is exact: a right guess needs no division.
+    if (passes >= 0 && passes < 536870912.0)
+        if (const double r = double(x) - passes * double(y); r >= 0 && r < double(y)) return float(r);
+    double n = std::floor(double(x) / double(y));
     if (n >= 536870912.0) return std::fmod(x, y);
     double r = double(x) - n * double(y);
-    if (r < 0)
+    if (r < 0) {
         r += double(y);
-    else if (r >= double(y))
+        n -= 1;
+    } else if (r >= double(y)) {
         r -= double(y);
+        n += 1;
+    }
+    passes = n;
     return float(r);
 }
 }  // namespace
 
 float AnimationClip::ClipTime(float seconds) const {
-    return loop ? LoopFmod(seconds, length) : std::min(seconds, length);
+    double passes = -1;
+    return ClipTime(seconds, passes);
+}
+
+float AnimationClip::ClipTime(float seconds, double& passes) const {
+    return loop ? LoopFmod(seconds, length, passes) : std::min(seconds, length);
 }
 
 void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offsets, Blends blends) const {

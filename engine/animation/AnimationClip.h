@@ -62,6 +62,10 @@ struct AnimationClip {
     // Seconds into the clip at `seconds` of play: wrapped into the clip when
     // it loops (exactly std::fmod), held at its end when it does not.
     float ClipTime(float seconds) const;
+    // The same, given a guess at the loops completed (the last frame's), which
+    // it brings up to date: a right guess spares a division. Any guess gives
+    // the same time.
+    float ClipTime(float seconds, double& passes) const;
 
     // The rotation of a track at `seconds` (clamped into the clip).
     static glm::quat SampleRotation(const JointTrack& track, float seconds);

@@ -205,10 +205,10 @@ void Animator::Bind() {
     live().resolvedAt = ~uint64_t(0);
 }
 
-float Animator::ClipSeconds(int state, int layerIndex, float time) const {
+float Animator::ClipSeconds(int state, int layerIndex, float time, double& passes) const {
     const int clip = controller_->layers[size_t(layerIndex)].states[size_t(state)].clip;
     if (clip < 0) return 0.0f;
-    return controller_->clips[size_t(clip)].ClipTime(time);
+    return controller_->clips[size_t(clip)].ClipTime(time, passes);
 }
 
 void Animator::Transition(int layerIndex) {
@@ -285,20 +285,23 @@ void Animator::Pose(int layerIndex, bool last) {
         // layers below posed. The last layer to pose leaves its blends
         // unnormalised: turning the rest by them is normalised anyway.
         if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
-            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.pose, buf.offset,
-                       last ? AnimationClip::Blends::Unnormalized : AnimationClip::Blends::Normalized);
+            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time, s.passes), buf.pose,
+                       buf.offset, last ? AnimationClip::Blends::Unnormalized : AnimationClip::Blends::Normalized);
         return;
     }
     buf.b = buf.pose;
     buf.offB = buf.offset;
     if (const int clip = l.states[size_t(s.state)].clip; clip >= 0)
-        SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time), buf.b, buf.offB);
+        SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.state, layerIndex, s.time, s.passes), buf.b,
+                   buf.offB);
     if (s.previous >= 0) {
         buf.a = buf.pose;
         buf.offA = buf.offset;
+        // The state fading out keeps no guess of its own: it is gone in a moment.
+        double passes = -1;
         if (const int clip = l.states[size_t(s.previous)].clip; clip >= 0)
-            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.previous, layerIndex, s.previousTime), buf.a,
-                       buf.offA);
+            SampleInto(controller_->clips[size_t(clip)], ClipSeconds(s.previous, layerIndex, s.previousTime, passes),
+                       buf.a, buf.offA);
         float f = s.fade / s.fadeDuration;
         f = f * f * (3.0f - 2.0f * f);
         for (size_t j = 0; j < n; ++j) {
@@ -332,7 +335,7 @@ void Animator::WriteJoints() {
         buf.offset.resize(n);
         for (const uint32_t j : controller_->offsetJoints) buf.offset[j] = glm::vec3(0.0f);
         if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
-            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time),
+            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time, alone->passes),
                                                        live().prepared.data(), buf.local.data(), buf.offset.data());
         NormalizeQuats(buf.local.data(), n);
     } else {

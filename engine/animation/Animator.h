@@ -76,6 +76,8 @@ private:
         float fade = 0.0f;
         float fadeDuration = 0.0f;
         float weight = 1.0f;
+        // The loops of the current state's clip completed, as last worked out: a guess for the next frame.
+        mutable double passes = 0.0;
     };
     struct Joint {
         Handle<SceneObject> object;
@@ -100,7 +102,7 @@ private:
     bool Poses(int layerIndex) const;
     // Adds a layer to the pose; `last` when no layer above it poses.
     void Pose(int layerIndex, bool last);
-    float ClipSeconds(int state, int layerIndex, float time) const;
+    float ClipSeconds(int state, int layerIndex, float time, double& passes) const;
     void Fire(const PendingEvent& e);
     // Poses the layers and writes the pose to the joints found.
     void WriteJoints();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,9 +115,19 @@ TEST(AnimationClip, ALoopingClipWrapsItsTimeExactlyAsFmod) {
                 times.insert(times.end(), {at, std::nextafter(at, 0.0f), std::nextafter(at, 1e38f)});
             }
         for (int i = 0; i < 5000; ++i) times.push_back(float(i) * (1.0f / 60.0f) * 7.3f);
+        // A guess at the loops completed, carried from call to call as a
+        // frame's animator does, or plainly wrong, gives the same time.
+        double carried = 0;
         for (float at : times) {
             const float want = std::fmod(at, length), got = clip.ClipTime(at);
             EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << at << " in a clip of " << length << ": " << got;
+            const double right = std::floor(double(at) / double(length));
+            for (double guess : {carried, -1.0, 0.0, right - 1, right, right + 1, 1e12}) {
+                const float hinted = clip.ClipTime(at, guess);
+                EXPECT_EQ(std::memcmp(&want, &hinted, sizeof want), 0)
+                    << at << " in a clip of " << length << " with a guess: " << hinted;
+            }
+            clip.ClipTime(at, carried);
         }
     }
     AnimationClip once;
