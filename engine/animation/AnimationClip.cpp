@@ -157,7 +157,7 @@ void AnimationClip::Sample(float seconds, glm::quat* rotations, glm::vec3* offse
     flush();
 }
 
-void AnimationClip::TurnRests(float seconds, const PreparedRest* rests, glm::quat* turned, glm::vec3* offsets) const {
+void AnimationClip::TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const {
     // Where the time falls among each list of key times, and the blend's fraction laid out for it.
     struct Pick {
         PreparedFraction f;

@@ -82,7 +82,7 @@ struct AnimationClip {
     // keys, and its offset as Sample gives it; the joints no track keys are
     // left alone. Normalised (NormalizeQuats), bit for bit what Sample,
     // unnormalised, and MultiplyNormalizeQuats give, without the copies.
-    void TurnRests(float seconds, const PreparedRest* rests, glm::quat* turned, glm::vec3* offsets) const;
+    void TurnRests(float seconds, const glm::quat* rests, glm::quat* turned, glm::vec3* offsets) const;
 };
 
 }  // namespace bb

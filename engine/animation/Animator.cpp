@@ -196,10 +196,8 @@ void Animator::Bind() {
     live().objects.assign(live().joints.size(), nullptr);
     live().rests.clear();
     live().still.clear();
-    live().prepared.clear();
     for (const Joint& j : live().joints) {
         live().rests.push_back(j.rest);
-        live().prepared.push_back(PrepareRest(j.rest));
         live().still.push_back(j.rest * glm::quat(1, 0, 0, 0));
     }
     live().resolvedAt = ~uint64_t(0);
@@ -336,7 +334,7 @@ void Animator::WriteJoints() {
         for (const uint32_t j : controller_->offsetJoints) buf.offset[j] = glm::vec3(0.0f);
         if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
             controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time, alone->passes),
-                                                       live().prepared.data(), buf.local.data(), buf.offset.data());
+                                                       live().rests.data(), buf.local.data(), buf.offset.data());
         NormalizeQuats(buf.local.data(), n);
     } else {
         buf.pose.assign(n, glm::quat(1, 0, 0, 0));
@@ -372,7 +370,7 @@ void PrefetchAll(const std::vector<T>& v) {
 void Animator::PrefetchTable() const {
     PrefetchAll(live().objects);
     PrefetchAll(live().still);
-    PrefetchAll(live().prepared);
+    PrefetchAll(live().rests);
 }
 
 void Animator::PrefetchJoints() const {

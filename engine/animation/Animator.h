@@ -10,7 +10,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/NotCopied.h"
-#include "engine/core/QuatLane.h"
 
 namespace bb {
 
@@ -116,11 +115,9 @@ private:
         // Each joint's object, while the world has freed nothing since (null:
         // gone or not found); side by side, as every pose walks them.
         std::vector<SceneObject*> objects;
-        // The joints' rest rotations side by side, laid out for turning, and
-        // each times no pose (not yet normalised): a joint the shown clip does
-        // not key shows that.
+        // The joints' rest rotations side by side, and each times no pose (not
+        // yet normalised): a joint the shown clip does not key shows that.
         std::vector<glm::quat> rests, still;
-        std::vector<PreparedRest> prepared;
         bool bound = false;
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);

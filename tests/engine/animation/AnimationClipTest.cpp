@@ -23,9 +23,7 @@ void ExpectTurnedRestsMatchTheSample(const AnimationClip& clip, float at, int jo
     std::vector<glm::vec3> off(size_t(joints), glm::vec3(7.0f)), sampledOff = off;
     clip.Sample(at, sampled.data(), sampledOff.data(), AnimationClip::Blends::Unnormalized);
     for (int j = 0; j < joints; ++j) turned.push_back(rests[size_t(j)] * glm::quat(1, 0, 0, 0));
-    std::vector<PreparedRest> prepared;
-    for (const glm::quat& r : rests) prepared.push_back(PrepareRest(r));
-    clip.TurnRests(at, prepared.data(), turned.data(), off.data());
+    clip.TurnRests(at, rests.data(), turned.data(), off.data());
     NormalizeQuats(turned.data(), turned.size());
     for (size_t j = 0; j < size_t(joints); ++j) {
         EXPECT_TRUE(SameBits(turned[j], glm::normalize(rests[j] * sampled[j])))

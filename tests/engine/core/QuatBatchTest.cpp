@@ -46,14 +46,14 @@ TEST(QuatBatches, EveryKernelGivesGlmsBits) {
          [&](size_t i) { return glm::normalize(in[i]); }},
         {"product, one at a time",
          [&](std::vector<glm::quat>& q, size_t n) {
-             for (size_t i = 0; i < n; ++i) q[i] = Turned(PrepareRest(q[i]), other[i]);
+             for (size_t i = 0; i < n; ++i) q[i] = Turned(q[i], other[i]);
          },
          [&](size_t i) { return in[i] * other[i]; }},
         {"product with a blend, one at a time",
          [&](std::vector<glm::quat>& q, size_t n) {
              for (size_t i = 0; i < n; ++i)
-                 q[i] = TurnedBetween(PrepareRest(other[i]), q[i], OnSideOf(q[i], other[other.size() - 1 - i]),
-                                      PrepareFraction(f[i]));
+                 q[i] =
+                     TurnedBetween(other[i], q[i], OnSideOf(q[i], other[other.size() - 1 - i]), PrepareFraction(f[i]));
          },
          [&](size_t i) {
              glm::quat b = other[other.size() - 1 - i];
