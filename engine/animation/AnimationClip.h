@@ -56,6 +56,9 @@ struct AnimationClip {
     // shorter arc between two keys is chosen once, not every frame.
     std::vector<glm::quat> rotationTowards;
     std::vector<glm::vec3> offsetValues;
+    // The joints of its controller that no rotation track keys; the
+    // controller lists them once it has read every clip.
+    std::vector<uint32_t> unkeyedJoints;
 
     // Gathers keyTimes and points the tracks at them; call once the tracks are in.
     void Compile();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Context.h"
 #include "engine/core/QuatBatch.h"
+#include "engine/core/QuatLane.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
@@ -195,10 +196,8 @@ void Animator::Bind() {
     live().joints = std::move(joints);
     live().objects.assign(live().joints.size(), nullptr);
     live().rests.clear();
-    live().still.clear();
     for (const Joint& j : live().joints) {
         live().rests.push_back(j.rest);
-        live().still.push_back(j.rest * glm::quat(1, 0, 0, 0));
     }
     live().resolvedAt = ~uint64_t(0);
 }
@@ -326,15 +325,25 @@ void Animator::WriteJoints() {
     for (int i = 0; i < int(layers_.size()); ++i)
         if (Poses(i)) top = i, ++posing;
     const LayerState* alone = posing == 1 ? &layers_[size_t(top)] : nullptr;
-    if (alone && alone->previous < 0 && (top == 0 || alone->weight >= 1)) {
+    const int clip = alone ? controller_->layers[size_t(top)].states[size_t(alone->state)].clip : -1;
+    const AnimationClip* shown = clip >= 0 ? &controller_->clips[size_t(clip)] : nullptr;
+    // A clip that accounts for every joint, keyed or not (as a controller read from its file does).
+    const bool whole = !shown || shown->keyedRotations.size() + shown->unkeyedJoints.size() == n;
+    if (alone && alone->previous < 0 && (top == 0 || alone->weight >= 1) && whole) {
         // One layer shown fully and not fading (a crowd's usual frame): its
-        // clip turns the rests straight into the joints' new rotations.
-        buf.local.assign(live().still.begin(), live().still.end());
+        // clip turns the rests straight into the joints' new rotations, and
+        // the joints it does not key show their rests, times no pose.
+        const glm::quat* rests = live().rests.data();
+        buf.local.resize(n);
         buf.offset.resize(n);
         for (const uint32_t j : controller_->offsetJoints) buf.offset[j] = glm::vec3(0.0f);
-        if (const int clip = controller_->layers[size_t(top)].states[size_t(alone->state)].clip; clip >= 0)
-            controller_->clips[size_t(clip)].TurnRests(ClipSeconds(alone->state, top, alone->time, alone->passes),
-                                                       live().rests.data(), buf.local.data(), buf.offset.data());
+        if (shown) {
+            for (const uint32_t j : shown->unkeyedJoints) buf.local[j] = Turned(rests[j], glm::quat(1, 0, 0, 0));
+            shown->TurnRests(ClipSeconds(alone->state, top, alone->time, alone->passes), rests, buf.local.data(),
+                             buf.offset.data());
+        } else {
+            for (size_t j = 0; j < n; ++j) buf.local[j] = Turned(rests[j], glm::quat(1, 0, 0, 0));
+        }
         NormalizeQuats(buf.local.data(), n);
     } else {
         buf.pose.assign(n, glm::quat(1, 0, 0, 0));
@@ -369,7 +378,6 @@ void PrefetchAll(const std::vector<T>& v) {
 
 void Animator::PrefetchTable() const {
     PrefetchAll(live().objects);
-    PrefetchAll(live().still);
     PrefetchAll(live().rests);
 }
 

@@ -115,9 +115,8 @@ private:
         // Each joint's object, while the world has freed nothing since (null:
         // gone or not found); side by side, as every pose walks them.
         std::vector<SceneObject*> objects;
-        // The joints' rest rotations side by side, and each times no pose (not
-        // yet normalised): a joint the shown clip does not key shows that.
-        std::vector<glm::quat> rests, still;
+        // The joints' rest rotations side by side.
+        std::vector<glm::quat> rests;
         bool bound = false;
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);

@@ -263,6 +263,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const jso
         std::map<std::string, int> clips;
         r.Clips(doc, clips);
         r.Layers(doc, clips);
+        for (AnimationClip& clip : c->clips) {
+            std::vector<bool> keyed(c->joints.size(), false);
+            for (const AnimationClip::Keyed& k : clip.keyedRotations) keyed[k.joint] = true;
+            for (uint32_t j = 0; j < keyed.size(); ++j)
+                if (!keyed[j]) clip.unkeyedJoints.push_back(j);
+        }
     } catch (const FieldError& e) {
         throw AnimationContentError(sourceName, "", e);
     }
