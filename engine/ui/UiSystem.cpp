@@ -28,6 +28,16 @@ uint64_t KeyOf(const SceneObject& o) {
 void TraceUi(const char* op, const SceneObject& o) { EngineTrace().Write("ui", {{"op", op}, {"object", o.Name()}}); }
 }  // namespace
 
+// Inline: a call returns the box in registers that the caller then reads back
+// from memory as one piece, a stall per object.
+inline UiSystem::PixelBox UiSystem::ToPixels(const Node& n, const UiArea& a) const {
+    const glm::vec2 c0 = n.offset + n.scale * a.min, c1 = n.offset + n.scale * a.Max();
+    // Canvas units are y up from the bottom; window pixels are y down from the top.
+    const glm::vec2 p0(c0.x * canvasScale_, screenHeight_ - c0.y * canvasScale_);
+    const glm::vec2 p1(c1.x * canvasScale_, screenHeight_ - c1.y * canvasScale_);
+    return {glm::min(p0, p1), glm::max(p0, p1)};
+}
+
 void InstallUi(Context& ctx) { ctx.Install(SystemSlot::Ui, std::make_unique<UiSystem>()); }
 
 void UiSystem::Step(const Clock& /*clock*/) {
@@ -187,14 +197,6 @@ void UiSystem::Draw(SceneObject& o, const Node& n, const PixelBox& box, UiDrawLi
     }
     // An invisible subtree takes no clicks, so a faded-out panel cannot swallow them.
     if (target && n.blocks && n.alpha > 0.0f) hits_.push_back({o.GetHandle(), box.min, box.max, n.interactable});
-}
-
-UiSystem::PixelBox UiSystem::ToPixels(const Node& n, const UiArea& a) const {
-    const glm::vec2 c0 = n.offset + n.scale * a.min, c1 = n.offset + n.scale * a.Max();
-    // Canvas units are y up from the bottom; window pixels are y down from the top.
-    const glm::vec2 p0(c0.x * canvasScale_, screenHeight_ - c0.y * canvasScale_);
-    const glm::vec2 p1(c1.x * canvasScale_, screenHeight_ - c1.y * canvasScale_);
-    return {glm::min(p0, p1), glm::max(p0, p1)};
 }
 
 const UiSystem::Hit* UiSystem::TopHit(glm::vec2 p) const {
