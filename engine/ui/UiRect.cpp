@@ -23,16 +23,6 @@ void UiRect::Stretch() {
     anchoredPosition = glm::vec2(0.0f);
 }
 
-UiArea UiRect::Layout(const UiArea& parent) const {
-    const glm::vec2 lo = parent.min + anchorMin * parent.size;
-    const glm::vec2 hi = parent.min + anchorMax * parent.size;
-    UiArea a;
-    a.size = (hi - lo) + sizeDelta;
-    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
-    a.min = pivotAt - a.size * pivot;
-    return a;
-}
-
 UiArea UiRect::ParentArea() const {
     for (const SceneObject* o = Object().Parent(); o; o = o->Parent()) {
         if (const Canvas* c = o->GetComponent<Canvas>()) return {glm::vec2(0.0f), c->Size()};

@@ -47,4 +47,16 @@ public:
     glm::vec2 Size() const { return Area().size; }
 };
 
+// In the header, so that a layout of many rectangles keeps the area in
+// registers instead of returning it through a call.
+inline UiArea UiRect::Layout(const UiArea& parent) const {
+    const glm::vec2 lo = parent.min + anchorMin * parent.size;
+    const glm::vec2 hi = parent.min + anchorMax * parent.size;
+    UiArea a;
+    a.size = (hi - lo) + sizeDelta;
+    const glm::vec2 pivotAt = lo + (hi - lo) * pivot + anchoredPosition;
+    a.min = pivotAt - a.size * pivot;
+    return a;
+}
+
 }  // namespace bb
