@@ -3,8 +3,18 @@
 namespace bb {
 
 namespace {
+// Points the inline lookups at the context that is current now (or at none).
+void Publish(Context* c) {
+    context_detail::current = c;
+    slot_detail::current = c ? &c->slots : nullptr;
+}
+
 std::unique_ptr<Context>& Current() {
-    static std::unique_ptr<Context> current = std::make_unique<Context>();
+    static std::unique_ptr<Context> current = [] {
+        auto c = std::make_unique<Context>();
+        Publish(c.get());
+        return c;
+    }();
     return current;
 }
 }  // namespace
@@ -19,14 +29,16 @@ void Context::Install(SystemSlot slot, std::unique_ptr<FrameSystem> system) {
     systems_[size_t(slot)] = std::move(system);
 }
 
-Context& Ctx() { return *Current(); }
+Context& context_detail::FirstContext() { return *Current(); }
 
 void ResetContext() {
     auto& current = Current();
     // The old context must be gone before the new one takes its place: its
     // teardown resolves handles through Ctx().
+    Publish(nullptr);
     current.reset();
     current = std::make_unique<Context>();
+    Publish(current.get());
 }
 
 }  // namespace bb

@@ -59,8 +59,17 @@ private:
     std::vector<std::shared_ptr<void>> statics_;
 };
 
+namespace context_detail {
+// The current context, kept where an inline call can read it; null until the first is made.
+inline Context* current = nullptr;
+Context& FirstContext();
+}  // namespace context_detail
+
 // The current engine context.
-Context& Ctx();
+inline Context& Ctx() {
+    Context* c = context_detail::current;
+    return c ? *c : context_detail::FirstContext();
+}
 // Replaces the current context with a fresh one; every handle, instance and
 // static event of the old one is gone.
 void ResetContext();

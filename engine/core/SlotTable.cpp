@@ -31,6 +31,6 @@ void SlotTable::Release(Key key) {
     free_.push_back(key.index);
 }
 
-SlotTable& EngineSlots() { return Ctx().slots; }
+SlotTable& slot_detail::CurrentSlow() { return Ctx().slots; }
 
 }  // namespace bb

@@ -51,6 +51,15 @@ private:
 };
 
 // The slot table of the current engine context.
-SlotTable& EngineSlots();
+namespace slot_detail {
+// The current context's table, kept beside it so that resolving a handle needs no call.
+inline SlotTable* current = nullptr;
+SlotTable& CurrentSlow();
+}  // namespace slot_detail
+
+inline SlotTable& EngineSlots() {
+    SlotTable* s = slot_detail::current;
+    return s ? *s : slot_detail::CurrentSlow();
+}
 
 }  // namespace bb
