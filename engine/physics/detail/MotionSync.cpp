@@ -226,13 +226,52 @@ void Impl::PrefetchPush(const SceneObject& o, int stage) {
     }
 }
 
+// The written bodies whose objects nothing moved since the write-back, nor
+// any of their ancestors, and whose branches hold no record but theirs and
+// those of other such bodies: a push would find each pose as it was written
+// and each shape at its scale, and change nothing. Deepest first, so that a
+// parent is judged after its children.
+void Impl::FindUntouched() {
+    untouched.Clear();
+    for (size_t i = writtenBodies.size(); i-- > 0;) {
+        const BodyProxy* b = bodies.Find(writtenBodies[i]);
+        if (!b || !b->body || !b->written || !b->primary || b->rb->IsKinematic()) continue;
+        if (b->primary->scale != b->writtenScale) continue;
+        const SceneObject& o = *b->object;
+        bool still = true;
+        for (const SceneObject* a = &o; a && still; a = a->Parent()) still = !a->MovedFlag();
+        if (!still) continue;
+        // Its own marks are the body's and its shaping collider's, and no more.
+        if (OnlyUntouchedBelow(o, 2)) untouched.Insert(&o);
+    }
+    writtenBodies.clear();
+}
+
+// Whether o's branch holds no record but its own `own` marks and those of
+// untouched bodies (through joints that bear none, a rig's spine and neck).
+bool Impl::OnlyUntouchedBelow(const SceneObject& o, int own) const {
+    int below = 0;
+    for (const SceneObject* c : o.Children()) {
+        const int marks = c->SubtreeMarks();
+        if (marks == 0) continue;
+        below += marks;
+        if (!untouched.Contains(c) && !OnlyUntouchedBelow(*c, 0)) return false;
+    }
+    return o.SubtreeMarks() - below == own;
+}
+
 void Impl::SyncMoved() {
     visited.Clear();
-    poses.Clear();  // no transform changes while the pushes run
-    Ctx().world.TakeMoved(moved);
-    // Nothing is destroyed while the pushes run: the objects can be taken at once.
+    poses.Clear();    // no transform changes while the pushes run
+    FindUntouched();  // before the moves are taken: their flags tell what moved since the write-back
+    // The write-back's own moves came first, and the rest after, each object where it first moved.
     std::vector<SceneObject*>& objects = movedObjects;
     objects.clear();
+    for (const Handle<SceneObject>& h : writtenMoves)
+        if (SceneObject* o = h.Get(); o && !untouched.Contains(o)) objects.push_back(o);
+    writtenMoves.clear();
+    Ctx().world.TakeMoved(moved);
+    // Nothing is destroyed while the pushes run: the objects can be taken at once.
     for (const Handle<SceneObject>& h : moved)
         if (SceneObject* o = h.Get()) objects.push_back(o);
     // The moved objects lie all over memory, and so do their components and
@@ -268,9 +307,13 @@ void Impl::WriteBack() {
         poses.SetPosition(o, ToGlm(pose.getOrigin()) - r * (center * poses.LossyScale(o)));
         b->writtenPosition = poses.Position(o);
         b->writtenRotation = poses.Rotation(o);
+        b->writtenScale = poses.LossyScale(o);
         b->written = true;
+        writtenBodies.push_back(Access::Id(*b->rb));
     }
     world2D.WriteBack();
+    // Only the write-backs moved anything since the pushes.
+    Ctx().world.TakeMoved(writtenMoves);
 }
 
 }  // namespace bb

@@ -68,6 +68,7 @@ struct BodyProxy {
     // The pose last written back to the transform, to tell our own writes from moves by code.
     glm::vec3 writtenPosition{0.0f};
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 writtenScale{1.0f};
     bool written = false;
     int depth = 0;
     // Out of the Bullet world while kinematic (RigidBody::dormantWhileKinematic);

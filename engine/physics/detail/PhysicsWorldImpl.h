@@ -156,6 +156,16 @@ struct PhysicsWorld::Impl {
     std::vector<std::pair<SceneObject*, WorldPose>> pushStack;
     std::vector<Handle<SceneObject>> moved;
     std::vector<SceneObject*> movedObjects;  // the moved objects still there, taken once a step
+    // The bodies the last write-back wrote, in its order, and the moves it
+    // noted, taken at once: a move by anything else before the next step then
+    // shows on the objects' flags.
+    std::vector<ProxyId> writtenBodies;
+    std::vector<Handle<SceneObject>> writtenMoves;
+    // Objects of written bodies that nothing moved since, whose branches hold
+    // no other record: pushing them would change nothing.
+    physics_detail::VisitedSet untouched;
+    void FindUntouched();
+    bool OnlyUntouchedBelow(const SceneObject& o, int own) const;
     // What a component is to the pushes, known by its type after the first of it.
     Kind KindOf(Component& c) {
         const TypeId t = c.Type();

@@ -21,6 +21,15 @@ bool VisitedSet::Insert(const void* o) {
     }
 }
 
+bool VisitedSet::Contains(const void* o) const {
+    if (slots_.empty()) return false;
+    for (size_t i = Index(o);; i = (i + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[i];
+        if (s.mark != mark_) return false;
+        if (s.key == o) return true;
+    }
+}
+
 void VisitedSet::Grow() {
     std::vector<Slot> old = std::move(slots_);
     const uint32_t oldMark = mark_;

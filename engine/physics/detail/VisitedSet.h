@@ -12,6 +12,7 @@ class VisitedSet {
 public:
     // Adds o; false when it was in already.
     bool Insert(const void* o);
+    bool Contains(const void* o) const;
     // Empties the set; a table grown by a load shrinks back once steps need far less.
     void Clear();
     size_t Size() const { return count_; }

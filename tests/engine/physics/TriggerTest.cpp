@@ -36,6 +36,38 @@ TEST_F(Triggers, FallingBodyEntersAndExitsOnceEachInTheFramesItCrosses) {
     EXPECT_EQ(Physics().Stats().overlaps, 0u);
 }
 
+// What rides on a falling body follows the pose written back for it, a step
+// behind: a trigger on a child object, and a second collider on its own object.
+TEST_F(Triggers, CollidersRidingAFallingBodyFollowItAStepBehind) {
+    struct Case {
+        const char* name;
+        bool onChild;
+    };
+    for (const Case c : {Case{"a trigger on a child", true}, Case{"a second collider on its object", false}}) {
+        Fresh();
+        SceneObject& gate = Object("gate", {0, 5, 0});
+        Box(gate, {4, 1, 4}, true);
+        SceneObject& ball = Object("ball", {0, 8, 0});
+        Sphere(ball, 0.5f, false);
+        ball.AddComponent<RigidBody>();
+        SceneObject* rider = &ball;
+        if (c.onChild) {
+            rider = &Objects().CreateObject("rider", &ball);
+            rider->GetTransform().SetLocalPosition({1.5f, 0, 0});  // clear of the ball
+            rider->AddComponent<test::TriggerLog>(&events);
+        }
+        Sphere(*rider, 0.25f, true);
+        const uint64_t enter = PredictFrame(8.0f, 0.5f, 5.5f, true);
+        const uint64_t follows = PredictFrame(8.0f, 0.25f, 5.5f, true) + 1;
+        ASSERT_GT(follows, enter + 1);
+        Frame(int(follows) + 1);
+        const std::string who = rider->Name();
+        EXPECT_EQ(events, (Lines{Line(enter, "gate", "enter", "ball"), Line(enter, "ball", "enter", "gate"),
+                                 Line(follows, "gate", "enter", who), Line(follows, who, "enter", "gate")}))
+            << c.name;
+    }
+}
+
 TEST_F(Triggers, ColliderMovedByTransformFiresWithoutBodyAndKnowsTheOther) {
     SceneObject& player = Object("player", {-3, 0, 0}, 3);
     Sphere(player, 0.5f, true);
