@@ -154,6 +154,16 @@ void Animator::Rebind(SceneObject* rig) {
     // Bind left the joints to be resolved afresh at the next evaluation.
 }
 
+void Animator::RestoreRest() {
+    if (!controller_) return;
+    for (const Joint& j : live().joints)
+        if (SceneObject* o = j.object.Get()) o->GetTransform().SetNormalizedLocalRotation(j.rest);
+    for (const uint32_t j : controller_->offsetJoints)
+        if (j < live().joints.size())
+            if (SceneObject* o = live().joints[j].object.Get())
+                o->GetTransform().SetLocalPosition(live().joints[j].restPosition);
+}
+
 void Animator::Bind() {
     live().bound = true;
     // Each joint is the first object of its name below this one, in depth-first

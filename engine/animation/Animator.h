@@ -57,6 +57,10 @@ public:
     // been there all along: a character may animate without a body far away and
     // get one when it comes near, or when it is knocked while held.
     void Rebind(SceneObject* rig = nullptr);
+    // Puts the joints found back in the rest pose they had when found (the
+    // rotations, and the positions the clips offset): a rig handed on to
+    // another animator is found as it was built.
+    void RestoreRest();
 
     // Advances by dt seconds and writes the pose; the animation system calls this.
     void Evaluate(float dt);

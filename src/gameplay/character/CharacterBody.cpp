@@ -65,30 +65,44 @@ void CharacterBody::OnEditFrame() {
     if (deferBody && !HasBody()) Body();
 }
 
-SceneObject* CharacterBody::Body() {
+SceneObject* CharacterBody::Body(SceneObject* spare) {
     if (SceneObject* b = body_.Get()) return b;
     if (!deferBody || Object().Destroying()) return nullptr;
-    SceneObject& body = Build();
+    SceneObject& body = spare ? Adopt(*spare) : Build();
     Wire(&body);
     return &body;
 }
 
-void CharacterBody::ReleaseBody() {
+SceneObject* CharacterBody::ReleaseBody(SceneObject* holder) {
     SceneObject* b = body_.Get();
-    if (!deferBody || !b) return;
+    if (!deferBody || !b) return nullptr;
     body_ = {};
-    Object().GetWorld().Destroy(*b);
+    if (!holder) {
+        Object().GetWorld().Destroy(*b);
+        Wire(nullptr);
+        return nullptr;
+    }
+    // Kept as it was built: in its rest pose, unbound, without this character's signs.
+    Animator* a = Object().GetComponent<Animator>();
+    if (a) a->RestoreRest();
+    b->SetParent(holder, false);
+    if (a) a->Rebind();
     Wire(nullptr);
+    return b;
 }
 
-SceneObject& CharacterBody::Build() {
+HumanoidDef CharacterBody::Look() const {
     HumanoidDef look;
     look.name = kBodyName;
     look.shirt = shirt;
     look.pants = pants;
     look.skin = skin;
     look.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
-    SceneObject& body = BuildHumanoid(Object().GetWorld(), &Object(), look);
+    return look;
+}
+
+SceneObject& CharacterBody::Build() {
+    SceneObject& body = BuildHumanoid(Object().GetWorld(), &Object(), Look());
     body_ = body.GetHandle();
     AddRagdoll(body, ragdollLayer);
     if (deferBody) {
@@ -97,6 +111,15 @@ SceneObject& CharacterBody::Build() {
         AddAnimator(body, controller);
     }
     return body;
+}
+
+SceneObject& CharacterBody::Adopt(SceneObject& spare) {
+    // Built by another character of the same kind: it takes this one's look and place.
+    DressHumanoid(spare, Look());
+    spare.SetParent(&Object(), false);
+    body_ = spare.GetHandle();
+    if (Animator* a = Object().GetComponent<Animator>()) a->Rebind(&spare);
+    return spare;
 }
 
 void CharacterBody::Wire(SceneObject* body) {

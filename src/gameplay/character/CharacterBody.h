@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/EditTimeStep.h"
+#include "src/gameplay/character/Humanoid.h"
 
 namespace bb::game {
 
@@ -39,17 +40,24 @@ public:
     void OnStart() override;
     void OnEditFrame() override;
 
-    // The built person; a deferred one is built now. Null only when it cannot be built.
-    SceneObject* Body();
+    // The built person; a deferred one is built now, or is `spare` when one
+    // is given (a body another character released into a holder). Null only
+    // when it cannot be built.
+    SceneObject* Body(SceneObject* spare = nullptr);
     bool HasBody() const { return body_.Get() != nullptr; }
-    // Takes a deferred body away (a character left far behind); the next Body() builds a new one.
-    void ReleaseBody();
+    // Takes a deferred body away (a character left far behind); the next
+    // Body() builds a new one. Into a holder, the body is kept there as it was
+    // built, for another character's Body(spare), and returned; otherwise it is
+    // destroyed.
+    SceneObject* ReleaseBody(SceneObject* holder = nullptr);
 
     // Puts the ragdoll a character plays with (PlayRagdoll) on a built person, on this layer.
     static void AddRagdoll(SceneObject& body, int layer);
 
 private:
+    HumanoidDef Look() const;
     SceneObject& Build();
+    SceneObject& Adopt(SceneObject& spare);
     void Wire(SceneObject* body);
 
     Handle<SceneObject> body_;

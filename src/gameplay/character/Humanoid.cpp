@@ -1,5 +1,6 @@
 #include "src/gameplay/character/Humanoid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -114,8 +115,19 @@ SceneObject& Joint(World& world, SceneObject& parent, const char* name, const gl
     return joint;
 }
 
-void Part(SceneObject& on, const std::shared_ptr<Mesh>& mesh, const glm::vec4& color, SkinnedMesh& shapes) {
-    auto& r = on.AddComponent<MeshRenderer>(mesh, color);
+// Which of the look's colours a part wears, by the name of the object that carries it.
+const glm::vec4& PartColor(const std::string& part, const HumanoidDef& def) {
+    const auto is = [&part](const char* prefix) { return part.rfind(prefix, 0) == 0; };
+    if (is("Hips") || is("UpperLeg") || is("LowerLeg")) return def.pants;
+    if (is("Spine") || is("Chest") || is("UpperArm")) return def.shirt;
+    if (is("Hair")) return def.hair;
+    if (is("Face")) return def.face;
+    if (is("Foot")) return def.shoes;
+    return def.skin;  // neck, head, lower arms and hands
+}
+
+void Part(SceneObject& on, const std::shared_ptr<Mesh>& mesh, const HumanoidDef& def, SkinnedMesh& shapes) {
+    auto& r = on.AddComponent<MeshRenderer>(mesh, PartColor(on.Name(), def));
     r.shapeSource = &shapes;
 }
 
@@ -130,37 +142,51 @@ SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef&
     SceneObject& hips = Joint(world, root, "Hips", {0, 0.95f, 0});
     // The shadow stays under the hips, which lead the body when it falls.
     root.AddComponent<BlobShadow>().anchor = &hips;
-    Part(hips, m.pelvis, def.pants, shapes);
+    Part(hips, m.pelvis, def, shapes);
     SceneObject& spine = Joint(world, hips, "Spine", {0, 0.08f, 0});
-    Part(spine, m.belly, def.shirt, shapes);
+    Part(spine, m.belly, def, shapes);
     SceneObject& chest = Joint(world, spine, "Chest", {0, 0.2f, 0});
-    Part(chest, m.chest, def.shirt, shapes);
+    Part(chest, m.chest, def, shapes);
     SceneObject& neck = Joint(world, chest, "Neck", {0, 0.3f, 0});
-    Part(neck, m.neck, def.skin, shapes);
+    Part(neck, m.neck, def, shapes);
     SceneObject& head = Joint(world, neck, "Head", {0, 0.07f, 0});
-    Part(head, m.head, def.skin, shapes);
-    Part(world.CreateObject("Hair", &head), m.hair, def.hair, shapes);
-    Part(world.CreateObject("Face", &head), m.face, def.face, shapes);
+    Part(head, m.head, def, shapes);
+    Part(world.CreateObject("Hair", &head), m.hair, def, shapes);
+    Part(world.CreateObject("Face", &head), m.face, def, shapes);
 
     for (const auto& [suffix, side] : {std::pair{".L", -1.0f}, std::pair{".R", 1.0f}}) {
         const std::string s = suffix;
         SceneObject& upperArm = Joint(world, chest, ("UpperArm" + s).c_str(), {side * 0.26f, 0.25f, 0});
         // A relaxed stance: arms slightly away from the body.
         upperArm.GetTransform().SetLocalEulerAngles({0, 0, side * 7.0f});
-        Part(upperArm, m.upperArm, def.shirt, shapes);
+        Part(upperArm, m.upperArm, def, shapes);
         SceneObject& lowerArm = Joint(world, upperArm, ("LowerArm" + s).c_str(), {0, -0.29f, 0});
-        Part(lowerArm, m.lowerArm, def.skin, shapes);
+        Part(lowerArm, m.lowerArm, def, shapes);
         SceneObject& hand = Joint(world, lowerArm, ("Hand" + s).c_str(), {0, -0.27f, 0});
-        Part(hand, m.hand, def.skin, shapes);
+        Part(hand, m.hand, def, shapes);
 
         SceneObject& upperLeg = Joint(world, hips, ("UpperLeg" + s).c_str(), {side * 0.1f, -0.04f, 0});
-        Part(upperLeg, m.upperLeg, def.pants, shapes);
+        Part(upperLeg, m.upperLeg, def, shapes);
         SceneObject& lowerLeg = Joint(world, upperLeg, ("LowerLeg" + s).c_str(), {0, -0.43f, 0});
-        Part(lowerLeg, m.lowerLeg, def.pants, shapes);
+        Part(lowerLeg, m.lowerLeg, def, shapes);
         SceneObject& foot = Joint(world, lowerLeg, ("Foot" + s).c_str(), {0, -0.42f, 0});
-        Part(foot, m.foot, def.shoes, shapes);
+        Part(foot, m.foot, def, shapes);
     }
     return root;
+}
+
+void DressHumanoid(SceneObject& root, const HumanoidDef& def) {
+    const HumanoidMeshes& m = Meshes();
+    const Mesh* const parts[] = {m.pelvis.get(),   m.belly.get(),    m.chest.get(),    m.neck.get(),     m.head.get(),
+                                 m.hair.get(),     m.face.get(),     m.upperArm.get(), m.lowerArm.get(), m.hand.get(),
+                                 m.upperLeg.get(), m.lowerLeg.get(), m.foot.get()};
+    SkinnedMesh* shapes = def.shapes ? def.shapes : root.GetComponent<SkinnedMesh>();
+    for (MeshRenderer* r : root.ComponentsInTree<MeshRenderer>(true)) {
+        // The person's own parts; anything else hung on it keeps its look.
+        if (std::find(std::begin(parts), std::end(parts), r->GetMesh().get()) == std::end(parts)) continue;
+        r->SetColor(PartColor(r->Object().Name(), def));
+        r->shapeSource = shapes;
+    }
 }
 
 }  // namespace bb::game

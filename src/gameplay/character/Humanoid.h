@@ -37,5 +37,8 @@ struct HumanoidDef {
 // same part of every other person, so the renderer draws a crowd in a fixed
 // number of instanced calls.
 SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef& def);
+// Gives a person built before the colours and blend-shape weights of another
+// look (its name and size stay): a body handed from one character to another.
+void DressHumanoid(SceneObject& root, const HumanoidDef& def);
 
 }  // namespace bb::game

@@ -106,6 +106,11 @@ void BumpableNPC::BodyChanged(SceneObject* body) {
         if (SceneObject* m = made.Get(); m && body && m->IsChildOf(*body) && !m->Destroying()) return;
         made = body ? Handle<SceneObject>(&InstantiateTemplate(path, body)) : Handle<SceneObject>();
     };
+    if (!body) {
+        // The body goes on to another character (or away): the signs made for this one go.
+        for (Handle<SceneObject>* made : {&madeDanger_.value, &madeInvite_.value})
+            if (SceneObject* m = made->Get(); m && !m->Destroying()) Object().GetWorld().Destroy(*m);
+    }
     make(madeDanger_.value, dangerObject, dangerTemplate);
     make(madeInvite_.value, inviteObject, inviteTemplate);
     ShowMarkers(dangerShown_, inviteShown_);

@@ -102,13 +102,29 @@ std::pair<size_t, size_t> CrowdActivator::Window(float z, bool byCamera) const {
 // never held, so they keep theirs.
 void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
     const auto build = [this](size_t i) {
-        if (BumpableNPC* npc = crowd_[i].npc.Get())
-            if (auto* body = npc->Object().GetComponent<CharacterBody>()) body->Body();
+        BumpableNPC* npc = crowd_[i].npc.Get();
+        auto* body = npc ? npc->Object().GetComponent<CharacterBody>() : nullptr;
+        if (!body || body->HasBody()) return;
+        SceneObject* spare = nullptr;
+        while (!spare && !spares_.empty()) {
+            spare = spares_.back().Get();
+            spares_.pop_back();
+            if (spare && spare->Destroying()) spare = nullptr;
+        }
+        if (!body->Body(spare) && spare) spares_.push_back(spare);
     };
     const auto release = [this](size_t i) {
         if (crowd_[i].live) return;
-        if (BumpableNPC* npc = crowd_[i].npc.Get())
-            if (auto* body = npc->Object().GetComponent<CharacterBody>()) body->ReleaseBody();
+        BumpableNPC* npc = crowd_[i].npc.Get();
+        auto* body = npc ? npc->Object().GetComponent<CharacterBody>() : nullptr;
+        if (!body || !body->HasBody()) return;
+        if (spares_.size() >= kSpareBodies) return void(body->ReleaseBody());
+        if (!spareHolder_.Get()) {
+            SceneObject& holder = Object().GetWorld().CreateObject("Spare Bodies", &Object());
+            holder.SetActive(false);
+            spareHolder_ = holder.GetHandle();
+        }
+        if (SceneObject* spare = body->ReleaseBody(spareHolder_.Get())) spares_.push_back(spare);
     };
     for (size_t i = bodyLo_; i < std::min(bodyHi_, lo); ++i) release(i);
     for (size_t i = std::max(bodyLo_, hi); i < bodyHi_; ++i) release(i);

@@ -73,6 +73,12 @@ private:
     bool gathered_ = false;
     float appliedSize_ = -1.0f;  // the player's size the held characters show
     FindRef<GameMechanicHandler> player_;
+    // Bodies taken from characters left behind, kept as built (in an inactive
+    // holder) for those coming near: handing one on costs much less than
+    // building a person.
+    static constexpr size_t kSpareBodies = 16;
+    Handle<SceneObject> spareHolder_;
+    std::vector<Handle<SceneObject>> spares_;
 };
 
 }  // namespace bb::game

@@ -3,13 +3,18 @@
 #include "src/gameplay/crowd/CrowdActivator.h"
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMesh.h"
 #include "engine/scene/Blueprint.h"
 #include "src/gameplay/character/CharacterBody.h"
 
+#include <cstring>
 #include <functional>
 #include <tuple>
+#include <vector>
 
 namespace bb::game::testing {
 namespace {
@@ -132,6 +137,82 @@ TEST_F(Activation, BodiesAreBuiltAsCharactersComeNearAndGivenBackBehind) {
     player->GetTransform().SetPosition({0, 0, 0});
     Frames(1);
     EXPECT_TRUE(near.HasBody());  // back near: a new one
+}
+
+// A body given back behind is handed to a character coming near instead of
+// building a new one: it must be the body that character would have built,
+// its own colours and blend shapes, its rest pose, its signs and nothing of
+// the character it came from.
+TEST_F(Activation, ABodyHandedOnIsTheOneTheNewCharacterWouldHaveBuilt) {
+    InstallAnimation(Ctx());
+    CharacterBody& near = CrowdCharacter(10);
+    CharacterBody& far = CrowdCharacter(200);
+    far.shirt = {0.1f, 0.8f, 0.2f, 1.0f};
+    far.pants = {0.9f, 0.9f, 0.1f, 1.0f};
+    far.skin = {0.3f, 0.2f, 0.1f, 1.0f};
+    auto* farNpc = far.Object().GetComponent<BumpableNPC>();
+    farNpc->startSizeAddition = 1.0f;  // larger than the player: angry, and bulkier
+    farNpc->OnCreate();
+    Frames(30);  // the near one stands animated for a while, its joints away from the rest pose
+    ASSERT_TRUE(near.HasBody());
+    const SceneObject* handed = near.Body();
+    player->GetTransform().SetPosition({0, 0, 160});
+    Frames(1);
+    ASSERT_EQ(far.Body(), handed);  // the near one's body went on
+    EXPECT_FALSE(near.HasBody());
+    auto* nearNpc = near.Object().GetComponent<BumpableNPC>();
+    EXPECT_EQ(nearNpc->dangerMarker(), nullptr);
+    EXPECT_EQ(nearNpc->inviteMarker(), nullptr);
+
+    // The same character built afresh, to compare with.
+    SceneObject& twin = InstantiateTemplate("templates/Crowd Character");
+    twin.GetTransform().SetPosition({0, 0, 200});
+    auto& twinBody = *twin.GetComponent<CharacterBody>();
+    twinBody.shirt = far.shirt;
+    twinBody.pants = far.pants;
+    twinBody.skin = far.skin;
+    ASSERT_NE(twinBody.Body(), nullptr);
+    // The handed body in its rest pose, as its animator found it.
+    far.Object().GetComponent<Animator>()->RestoreRest();
+    std::vector<const SceneObject*> got{far.Body()}, want{twinBody.Body()};
+    for (size_t i = 0; i < got.size() && i < want.size(); ++i) {
+        const SceneObject& g = *got[i];
+        const SceneObject& w = *want[i];
+        ASSERT_EQ(g.Name(), w.Name());
+        const Transform &gt = g.GetTransform(), &wt = w.GetTransform();
+        EXPECT_TRUE(std::memcmp(&gt.LocalPosition(), &wt.LocalPosition(), sizeof(glm::vec3)) == 0) << g.Name();
+        EXPECT_TRUE(std::memcmp(&gt.LocalRotation(), &wt.LocalRotation(), sizeof(glm::quat)) == 0) << g.Name();
+        EXPECT_EQ(gt.LocalScale(), wt.LocalScale()) << g.Name();
+        const auto* gm = g.GetComponent<MeshRenderer>();
+        const auto* wm = w.GetComponent<MeshRenderer>();
+        ASSERT_EQ(gm == nullptr, wm == nullptr) << g.Name();
+        if (gm) {
+            EXPECT_EQ(gm->GetColor(), wm->GetColor()) << g.Name();
+            EXPECT_EQ(gm->GetMesh(), wm->GetMesh()) << g.Name();
+            // The parts take their shapes from this character; the signs from nobody.
+            EXPECT_EQ(gm->shapeSource.Get(),
+                      wm->shapeSource.Missing() ? nullptr : far.Object().GetComponent<SkinnedMesh>())
+                << g.Name();
+        }
+        const auto* gr = g.GetComponent<RigidBody>();
+        ASSERT_EQ(gr == nullptr, w.GetComponent<RigidBody>() == nullptr) << g.Name();
+        if (gr) {
+            EXPECT_TRUE(gr->IsKinematic()) << g.Name();
+        }
+        for (const SceneObject* c : g.Children())
+            if (!c->Destroying()) got.push_back(c);
+        for (const SceneObject* c : w.Children()) want.push_back(c);
+    }
+    EXPECT_EQ(got.size(), want.size());
+    // Its signs are this character's, showing its mood.
+    ASSERT_NE(farNpc->dangerMarker(), nullptr);
+    EXPECT_TRUE(farNpc->dangerMarker()->IsChildOf(*far.Body()));
+    EXPECT_TRUE(farNpc->dangerMarker()->ActiveSelf());
+    EXPECT_FALSE(farNpc->inviteMarker()->ActiveSelf());
+    // And its animator moves it.
+    const glm::quat rest = far.Object().FindChild("Body/Hips/Spine")->GetTransform().LocalRotation();
+    Frames(20);
+    EXPECT_NE(far.Object().FindChild("Body/Hips/Spine")->GetTransform().LocalRotation(), rest);
 }
 
 TEST_F(Activation, AHeldCharacterKnockedFarAwayFallsWithABody) {
