@@ -60,7 +60,7 @@ void Animator::Reset() {
     layers_.clear();
     live().bound = false;
     if (!controller_) return;
-    params_ = controller_->parameterDefaults;
+    params_.assign(controller_->parameterDefaults.begin(), controller_->parameterDefaults.end());
     for (const AnimatorLayer& l : controller_->layers) {
         LayerState s;
         s.weight = l.weight;
@@ -70,9 +70,11 @@ void Animator::Reset() {
 }
 
 void Animator::Warn(const std::string& what) {
-    for (const std::string& w : live().warned)
+    auto& warned = live().warned;
+    if (!warned) warned = std::make_unique<std::vector<std::string>>();
+    for (const std::string& w : *warned)
         if (w == what) return;
-    live().warned.push_back(what);
+    warned->push_back(what);
     EngineLog().Warning("animator on '" + Object().Name() + "' (" +
                         (controller_ ? controller_->name : "no controller") + "): " + what);
 }
@@ -104,7 +106,7 @@ void Animator::SetBool(std::string_view parameter, bool value) {
 
 bool Animator::GetBool(std::string_view parameter) const {
     const int p = controller_ ? controller_->FindParameter(parameter) : -1;
-    return p >= 0 && params_[size_t(p)];
+    return p >= 0 && params_[size_t(p)] != 0;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
@@ -224,7 +226,8 @@ void Animator::Transition(int layerIndex) {
     for (const AnimatorTransition& t : l.transitions) {
         if (t.to == s.state || (t.from >= 0 && t.from != s.state)) continue;
         bool holds = true;
-        for (const TransitionCondition& c : t.conditions) holds = holds && params_[size_t(c.parameter)] == c.value;
+        for (const TransitionCondition& c : t.conditions)
+            holds = holds && bool(params_[size_t(c.parameter)]) == c.value;
         if (holds && t.exitTime >= 0) holds = NormalizedTime(layerIndex) >= t.exitTime;
         if (!holds) continue;
         const int from = s.state;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -111,7 +112,7 @@ private:
     void WriteJoints();
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<bool> params_;
+    std::vector<uint8_t> params_;  // the boolean parameters, a byte each
     std::vector<LayerState> layers_;
     // What this animator found in its own hierarchy: a copy (a clone) binds its own joints afresh.
     struct Live {
@@ -121,15 +122,16 @@ private:
         std::vector<SceneObject*> objects;
         // The joints' rest rotations side by side.
         std::vector<glm::quat> rests;
-        bool bound = false;
         // The world's free count when the joints were last resolved; none yet.
         uint64_t resolvedAt = ~uint64_t(0);
-        size_t resolvedCount = 0;  // joints found then
-        std::vector<std::string> warned;
+        uint32_t resolvedCount = 0;  // joints found then
+        bool bound = false;
+        bool evaluated = false;
+        // What was warned about, once each; rare, so kept apart.
+        std::unique_ptr<std::vector<std::string>> warned;
         Handle<SceneObject> rig;  // where the joints are looked for, when not this object
         // The layers as the last evaluation left them: the pose it wrote, or would have.
         std::vector<LayerState> posed;
-        bool evaluated = false;
     };
     Live& live() { return live_.value; }
     const Live& live() const { return live_.value; }
