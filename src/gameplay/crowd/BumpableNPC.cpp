@@ -97,6 +97,18 @@ SceneObject* BumpableNPC::inviteMarker() const {
     return authored ? authored : madeInvite_.value.Get();
 }
 
+BumpableNPC::Markers BumpableNPC::TakeMarkers() {
+    Markers m{madeDanger_.value, madeInvite_.value};
+    madeDanger_.value = {};
+    madeInvite_.value = {};
+    return m;
+}
+
+void BumpableNPC::GiveMarkers(const Markers& markers) {
+    madeDanger_.value = markers.danger;
+    madeInvite_.value = markers.invite;
+}
+
 void BumpableNPC::BodyChanged(SceneObject* body) {
     // Markers made from the templates (where none is authored) come and go
     // with the body, and show what the character shows now. They are kept

@@ -96,6 +96,14 @@ public:
     // The character's body was built late (body) or taken away (null): its
     // ragdoll is found again, and its markers are made or dropped.
     void BodyChanged(SceneObject* body);
+    // The signs made for its body (none when authored ones are used): taken
+    // off a body that goes on to another character, and given to that one,
+    // so that they are not made again.
+    struct Markers {
+        Handle<SceneObject> danger, invite;
+    };
+    Markers TakeMarkers();
+    void GiveMarkers(const Markers& markers);
 
 private:
     void Init();

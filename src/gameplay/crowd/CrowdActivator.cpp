@@ -105,13 +105,27 @@ void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
         BumpableNPC* npc = crowd_[i].npc.Get();
         auto* body = npc ? npc->Object().GetComponent<CharacterBody>() : nullptr;
         if (!body || body->HasBody()) return;
-        SceneObject* spare = nullptr;
-        while (!spare && !spares_.empty()) {
-            spare = spares_.back().Get();
+        Spare spare;
+        while (!spare.body.Get() && !spares_.empty()) {
+            spare = spares_.back();
             spares_.pop_back();
-            if (spare && spare->Destroying()) spare = nullptr;
+            if (SceneObject* b = spare.body.Get(); b && b->Destroying()) spare.body = {};
         }
-        if (!body->Body(spare) && spare) spares_.push_back(spare);
+        SceneObject* given = spare.body.Get();
+        if (!given) return void(body->Body());
+        // The signs go on with the body to a character made from the same templates; otherwise they are made anew.
+        const BumpableNPC* from = spare.from.Get();
+        if (from && from->dangerTemplate == npc->dangerTemplate && from->inviteTemplate == npc->inviteTemplate) {
+            npc->GiveMarkers({spare.danger, spare.invite});
+        } else {
+            for (const Handle<SceneObject>& m : {spare.danger, spare.invite})
+                if (SceneObject* o = m.Get(); o && !o->Destroying()) Object().GetWorld().Destroy(*o);
+        }
+        if (body->Body(given)) return;
+        const BumpableNPC::Markers back = npc->TakeMarkers();
+        spare.danger = back.danger;
+        spare.invite = back.invite;
+        spares_.push_back(spare);
     };
     const auto release = [this](size_t i) {
         if (crowd_[i].live) return;
@@ -124,7 +138,9 @@ void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
             holder.SetActive(false);
             spareHolder_ = holder.GetHandle();
         }
-        if (SceneObject* spare = body->ReleaseBody(spareHolder_.Get())) spares_.push_back(spare);
+        const BumpableNPC::Markers markers = npc->TakeMarkers();
+        if (SceneObject* b = body->ReleaseBody(spareHolder_.Get()))
+            spares_.push_back({b, markers.danger, markers.invite, npc});
     };
     for (size_t i = bodyLo_; i < std::min(bodyHi_, lo); ++i) release(i);
     for (size_t i = std::max(bodyLo_, hi); i < bodyHi_; ++i) release(i);

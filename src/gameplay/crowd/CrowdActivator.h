@@ -77,8 +77,13 @@ private:
     // holder) for those coming near: handing one on costs much less than
     // building a person.
     static constexpr size_t kSpareBodies = 16;
+    struct Spare {
+        Handle<SceneObject> body;
+        Handle<SceneObject> danger, invite;  // its signs, for a character made from the same templates
+        Handle<BumpableNPC> from;
+    };
     Handle<SceneObject> spareHolder_;
-    std::vector<Handle<SceneObject>> spares_;
+    std::vector<Spare> spares_;
 };
 
 }  // namespace bb::game
