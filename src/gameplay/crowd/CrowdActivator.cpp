@@ -112,6 +112,11 @@ void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
             if (SceneObject* b = spare.body.Get(); b && b->Destroying()) spare.body = {};
         }
         SceneObject* given = spare.body.Get();
+        if (given && spare.ragdollLayer != body->ragdollLayer) {
+            // A ragdoll of another layer would fall through what this character's lands on.
+            Object().GetWorld().Destroy(*given);
+            given = nullptr;
+        }
         if (!given) return void(body->Body());
         // The signs go on with the body to a character made from the same templates; otherwise they are made anew.
         const BumpableNPC* from = spare.from.Get();
@@ -140,7 +145,7 @@ void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
         }
         const BumpableNPC::Markers markers = npc->TakeMarkers();
         if (SceneObject* b = body->ReleaseBody(spareHolder_.Get()))
-            spares_.push_back({b, markers.danger, markers.invite, npc});
+            spares_.push_back({b, markers.danger, markers.invite, npc, body->ragdollLayer});
     };
     for (size_t i = bodyLo_; i < std::min(bodyHi_, lo); ++i) release(i);
     for (size_t i = std::max(bodyLo_, hi); i < bodyHi_; ++i) release(i);

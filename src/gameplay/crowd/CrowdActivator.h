@@ -81,6 +81,7 @@ private:
         Handle<SceneObject> body;
         Handle<SceneObject> danger, invite;  // its signs, for a character made from the same templates
         Handle<BumpableNPC> from;
+        int ragdollLayer;  // its ragdoll's physics layer: only a character of the same takes it
     };
     Handle<SceneObject> spareHolder_;
     std::vector<Spare> spares_;

@@ -215,6 +215,22 @@ TEST_F(Activation, ABodyHandedOnIsTheOneTheNewCharacterWouldHaveBuilt) {
     EXPECT_NE(far.Object().FindChild("Body/Hips/Spine")->GetTransform().LocalRotation(), rest);
 }
 
+// A body is handed on only to a character whose ragdoll falls on the same
+// physics layer; another builds its own.
+TEST_F(Activation, ABodyGoesOnlyToACharacterWhoseRagdollFallsAlike) {
+    CharacterBody& near = CrowdCharacter(10);
+    CharacterBody& far = CrowdCharacter(200);
+    far.ragdollLayer = near.ragdollLayer + 1;
+    Frames(2);
+    ASSERT_TRUE(near.HasBody());
+    const Handle<SceneObject> given = near.Body();
+    player->GetTransform().SetPosition({0, 0, 160});
+    Frames(2);
+    ASSERT_TRUE(far.HasBody());
+    EXPECT_TRUE(given.Missing());  // not kept either: nobody of its kind may come
+    EXPECT_EQ(far.Object().FindChild("Body/Hips")->Layer(), far.ragdollLayer);
+}
+
 TEST_F(Activation, AHeldCharacterKnockedFarAwayFallsWithABody) {
     CharacterBody& far = CrowdCharacter(300);
     Frames(2);
