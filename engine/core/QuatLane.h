@@ -12,18 +12,9 @@ namespace bb {
 // would spend more on gathering them into batches than on the arithmetic.
 // What does not change from frame to frame (the side of a pair of keys) is
 // worked out once; a rest is read as it is (a crowd's poses read many, and
-// memory costs more than the shuffles). Each gives glm's bits exactly: glm's operations in
-// glm's order, and vector and scalar instructions round alike. Header-only,
-// so that a caller's loop keeps its values in registers.
-
-#if defined(__SSE2__)
-namespace quat_lane {
-
-inline __m128 Load(const glm::quat& q) { return _mm_loadu_ps(&q.x); }
-inline void Store(__m128 v, glm::quat& q) { _mm_storeu_ps(&q.x, v); }
-
-}  // namespace quat_lane
-#endif
+// memory costs more than the shuffles). Each gives glm's bits exactly: glm's
+// operations in glm's order, and vector and scalar instructions round alike.
+// Header-only, so that a caller's loop keeps its values in registers.
 
 // The fraction of a blend between two keys, each part in every lane.
 struct PreparedFraction {
@@ -42,6 +33,9 @@ inline glm::quat OnSideOf(const glm::quat& from, const glm::quat& to) { return g
 
 #if defined(__SSE2__)
 namespace quat_lane {
+inline __m128 Load(const glm::quat& q) { return _mm_loadu_ps(&q.x); }
+inline void Store(__m128 v, glm::quat& q) { _mm_storeu_ps(&q.x, v); }
+
 // glm's product p * q, term by term from the left: a - b is a + (-b) in
 // floating point, so the minus signs of the w part ride on its terms.
 inline __m128 Product(__m128 p, __m128 q) {
