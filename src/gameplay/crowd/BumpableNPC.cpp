@@ -109,6 +109,11 @@ void BumpableNPC::GiveMarkers(const Markers& markers) {
     madeInvite_.value = markers.invite;
 }
 
+void BumpableNPC::DestroyMarkers(const Markers& markers) {
+    for (const Handle<SceneObject>& h : {markers.danger, markers.invite})
+        if (SceneObject* m = h.Get(); m && !m->Destroying()) m->GetWorld().Destroy(*m);
+}
+
 void BumpableNPC::BodyChanged(SceneObject* body) {
     // Markers made from the templates (where none is authored) come and go
     // with the body, and show what the character shows now. They are kept
@@ -118,11 +123,8 @@ void BumpableNPC::BodyChanged(SceneObject* body) {
         if (SceneObject* m = made.Get(); m && body && m->IsChildOf(*body) && !m->Destroying()) return;
         made = body ? Handle<SceneObject>(&InstantiateTemplate(path, body)) : Handle<SceneObject>();
     };
-    if (!body) {
-        // The body goes on to another character (or away): the signs made for this one go.
-        for (Handle<SceneObject>* made : {&madeDanger_.value, &madeInvite_.value})
-            if (SceneObject* m = made->Get(); m && !m->Destroying()) Object().GetWorld().Destroy(*m);
-    }
+    // The body goes on to another character (or away): the signs made for this one go.
+    if (!body) DestroyMarkers(TakeMarkers());
     make(madeDanger_.value, dangerObject, dangerTemplate);
     make(madeInvite_.value, inviteObject, inviteTemplate);
     ShowMarkers(dangerShown_, inviteShown_);

@@ -104,6 +104,8 @@ public:
     };
     Markers TakeMarkers();
     void GiveMarkers(const Markers& markers);
+    // Destroys signs that nobody takes.
+    static void DestroyMarkers(const Markers& markers);
 
 private:
     void Init();

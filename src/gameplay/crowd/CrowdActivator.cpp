@@ -100,52 +100,54 @@ std::pair<size_t, size_t> CrowdActivator::Window(float z, bool byCamera) const {
 // Builds the deferred bodies of the characters entering [lo, hi) and takes
 // them from the held characters leaving it. Knocked and killed characters are
 // never held, so they keep theirs.
+bool CrowdActivator::HandOnSpare(BumpableNPC& npc, CharacterBody& body) {
+    while (!spares_.empty()) {
+        const Spare spare = spares_.back();
+        spares_.pop_back();
+        SceneObject* given = spare.body.Get();
+        if (!given || given->Destroying()) continue;
+        if (spare.ragdollLayer != body.ragdollLayer) {
+            // A ragdoll of another layer would fall through what this character's lands on.
+            Object().GetWorld().Destroy(*given);
+            continue;
+        }
+        // The signs go on with the body to a character made from the same templates; otherwise they are made anew.
+        const BumpableNPC* from = spare.from.Get();
+        if (from && from->dangerTemplate == npc.dangerTemplate && from->inviteTemplate == npc.inviteTemplate)
+            npc.GiveMarkers({spare.danger, spare.invite});
+        else
+            BumpableNPC::DestroyMarkers({spare.danger, spare.invite});
+        if (body.Body(given)) return true;
+        const BumpableNPC::Markers back = npc.TakeMarkers();
+        spares_.push_back({spare.body, back.danger, back.invite, spare.from, spare.ragdollLayer});
+        return false;
+    }
+    return false;
+}
+
+void CrowdActivator::KeepSpare(BumpableNPC& npc, CharacterBody& body) {
+    if (spares_.size() >= kSpareBodies) return void(body.ReleaseBody());
+    if (!spareHolder_.Get()) {
+        SceneObject& holder = Object().GetWorld().CreateObject("Spare Bodies", &Object());
+        holder.SetActive(false);
+        spareHolder_ = holder.GetHandle();
+    }
+    const BumpableNPC::Markers markers = npc.TakeMarkers();
+    if (SceneObject* b = body.ReleaseBody(spareHolder_.Get()))
+        spares_.push_back({b, markers.danger, markers.invite, &npc, body.ragdollLayer});
+}
+
 void CrowdActivator::MoveBodies(size_t lo, size_t hi) {
     const auto build = [this](size_t i) {
         BumpableNPC* npc = crowd_[i].npc.Get();
         auto* body = npc ? npc->Object().GetComponent<CharacterBody>() : nullptr;
-        if (!body || body->HasBody()) return;
-        Spare spare;
-        while (!spare.body.Get() && !spares_.empty()) {
-            spare = spares_.back();
-            spares_.pop_back();
-            if (SceneObject* b = spare.body.Get(); b && b->Destroying()) spare.body = {};
-        }
-        SceneObject* given = spare.body.Get();
-        if (given && spare.ragdollLayer != body->ragdollLayer) {
-            // A ragdoll of another layer would fall through what this character's lands on.
-            Object().GetWorld().Destroy(*given);
-            given = nullptr;
-        }
-        if (!given) return void(body->Body());
-        // The signs go on with the body to a character made from the same templates; otherwise they are made anew.
-        const BumpableNPC* from = spare.from.Get();
-        if (from && from->dangerTemplate == npc->dangerTemplate && from->inviteTemplate == npc->inviteTemplate) {
-            npc->GiveMarkers({spare.danger, spare.invite});
-        } else {
-            for (const Handle<SceneObject>& m : {spare.danger, spare.invite})
-                if (SceneObject* o = m.Get(); o && !o->Destroying()) Object().GetWorld().Destroy(*o);
-        }
-        if (body->Body(given)) return;
-        const BumpableNPC::Markers back = npc->TakeMarkers();
-        spare.danger = back.danger;
-        spare.invite = back.invite;
-        spares_.push_back(spare);
+        if (body && !body->HasBody() && !HandOnSpare(*npc, *body)) body->Body();
     };
     const auto release = [this](size_t i) {
         if (crowd_[i].live) return;
         BumpableNPC* npc = crowd_[i].npc.Get();
         auto* body = npc ? npc->Object().GetComponent<CharacterBody>() : nullptr;
-        if (!body || !body->HasBody()) return;
-        if (spares_.size() >= kSpareBodies) return void(body->ReleaseBody());
-        if (!spareHolder_.Get()) {
-            SceneObject& holder = Object().GetWorld().CreateObject("Spare Bodies", &Object());
-            holder.SetActive(false);
-            spareHolder_ = holder.GetHandle();
-        }
-        const BumpableNPC::Markers markers = npc->TakeMarkers();
-        if (SceneObject* b = body->ReleaseBody(spareHolder_.Get()))
-            spares_.push_back({b, markers.danger, markers.invite, npc, body->ragdollLayer});
+        if (body && body->HasBody()) KeepSpare(*npc, *body);
     };
     for (size_t i = bodyLo_; i < std::min(bodyHi_, lo); ++i) release(i);
     for (size_t i = std::max(bodyLo_, hi); i < bodyHi_; ++i) release(i);

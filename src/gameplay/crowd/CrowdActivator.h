@@ -10,6 +10,7 @@
 namespace bb::game {
 
 class BumpableNPC;
+class CharacterBody;
 class GameMechanicHandler;
 
 // Keeps a long lane's standing crowd cheap without changing what a player
@@ -58,6 +59,10 @@ private:
     void SetLive(Entry& e, bool live);
     void MoveWindow(float z);
     void MoveBodies(size_t lo, size_t hi);
+    // Gives a kept body (with its signs, where they fit) to a character coming near; false when none fits.
+    bool HandOnSpare(BumpableNPC& npc, CharacterBody& body);
+    // Keeps the body of a character left behind for the next one, or destroys it when enough are kept.
+    void KeepSpare(BumpableNPC& npc, CharacterBody& body);
     // The crowd indices of the live window: what the camera may show, or (without a camera, or not
     // byCamera) the stretch around the player at z.
     std::pair<size_t, size_t> Window(float z, bool byCamera) const;
