@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Context.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/QuatBatch.h"
 #include "engine/core/QuatLane.h"
 #include "engine/core/SceneObject.h"
@@ -375,17 +376,12 @@ void Animator::WriteJoints() {
         if (SceneObject* o = objects[j]) o->GetTransform().SetLocalPosition(joints[j].restPosition + buf.offset[j]);
 }
 
-void Animator::PrefetchSelf() const {
-    const char* p = reinterpret_cast<const char*>(this);
-    for (size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(p + at);
-}
+void Animator::PrefetchSelf() const { PrefetchBytes(this, sizeof(Animator)); }
 
 namespace {
 template <class T>
 void PrefetchAll(const std::vector<T>& v) {
-    const char* p = reinterpret_cast<const char*>(v.data());
-    const char* end = reinterpret_cast<const char*>(v.data() + v.size());
-    for (; p < end; p += 64) __builtin_prefetch(p);
+    PrefetchBytes(v.data(), v.size() * sizeof(T));
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Context.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/detail/Access.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
@@ -190,23 +191,15 @@ void Impl::ApplyFresh() {
     freshJoints.clear();
 }
 
-namespace {
-
-void Prefetch(const void* p, size_t bytes) {
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-}
-
-}  // namespace
-
 // What a push of o will read next, one stage of the chain at a time: each
 // stage's addresses come from what the stage before brought in.
 void Impl::PrefetchPush(const SceneObject& o, int stage) {
     switch (stage) {
         case 0:
-            Prefetch(&o, sizeof(SceneObject));
+            PrefetchBytes(&o, sizeof(SceneObject));
             break;
         case 1:
-            Prefetch(o.Components().data(), o.Components().size() * sizeof(void*));
+            PrefetchBytes(o.Components().data(), o.Components().size() * sizeof(void*));
             break;
         case 2:
             for (const auto& c : o.Components()) __builtin_prefetch(c.get());
@@ -215,13 +208,13 @@ void Impl::PrefetchPush(const SceneObject& o, int stage) {
             for (const auto& c : o.Components())
                 if (KindOf(*c) == Kind::Collider)
                     if (const ColliderProxy* p = colliders.Address(Access::Id(*static_cast<Collider*>(c.get()))))
-                        Prefetch(p, sizeof(ColliderProxy));
+                        PrefetchBytes(p, sizeof(ColliderProxy));
             break;
         default:
             for (const auto& c : o.Components())
                 if (KindOf(*c) == Kind::Collider)
                     if (const ColliderProxy* p = Find(*static_cast<Collider*>(c.get())))
-                        if (const btCollisionObject* b = p->Object()) Prefetch(b, sizeof(btCollisionObject));
+                        if (const btCollisionObject* b = p->Object()) PrefetchBytes(b, sizeof(btCollisionObject));
             break;
     }
 }
