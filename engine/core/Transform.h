@@ -50,6 +50,10 @@ public:
     glm::vec3 Up() const;
 
     glm::vec3 TransformPoint(const glm::vec3& local) const;
+    // A point through a matrix, as every world position here is worked out:
+    // for code that keeps a parent's matrix (or its inverse) for many children
+    // and must give the same bits as Position and SetPosition.
+    static glm::vec3 PointThrough(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const;
 

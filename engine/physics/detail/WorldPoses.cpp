@@ -91,7 +91,7 @@ glm::mat4 WorldPoses::WorldMatrix(const SceneObject& o) {
 glm::vec3 WorldPoses::Position(const SceneObject& o) {
     const SceneObject* parent = o.Parent();
     const glm::vec3& local = o.GetTransform().LocalPosition();
-    return parent ? glm::vec3(WorldMatrix(*parent) * glm::vec4(local, 1.0f)) : local;
+    return parent ? Transform::PointThrough(WorldMatrix(*parent), local) : local;
 }
 
 glm::quat WorldPoses::Rotation(const SceneObject& o) {
@@ -110,7 +110,7 @@ void WorldPoses::SetRotation(SceneObject& o, const glm::quat& world) {
 
 void WorldPoses::SetPosition(SceneObject& o, const glm::vec3& world) {
     const SceneObject* parent = o.Parent();
-    o.GetTransform().SetLocalPosition(parent ? glm::vec3(glm::inverse(WorldMatrix(*parent)) * glm::vec4(world, 1.0f))
+    o.GetTransform().SetLocalPosition(parent ? Transform::PointThrough(glm::inverse(WorldMatrix(*parent)), world)
                                              : world);
     Work(o);
 }

@@ -26,11 +26,11 @@ constexpr float kGravity = 12.0f;
 // The cubes hang under the pool's holder, which nothing moves while a burst
 // flies: its world matrix and that matrix's inverse are worked out once a
 // frame instead of once a cube each way. The products are Transform's own
-// (Position and SetPosition), so every position comes out to the same bits.
+// (PointThrough), so every position comes out to the same bits.
 class ParentSpace {
 public:
     glm::vec3 Position(const Transform& t) {
-        return Use(t) ? glm::vec3(world_ * glm::vec4(t.LocalPosition(), 1.0f)) : t.LocalPosition();
+        return Use(t) ? Transform::PointThrough(world_, t.LocalPosition()) : t.LocalPosition();
     }
     void SetPosition(Transform& t, const glm::vec3& world) {
         if (!Use(t)) return t.SetLocalPosition(world);
@@ -38,7 +38,7 @@ public:
             inverse_ = glm::inverse(world_);
             inverted_ = true;
         }
-        t.SetLocalPosition(glm::vec3(inverse_ * glm::vec4(world, 1.0f)));
+        t.SetLocalPosition(Transform::PointThrough(inverse_, world));
     }
 
 private:
