@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing. Safe to
 # run again and again; runs apt-get update once, and only when something is missing.
+#   scripts/deps.sh            the packages of every list in scripts/deps/
+#   scripts/deps.sh LIST...    only those lists (scripts/deps/LIST.txt)
+# A list is one or more package names a line; "#" starts a comment.
 set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
 
-PACKAGES=(
-  build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libgl1-mesa-dri libegl-mesa0
-  libglm-dev libbullet-dev libbox2d-dev libtweeny-dev nlohmann-json3-dev
-  libstb-dev fonts-dejavu-core libcli11-dev libgtest-dev libbenchmark-dev libsqlite3-dev
-  xvfb xauth clang-format
-  python3
-)
+lists=()
+if (($#)); then
+  for l in "$@"; do lists+=("$here/deps/$l.txt"); done
+else
+  lists=("$here"/deps/*.txt)
+fi
+
+PACKAGES=()
+for f in "${lists[@]}"; do
+  [ -f "$f" ] || { echo "deps.sh: no package list $f" >&2; exit 2; }
+  while read -r line; do
+    line=${line%%#*}
+    for p in $line; do PACKAGES+=("$p"); done
+  done <"$f"
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,6 +31,7 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   SUDO=""
   [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  # Another install may hold the package lock for a while: wait for it instead of failing.
+  $SUDO apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
 fi
