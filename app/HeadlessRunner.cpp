@@ -62,9 +62,12 @@ int RunHeadless(const AppOptions& o) {
     auto* services = ctx.SystemAs<sdk::SdkServices>(SystemSlot::Services);
     std::printf("levels played: %d  wins: %d  losses: %d  ads shown: %d\n", levelsPlayed, wins, losses,
                 services ? services->Ads().Stats().shown : 0);
-    std::printf("coins: %d  high score: %d  level: %d\n", Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0),
-                Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0),
-                Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1);
+    // Each read writes a trace line: read them in this order, not in an argument list whose order the
+    // compiler chooses.
+    const int coins = Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0);
+    const int highScore = Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0);
+    const int level = Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1;
+    std::printf("coins: %d  high score: %d  level: %d\n", coins, highScore, level);
     game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
     game::GameStatesManager::onInGame().Unsubscribe(&result, "Summary");
     EndSession();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonReader.h"
 
@@ -35,16 +36,18 @@ std::string AnonymousUserStore::FilePath() const {
 
 std::string AnonymousUserStore::MakeId() {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::mt19937_64 gen;
+    // The engine's own generator, not a standard distribution: a seeded id must be the same letters
+    // with every standard library (the web build's and the desktop's), since it shows in traces.
+    uint64_t seed = 0;
     if (seed_) {
-        gen.seed(*seed_ ^ 0x9e3779b97f4a7c15ull);
+        seed = *seed_ ^ 0x9e3779b97f4a7c15ull;
     } else {
         std::random_device rd;
-        gen.seed((uint64_t(rd()) << 32) ^ rd());
+        seed = (uint64_t(rd()) << 32) ^ rd();
     }
-    std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+    Random gen(seed);
     std::string id;
-    for (size_t i = 0; i < kIdLength; ++i) id += kAlphabet[pick(gen)];
+    for (size_t i = 0; i < kIdLength; ++i) id += kAlphabet[gen.Range(0, int32_t(sizeof kAlphabet - 1))];
     return id;
 }
 
