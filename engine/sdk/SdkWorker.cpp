@@ -8,10 +8,13 @@
 
 namespace bb::sdk {
 
-SdkWorker::SdkWorker(std::string name, bool lockstep)
-    : name_(std::move(name)), lockstep_(lockstep), thread_([this] { Run(); }) {}
+SdkWorker::SdkWorker(std::string name, bool lockstep, WorkerThreads threads)
+    : name_(std::move(name)), lockstep_(lockstep), threads_(threads) {
+    if (threads_ == WorkerThreads::Own) thread_ = std::thread([this] { Run(); });
+}
 
 SdkWorker::~SdkWorker() {
+    if (!thread_.joinable()) return;
     {
         const std::lock_guard lock(mutex_);
         stop_ = true;
@@ -40,6 +43,12 @@ void SdkWorker::Release(double now) {
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
     if (due.empty()) return;
+    if (threads_ == WorkerThreads::FrameLoop) {
+        // No thread: the jobs run here, now, as a lockstep release would have waited for them.
+        lock.unlock();
+        for (Pending& p : due) RunJob(p.job);
+        return;
+    }
     for (Pending& p : due) ready_.push_back(std::move(p.job));
     wake_.notify_one();
     // The thread runs its jobs in order, so this waits for a begun job ahead of them too.
@@ -47,6 +56,10 @@ void SdkWorker::Release(double now) {
 }
 
 void SdkWorker::Begin(std::function<void()> job) {
+    if (threads_ == WorkerThreads::FrameLoop) {
+        RunJob(job);
+        return;
+    }
     {
         const std::lock_guard lock(mutex_);
         ready_.push_back(std::move(job));
@@ -80,7 +93,22 @@ void SdkWorker::OnFrameLoop(std::function<void()> call) {
 
 size_t SdkWorker::Outstanding() const {
     const std::lock_guard lock(mutex_);
-    return pending_.size() + ready_.size() + size_t(running_);
+    return pending_.size() + ready_.size() + size_t(running_ + inJob_);
+}
+
+void SdkWorker::RunGuarded(std::function<void()>& job) {
+    try {
+        job();
+    } catch (const std::exception& e) {
+        // A service's fault must not end its thread; the frame loop reports it.
+        Post([msg = name_ + ": background job failed: " + e.what()] { EngineLog().Error(msg); });
+    }
+}
+
+void SdkWorker::RunJob(std::function<void()>& job) {
+    ++inJob_;
+    RunGuarded(job);
+    --inJob_;
 }
 
 void SdkWorker::Run() {
@@ -92,12 +120,7 @@ void SdkWorker::Run() {
         ready_.pop_front();
         ++running_;
         lock.unlock();
-        try {
-            job();
-        } catch (const std::exception& e) {
-            // A service's fault must not end its thread; the frame loop reports it.
-            Post([msg = name_ + ": background job failed: " + e.what()] { EngineLog().Error(msg); });
-        }
+        RunGuarded(job);
         lock.lock();
         --running_;
         if (ready_.empty() && running_ == 0) idle_.notify_all();

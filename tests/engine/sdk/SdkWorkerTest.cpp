@@ -82,6 +82,48 @@ TEST(SdkWorker, AFailingJobIsReportedOnTheFrameLoopAndTheThreadGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "backend: background job failed: disk gone"));
 }
 
+// Without a thread of its own (a browser page) the worker runs its jobs in the frame loop's
+// Release, at the same due times and in the same order, and what a job hands to the frame loop
+// still waits for RunPosted, as it would from a thread.
+TEST(SdkWorker, WithoutAThreadReleaseRunsTheDueJobsInOrderAndTheirCallsStillWaitForTheFrameLoop) {
+    SdkWorker worker("test", false, WorkerThreads::FrameLoop);
+    const auto main = std::this_thread::get_id();
+    std::vector<std::string> ran;
+    bool onCaller = true;
+    auto job = [&](std::string name) {
+        return [&, name] {
+            onCaller = onCaller && std::this_thread::get_id() == main;
+            EXPECT_TRUE(worker.OnWorkerThread());
+            ran.push_back(name);
+            worker.OnFrameLoop([&, name] { ran.push_back("posted " + name); });
+        };
+    };
+    worker.Begin([&] { ran.push_back("begun"); });
+    EXPECT_EQ(ran, (std::vector<std::string>{"begun"}));
+    worker.Submit(2.0, job("late"));
+    worker.Submit(1.0, job("b"));
+    worker.Submit(0.5, job("a"));
+    worker.Release(0.4);
+    EXPECT_EQ(ran.size(), 1u);
+    worker.Release(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"begun", "a", "b"}));
+    EXPECT_EQ(worker.Outstanding(), 1u);
+    worker.RunPosted();
+    EXPECT_EQ(ran, (std::vector<std::string>{"begun", "a", "b", "posted a", "posted b"}));
+    EXPECT_FALSE(worker.OnWorkerThread());
+    worker.OnFrameLoop([&] { ran.push_back("direct"); });  // the frame loop itself: at once
+    EXPECT_EQ(ran.back(), "direct");
+
+    // A failing job is reported on the frame loop, and the jobs after it still run.
+    worker.Submit(2.0, [] { throw std::runtime_error("disk gone"); });
+    worker.Release(2.0);
+    LogCapture log;
+    worker.RunPosted();
+    EXPECT_EQ(ran.back(), "posted late");
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "test: background job failed: disk gone"));
+    EXPECT_TRUE(onCaller);
+}
+
 TEST(SdkTask, ContinuationsRunOnTheWorkerOnceAndLateOnesAtItsNextTurn) {
     SdkWorker worker("test", true);
     SdkTask<int> task(worker);
