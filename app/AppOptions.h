@@ -15,7 +15,7 @@ struct AppOptions {
     std::string inputPath;
     std::string bot;                   // "" or a bot name
     std::string scene;                 // "" for the first scene of the build list
-    std::string contentDir;            // "" for the content folder of the source tree
+    std::string contentDir;            // "" for the one found from the executable
     std::string platform = "desktop";  // desktop, phone, or phone-tracking (a phone with the tracking prompt)
     std::string ads = "fill";          // fill: ad loads succeed; nofill: every load fails
     std::string backend = "ok";        // how the backend's sign-in ends: ok, fail or cancel

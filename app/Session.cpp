@@ -92,6 +92,12 @@ int StartSession(const AppOptions& o, std::string& error) {
     ctx.Install(SystemSlot::Input, std::move(input));
 
     if (!o.contentDir.empty()) SetContentRoot(o.contentDir);
+    if (!ContentRootFound()) {
+        error =
+            "no content folder: none beside the program, in its ../share/bigbump or above it (give one with "
+            "--content DIR)";
+        return kBadContent;
+    }
     InstallEngineServices(ctx);
     try {
         game::GameSettings::LoadDefaultOrThrow();

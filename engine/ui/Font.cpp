@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace bb {
 
 namespace {
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// The text face of every label that names no other, a path in the content folder.
+constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 // The baked sizes; anything larger is drawn scaled up from the last.
 constexpr std::array<int, 18> kSizes = {8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160};
 constexpr int kFirstA = 0x20, kCountA = 0x7F - 0x20;
@@ -83,10 +85,16 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() {
-    static const std::shared_ptr<Font> font = Load(kDefaultFont);
-    return font;
+std::shared_ptr<Font> Font::FromContent(const std::string& name) {
+    // One load per file, a missing one included: it is reported once.
+    static std::map<std::string, std::shared_ptr<Font>> loaded;
+    const std::string path = ContentRoot() + "/" + name;
+    auto it = loaded.find(path);
+    if (it == loaded.end()) it = loaded.emplace(path, Load(path)).first;
+    return it->second;
 }
+
+std::shared_ptr<Font> Font::Default() { return FromContent(kDefaultFont); }
 
 namespace {
 // An atlas packed but not drawn yet: what drawing it takes.

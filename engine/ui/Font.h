@@ -42,8 +42,11 @@ public:
     // Loads a font file; logs an error naming the file and returns null when
     // it cannot be read or is not a TrueType font.
     static std::shared_ptr<Font> Load(const std::string& path);
-    // DejaVu Sans, loaded once per process at its first use (null, with one
-    // error, when missing); a run that draws no text never reads it.
+    // A font of the content folder by its path there ("fonts/DejaVuSans.ttf"),
+    // loaded once at its first use (null, with one error, when missing).
+    static std::shared_ptr<Font> FromContent(const std::string& name);
+    // The text face of labels that name no font (DejaVu Sans, in content/fonts);
+    // a run that draws no text never reads it.
     static std::shared_ptr<Font> Default();
 
     // The face to draw text of this pixel size from.

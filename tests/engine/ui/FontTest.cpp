@@ -44,7 +44,7 @@ Baked BakeAtOnce(const std::vector<unsigned char>& ttf, int size) {
 // are asked for; both must be what baking it all at once gave, to the bit.
 TEST(Fonts, AFaceDrawnOnUseMatchesTheAtlasBakedAtOnce) {
     const std::shared_ptr<Font> font = Font::Default();
-    ASSERT_NE(font, nullptr) << "the DejaVu font is part of the build's packages";
+    ASSERT_NE(font, nullptr) << "the text font ships in content/fonts";
     std::ifstream in(font->Path(), std::ios::binary);
     const std::vector<unsigned char> ttf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     for (int size : {8, 10, 12, 14, 16, 18, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 128, 160}) {

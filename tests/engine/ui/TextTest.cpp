@@ -73,7 +73,7 @@ TEST_F(TextFrame, AnOutlineDrawsEachLetterEightTimesUnderneathButNotTheIcons) {
 }
 
 TEST_F(TextFrame, ALabelDrawsTheCoinIconInlineBeforeItsDigits) {
-    ASSERT_NE(Font::Default(), nullptr) << "the DejaVu font is part of the build's packages";
+    ASSERT_NE(Font::Default(), nullptr) << "the text font ships in content/fonts";
     UiRect& r = Rect("Coins", nullptr, {0, 0}, {600, 100});
     TextLabel& label = r.Object().AddComponent<TextLabel>();
     label.fontSize = 60;
