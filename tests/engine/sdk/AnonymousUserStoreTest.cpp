@@ -24,7 +24,8 @@ TEST(AnonymousUserStore, ASeededIdIsTheSameLettersOnEveryPlatform) {
         EXPECT_EQ(note, "");
     }
     std::string note;
-    EXPECT_NE(AnonymousUserStore("", std::nullopt).LoadOrCreate(note), AnonymousUserStore("", std::nullopt).LoadOrCreate(note));
+    EXPECT_NE(AnonymousUserStore("", std::nullopt).LoadOrCreate(note),
+              AnonymousUserStore("", std::nullopt).LoadOrCreate(note));
 }
 
 }  // namespace
