@@ -1,6 +1,7 @@
 #include "tools/levelgen/Campaign.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -62,6 +63,15 @@ float GrownAfter(float rows, float perRow) {
     return std::min(3.0f, 1.0f + 0.25f * std::floor(perRow * std::max(rows, 0.0f)));
 }
 
+// A guard stands this far beside its small character: near enough that a
+// large player reaching for the small one brushes it, far enough to pass.
+constexpr float kMinGuardGap = 3.0f;
+constexpr float kMaxGuardGap = 5.0f;
+// The run-up's small characters stand from kSmallsFrom to kSmallsTo past the end line.
+constexpr float kSmallsFrom = 5.0f;
+constexpr float kSmallsTo = 16.0f;
+constexpr float kSpreadX = 4.5f;
+
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw CampaignError(where + ": " + what); }
 
 float Number(const json& level, const char* key, float fallback, float lo, float hi, const std::string& where) {
@@ -82,9 +92,47 @@ ObstacleKind KindFromName(const json& v, const std::string& where) {
     Fail(where, "expected \"Static\", \"Swinging\" or \"Hovering\", not " + v.dump());
 }
 
+void ReadFinale(const json& f, const std::string& at, LevelDescription& d) {
+    if (!f.is_object()) Fail(at + ", field \"finale\"", "expected {\"smalls\": N, \"place\": P, \"guard\": G}");
+    for (const auto& [key, value] : f.items())
+        if (key != "smalls" && key != "place" && key != "guard" && key != "guardGap")
+            Fail(at + ", field \"finale." + key + "\"", "unknown field");
+    FinaleDescription& fd = d.finale;
+    d.hasFinale = true;
+    fd.place = FinaleDescription::Place::Line;
+    if (f.contains("smalls")) {
+        const json& n = f.at("smalls");
+        if (!n.is_number_integer() || n.get<int>() < 1 || n.get<int>() > 5)
+            Fail(at + ", field \"finale.smalls\"", "expected 1 to 5 small characters, not " + n.dump());
+        fd.smalls = n.get<int>();
+    }
+    if (f.contains("place")) {
+        const json& p = f.at("place");
+        if (p == "line")
+            fd.place = FinaleDescription::Place::Line;
+        else if (p == "spread")
+            fd.place = FinaleDescription::Place::Spread;
+        else
+            Fail(at + ", field \"finale.place\"", "expected \"line\" or \"spread\", not " + p.dump());
+    }
+    if (f.contains("guard")) {
+        const json& g = f.at("guard");
+        if (g == "none")
+            fd.guard = FinaleDescription::Guard::None;
+        else if (g == "danger")
+            fd.guard = FinaleDescription::Guard::Danger;
+        else if (g == "obstacle")
+            fd.guard = FinaleDescription::Guard::Obstacle;
+        else
+            Fail(at + ", field \"finale.guard\"", "expected \"none\", \"danger\" or \"obstacle\", not " + g.dump());
+    }
+    fd.guardGap = Number(f, "guardGap", fd.guardGap, kMinGuardGap, kMaxGuardGap, at + ", field \"finale\"");
+}
+
 LevelDescription ReadLevel(const json& level, const std::string& where) {
     if (!level.is_object()) Fail(where, "expected an object");
-    static const char* const kKeys[] = {"name", "seed", "length", "density", "sizes", "obstacles", "obstacleEvery"};
+    static const char* const kKeys[] = {"name",      "seed",          "length", "density", "sizes",
+                                        "obstacles", "obstacleEvery", "finale", "theme",   "target"};
     LevelDescription d;
     if (!level.contains("name") || !level.at("name").is_string() || level.at("name").get<std::string>().empty())
         Fail(where + ", field \"name\"", "expected the scene's name");
@@ -119,6 +167,20 @@ LevelDescription ReadLevel(const json& level, const std::string& where) {
              "obstacles need at least " + std::to_string(int(kRowSpacing)) + " units between them");
     if (d.obstacleEvery > 0 && d.obstacles.empty())
         Fail(at + ", field \"obstacles\"", "obstacleEvery is set but no kinds are listed");
+    if (level.contains("finale")) ReadFinale(level.at("finale"), at, d);
+    if (level.contains("theme")) {
+        const json& t = level.at("theme");
+        if (!t.is_string() || t.get<std::string>().empty() ||
+            t.get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+            Fail(at + ", field \"theme\"", "expected a theme's name in small letters, not " + t.dump());
+        d.theme = t.get<std::string>();
+    }
+    if (level.contains("target")) {
+        const json& t = level.at("target");
+        if (!t.is_number_integer() || t.get<int>() < 0 || t.get<int>() > 20)
+            Fail(at + ", field \"target\"", "expected the wins of 20 to aim for, 0 to 20, not " + t.dump());
+        d.target = t.get<int>();
+    }
     return d;
 }
 
@@ -136,7 +198,88 @@ float TierFor(char kind, float slow, float quick, Random& rng) {
     return first[rng.Range(0, top)];
 }
 
+// The run-up a finale description makes; its own random stream, so that the
+// lane's crowd does not change with it.
+FinaleLayout FinaleFor(const LevelDescription& level) {
+    const FinaleDescription& f = level.finale;
+    Random rng(level.seed * 31 + 7);
+    FinaleLayout out;
+    const float firstSide = rng.Range(0, 2) == 0 ? -1.0f : 1.0f;
+    for (int i = 0; i < f.smalls; ++i) {
+        const float z = f.smalls == 1 ? 0.5f * (kSmallsFrom + kSmallsTo)
+                                      : kSmallsFrom + (kSmallsTo - kSmallsFrom) * float(i) / float(f.smalls - 1);
+        const float x =
+            f.place == FinaleDescription::Place::Spread ? (i % 2 == 0 ? firstSide : -firstSide) * kSpreadX : 0.0f;
+        out.smalls.push_back({x, z});
+    }
+    if (f.guard == FinaleDescription::Guard::None) return out;
+    // Each guard stands beside its small character, on the side toward the
+    // lane's centre (in a line, on alternate sides): a player who strays
+    // toward it while reaching for the small one runs into it.
+    for (size_t i = 0; i < out.smalls.size(); ++i) {
+        const FinaleLayout::Small& s = out.smalls[i];
+        const float side = s.x != 0 ? (s.x > 0 ? -1.0f : 1.0f) : (i % 2 == 0 ? firstSide : -firstSide);
+        const float x = std::clamp(s.x + side * f.guardGap, -kLaneHalf + 1.0f, kLaneHalf - 1.0f);
+        if (f.guard == FinaleDescription::Guard::Danger) {
+            CrowdDef g;
+            g.x = x;
+            g.z = s.z;
+            g.sizeAddition = kSizeTiers[std::size(kSizeTiers) - 1] - 1.0f;
+            out.guards.push_back(g);
+        } else {
+            out.guardBlocks.push_back({ObstacleKind::Static, x, s.z});
+        }
+    }
+    return out;
+}
+
+// A number as the campaign file writes it: the shortest text that reads back the same float.
+std::string Num(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+const char* KindName(ObstacleKind k) {
+    switch (k) {
+        case ObstacleKind::Static:
+            return "Static";
+        case ObstacleKind::Swinging:
+            return "Swinging";
+        case ObstacleKind::Hovering:
+            return "Hovering";
+    }
+    return "Static";
+}
+
 }  // namespace
+
+std::string CampaignLine(const LevelDescription& d) {
+    std::string s = "{\"name\": " + json(d.name).dump() + ", \"seed\": " + std::to_string(d.seed) +
+                    ", \"length\": " + Num(d.length) + ", \"density\": " + Num(d.density) +
+                    ", \"sizes\": {\"food\": " + Num(d.sizes.food) + ", \"rival\": " + Num(d.sizes.rival) +
+                    ", \"giant\": " + Num(d.sizes.giant) + "}, \"obstacles\": [";
+    for (size_t i = 0; i < d.obstacles.size(); ++i)
+        s += std::string(i ? ", " : "") + "\"" + KindName(d.obstacles[i]) + "\"";
+    s += "], \"obstacleEvery\": " + Num(d.obstacleEvery);
+    if (d.hasFinale) {
+        const FinaleDescription& f = d.finale;
+        static const char* const kGuards[] = {"none", "danger", "obstacle"};
+        s += ", \"finale\": {\"smalls\": " + std::to_string(f.smalls) + ", \"place\": \"" +
+             (f.place == FinaleDescription::Place::Spread ? "spread" : "line") + "\", \"guard\": \"" +
+             kGuards[int(f.guard)] + "\", \"guardGap\": " + Num(f.guardGap) + "}";
+    }
+    if (!d.theme.empty()) s += ", \"theme\": \"" + d.theme + "\"";
+    if (d.target >= 0) s += ", \"target\": " + std::to_string(d.target);
+    return s + "}";
+}
+
+std::string CampaignText(const std::vector<LevelDescription>& levels) {
+    std::string s = "{\n  \"levels\": [\n";
+    for (size_t i = 0; i < levels.size(); ++i)
+        s += "    " + CampaignLine(levels[i]) + (i + 1 < levels.size() ? ",\n" : "\n");
+    return s + "  ]\n}\n";
+}
 
 std::vector<LevelDescription> ReadCampaign(const json& doc, const std::string& source) {
     if (!doc.is_object() || !doc.contains("levels") || !doc.at("levels").is_array())
@@ -267,6 +410,8 @@ LevelLayout CampaignLayout(const LevelDescription& level) {
             }
         }
     }
+    if (level.hasFinale) l.finale = FinaleFor(level);
+    l.theme = level.theme;
     return l;
 }
 

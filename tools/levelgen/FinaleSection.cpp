@@ -1,6 +1,7 @@
 #include "tools/levelgen/FinaleSection.h"
 
 #include <string>
+#include <vector>
 
 namespace bb::levelgen {
 
@@ -79,15 +80,36 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
     Slab(scene, "Run-up", root, 5, P::kStandEnd - 5, "#9AD49A", true);
     Zone(scene, "End Line Zone", root, Vec(0, 1, 0.5f), Vec(18, 2, 1), kPlayerLayer,
          json::array({Call(ender, "LevelEnderSequence", "PassedLine")}), kPlayerTag);
-    const float xs[3] = {-2.5f, 2.5f, 0.0f};
-    for (int i = 0; i < 3; ++i) {
+    // The small characters of the level's run-up, or the classic three.
+    std::vector<FinaleLayout::Small> smalls = l.finale.smalls;
+    if (smalls.empty())
+        for (int i = 0; i < 3; ++i) smalls.push_back({P::kClassicX[i], P::kRunUp[i]});
+    for (const FinaleLayout::Small& s : smalls) {
         scene.Add({{"template", "templates/Crowd Character"},
                    {"name", "Final Small " + std::to_string(index)},
                    {"tag", "FinalSmallNPC"},
                    {"parent", root},
-                   {"position", Vec(xs[i], 0, P::kRunUp[i])},
+                   {"position", Vec(s.x, 0, s.z)},
                    {"overrides", json::array({{{"component", "CharacterBody"},
                                                {"fields", {{"shirt", "#FFFFFF"}, {"pants", "#E6B800"}}}}})}});
+        ++index;
+    }
+    // What guards them: characters too large to knock, and blocks.
+    for (const CrowdDef& g : l.finale.guards) {
+        scene.Add({{"template", "templates/Crowd Character"},
+                   {"name", "Finale Guard " + std::to_string(index)},
+                   {"parent", root},
+                   {"position", Vec(g.x, 0, g.z)},
+                   {"overrides",
+                    json::array({{{"component", "BumpableNPC"}, {"fields", {{"startSizeAddition", g.sizeAddition}}}},
+                                 {{"component", "CharacterBody"}, {"fields", {{"shirt", "#8C1A1A"}}}}})}});
+        ++index;
+    }
+    for (const ObstacleDef& o : l.finale.guardBlocks) {
+        scene.Add({{"template", "templates/Obstacle Static"},
+                   {"name", "Finale Block " + std::to_string(index)},
+                   {"parent", root},
+                   {"position", Vec(o.x, 0, o.z)}});
         ++index;
     }
     Zone(scene, "Punch Zone", root, Vec(0, 1, P::kPunchZone), Vec(18, 2, 1), kPlayerLayer,

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 namespace bb::levelgen {
@@ -20,12 +21,25 @@ struct ObstacleDef {
     float x = 0, z = 0;
 };
 
+// The end of the lane's run-up: the small characters that charge the punch
+// and what guards them, in metres from the end line (x across the lane).
+struct FinaleLayout {
+    struct Small {
+        float x = 0, z = 0;
+    };
+    std::vector<Small> smalls;
+    std::vector<CrowdDef> guards;          // characters too large to knock, standing by the smalls
+    std::vector<ObstacleDef> guardBlocks;  // obstacles standing by the smalls
+};
+
 // Where everything of a level stands: what a level author decides, before it
 // is written as a scene of template instances.
 struct LevelLayout {
     float length = 0;  // the end line's z
     std::vector<CrowdDef> crowd;
     std::vector<ObstacleDef> obstacles;
+    FinaleLayout finale;  // empty smalls: the classic three (FinaleSection.h)
+    std::string theme;    // the level's look ("grass", "desert", ...); empty: the default look
 };
 
 // The first playable level: the first level of the shipped campaign (Campaign.h).
