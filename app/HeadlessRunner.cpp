@@ -26,6 +26,7 @@ int RunHeadless(const AppOptions& o) {
         EndSession();
         return code;
     }
+    // Whatever the run ends with, its output must be whole: a trace that lost a line ends it.
     Context& ctx = Ctx();
     // No window: nothing will draw the UI's quads, so they are not made.
     EngineUiDrawList().drawn = false;
@@ -41,7 +42,7 @@ int RunHeadless(const AppOptions& o) {
     int64_t played = 0;
     try {
         // A stop signal ends the run after the frame it came in.
-        for (; played < o.frames && !StopSignal(); ++played) RunFrame(ctx, o.fixedDt);
+        for (; played < o.frames && !StopSignal() && !ctx.trace.Failed(); ++played) RunFrame(ctx, o.fixedDt);
     } catch (const ContentError& e) {
         // A scene loaded during the run was malformed; nothing of it was loaded.
         std::fprintf(stderr, "bigbump: %s\n", e.what());
@@ -67,10 +68,16 @@ int RunHeadless(const AppOptions& o) {
     const int coins = Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0);
     const int highScore = Prefs().GetInt(game::GameConst::PREFS_CURRENT_HIGH_XP, 0);
     const int level = Prefs().GetInt(game::GameConst::PREFS_CURRENT_LEVEL, 0) + 1;
-    std::printf("coins: %d  high score: %d  level: %d\n", coins, highScore, level);
+    // What the store holds; when its last write failed, the disk holds something older, and the summary says so.
+    const std::string& unsaved = Prefs().LastWriteError();
+    std::printf("coins: %d  high score: %d  level: %d%s\n", coins, highScore, level,
+                unsaved.empty() ? "" : ("  (not saved: " + unsaved + ")").c_str());
     game::GameStatesManager::onGameOver().Unsubscribe(&result, "Summary");
     game::GameStatesManager::onInGame().Unsubscribe(&result, "Summary");
-    EndSession();
+    if (const std::string traceError = EndSession(); !traceError.empty()) {
+        std::fprintf(stderr, "bigbump: %s\n", traceError.c_str());
+        return kOutputFailed;
+    }
     return kOk;
 }
 

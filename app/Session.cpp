@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/Bots.h"
+#include "app/OutputPaths.h"
 #include "app/SdkSetup.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/storage/ProfileLock.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "src/flow/Loader.h"
@@ -27,6 +29,7 @@ namespace bb::app {
 
 namespace {
 int logSink = 0;
+ProfileLock profileLock;
 
 // The services of the frame, each in its slot (see engine/core/FrameLoop.cpp).
 void InstallEngineServices(Context& ctx) {
@@ -67,12 +70,36 @@ int StartSession(const AppOptions& o, std::string& error) {
     Context& ctx = Ctx();
     ctx.headless = o.headless;
     ctx.random.Seed(o.seed);
+    const std::string profile = o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir;
+    if (!o.contentDir.empty()) SetContentRoot(o.contentDir);
+    if (!ContentRootFound()) {
+        error =
+            "no content folder: none beside the program, in its ../share/bigbump or above it (give one with "
+            "--content DIR)";
+        return kBadContent;
+    }
+    if (!OutputsClear(o, profile, ContentRoot(), error)) return kBadUsage;
+    // One game at a time on a profile: a second one would write its copy of the save over the first's.
+    std::error_code ec;
+    std::filesystem::create_directories(profile, ec);
+    std::string lockNote;
+    switch (profileLock.Acquire(profile, lockNote)) {
+        case ProfileLock::Result::InUse:
+            error = lockNote + "; close that game first, or play another profile (--profile DIR)";
+            return kProfileInUse;
+        case ProfileLock::Result::Unlocked:
+            break;  // said once the log is open: nothing can be saved in such a folder anyway
+        case ProfileLock::Result::Held:
+            ProfileLock::RemoveLeftTemporaries(profile);
+            break;
+    }
     if (!o.tracePath.empty() && !ctx.trace.Open(o.tracePath)) {
-        error = "cannot write the trace file '" + o.tracePath + "'";
+        error = "cannot write the trace: " + ctx.trace.Error();
         return kBadUsage;
     }
     CopyLogIntoTrace();
-    OpenPrefs(o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir);
+    if (!lockNote.empty()) EngineLog().Warning("profile: " + lockNote);
+    OpenPrefs(profile);
     game::RepairStoredProgress(Prefs());
     InstallServices(o, Prefs().Folder(), o.headless);
 
@@ -91,13 +118,6 @@ int StartSession(const AppOptions& o, std::string& error) {
     input->SetPlatform(o.platform == "desktop" ? Platform::Desktop : Platform::Phone);
     ctx.Install(SystemSlot::Input, std::move(input));
 
-    if (!o.contentDir.empty()) SetContentRoot(o.contentDir);
-    if (!ContentRootFound()) {
-        error =
-            "no content folder: none beside the program, in its ../share/bigbump or above it (give one with "
-            "--content DIR)";
-        return kBadContent;
-    }
     InstallEngineServices(ctx);
     try {
         game::GameSettings::LoadDefaultOrThrow();
@@ -132,9 +152,12 @@ int StartSession(const AppOptions& o, std::string& error) {
     return kOk;
 }
 
-void EndSession() {
+std::string EndSession() {
     EngineLog().RemoveSink(logSink);
-    EngineTrace().Close();
+    std::string error;
+    if (!EngineTrace().Close()) error = "the trace is not whole: " + EngineTrace().Error();
+    profileLock.Release();
+    return error;
 }
 
 }  // namespace bb::app

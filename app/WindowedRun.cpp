@@ -79,14 +79,14 @@ int PlayHeadless(Run& run) {
     const AppOptions& o = run.options;
     const int64_t frames = std::max<int64_t>(o.frames < 0 ? kDefaultHeadlessFrames : o.frames, o.screenshotFrame);
     // Only the frame of the screenshot is drawn; the others cost what a headless frame costs.
-    for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
+    for (int64_t i = 1; i <= frames && !StopSignal() && !ctx.trace.Failed(); ++i) {
         RunFrame(ctx, o.fixedDt);
         if (i == o.screenshotFrame) {
             run.renderer->Draw();
             std::string error;
             if (!TakeScreenshot(run, error)) {
                 std::fprintf(stderr, "bigbump: %s\n", error.c_str());
-                return kBadUsage;
+                return kOutputFailed;
             }
         }
     }
@@ -103,7 +103,8 @@ int PlayWindowed(Run& run) {
     // A screenshot asked for beyond --frames still gets its frame.
     const int64_t lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
     bool soundHeld = false;
-    while (!StopSignal() && run.window.Pump(run.input)) {
+    int code = kOk;
+    while (!StopSignal() && !ctx.trace.Failed() && run.window.Pump(run.input)) {
         if (run.window.Paused() != soundHeld) {
             // Sounds hold with the game while the window has no focus.
             soundHeld = run.window.Paused();
@@ -129,7 +130,11 @@ int PlayWindowed(Run& run) {
             ui->WantsText() ? SDL_StartTextInput() : SDL_StopTextInput();
         if (frame == o.screenshotFrame) {
             std::string error;
-            if (!TakeScreenshot(run, error)) std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+            if (!TakeScreenshot(run, error)) {
+                std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+                code = kOutputFailed;
+                break;
+            }
         }
         run.window.Swap();
         if (lastFrame >= 0 && frame >= lastFrame) break;
@@ -137,7 +142,7 @@ int PlayWindowed(Run& run) {
     if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
         std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
                      (long long)o.screenshotFrame);
-    return kOk;
+    return code;
 }
 
 }  // namespace
@@ -159,6 +164,9 @@ int RunWindowed(const AppOptions& o) {
     }
     if (int code = StartSession(o, error); code != kOk) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+        // A player who started the game twice sees why the second one does not play.
+        if (code == kProfileInUse && !o.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "bigbump is already running", error.c_str(), nullptr);
         EndSession();
         return code;
     }
@@ -189,7 +197,10 @@ int RunWindowed(const AppOptions& o) {
     // The renderer's GL objects must go while the window's context still exists.
     ctx.Install(SystemSlot::Render, nullptr);
     run.headlessRenderer.reset();
-    EndSession();
+    if (const std::string traceError = EndSession(); !traceError.empty()) {
+        std::fprintf(stderr, "bigbump: %s\n", traceError.c_str());
+        if (code == kOk) code = kOutputFailed;
+    }
     return code;
 }
 

@@ -31,6 +31,7 @@ void RunFrame(Context& ctx, double dt) {
     ctx.world.FlushDestroyed();
     StepSystem(ctx, SystemSlot::Ui);
     StepSystem(ctx, SystemSlot::Render);
+    ctx.trace.Flush();  // the frame's lines reach the file, for whoever follows it
 }
 
 }  // namespace bb

@@ -96,21 +96,35 @@ std::string Trace::Format(unsigned long long frame, double time, std::string_vie
 
 bool Trace::Open(const std::string& path) {
     Close();
-    file_ = std::fopen(path.c_str(), "w");
-    return file_ != nullptr;
+    enabled_ = file_.Open(path);
+    return enabled_;
 }
 
-void Trace::Close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+bool Trace::Close() {
+    if (!enabled_) return !file_.Failed();
+    enabled_ = false;
+    if (file_.Failed()) {
+        file_.Abort();  // a cut trace is not put where a whole one was
+        return false;
+    }
+    return file_.Commit();
+}
+
+void Trace::Flush() {
+    if (enabled_) file_.Flush();
+}
+
+std::string Trace::WritingPath() const {
+    if (!enabled_) return {};
+    return file_.TemporaryPath().empty() ? file_.Path() : file_.TemporaryPath();
 }
 
 void Trace::Write(std::string_view kind, std::initializer_list<TraceField> fields) {
-    if (!file_) return;
+    if (!enabled_ || file_.Failed()) return;
     const Clock& clock = Ctx().clock;
-    const std::string line = Format(clock.FrameCount(), clock.Time(), kind, fields);
-    std::fputs(line.c_str(), file_);
-    std::fputc('\n', file_);
+    std::string line = Format(clock.FrameCount(), clock.Time(), kind, fields);
+    line += '\n';
+    file_.Write(line);
 }
 
 Trace& EngineTrace() { return Ctx().trace; }

@@ -1,10 +1,11 @@
 #pragma once
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
+
+#include "engine/storage/SafeFile.h"
 
 namespace bb {
 
@@ -34,10 +35,20 @@ public:
     Trace& operator=(const Trace&) = delete;
     ~Trace() { Close(); }
 
-    // Opens (truncates) the file; returns false when it cannot be written.
+    // Starts the trace file; false (the reason in Error) when it cannot be written.
+    // The lines go to a temporary beside it that Close puts in its place, so an
+    // earlier file of that name stays whole until the new one is.
     bool Open(const std::string& path);
-    void Close();
-    bool Enabled() const { return file_ != nullptr; }
+    // Puts the file in place; false when any line could not be written (see Error).
+    bool Close();
+    bool Enabled() const { return enabled_; }
+    // Whether a line could not be written: the trace is no longer whole.
+    bool Failed() const { return file_.Failed(); }
+    const std::string& Error() const { return file_.Error(); }
+    // Hands what is buffered to the file (once a frame), for whoever follows it.
+    void Flush();
+    // The file being written while the trace is open.
+    std::string WritingPath() const;
     // Writes one line of this kind with the fields, stamped with the frame and game time.
     void Write(std::string_view kind, std::initializer_list<TraceField> fields);
     // The text of one line without writing it (used by tests).
@@ -45,7 +56,8 @@ public:
                               std::initializer_list<TraceField> fields);
 
 private:
-    std::FILE* file_ = nullptr;
+    SafeFile file_;
+    bool enabled_ = false;
 };
 
 // Escapes a string for a JSON document, quotes included.

@@ -1,13 +1,12 @@
 #include "engine/render/Screenshot.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "engine/render/Window.h"
+#include "engine/storage/SafeFile.h"
 
 namespace bb {
 
@@ -42,11 +41,18 @@ bool Screenshot::WritePng(const std::string& path, std::string& error) const {
         error = "nothing was drawn to write to '" + path + "'";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        // stb does not say why; opening the file tells a missing folder or a permission apart.
-        std::ofstream probe(path, std::ios::binary | std::ios::app);
-        error = "cannot write the screenshot '" + path + "'" +
-                (probe ? std::string() : std::string(": ") + std::strerror(errno));
+    std::string png;
+    const auto collect = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(collect, &png, width, height, 4, pixels.data(), width * 4)) {
+        error = "cannot encode the screenshot '" + path + "'";
+        return false;
+    }
+    // Whole or not at all: a full disk leaves no cut picture behind.
+    std::string why;
+    if (!SafeFile::WriteWhole(path, png, why)) {
+        error = "cannot write the screenshot: " + why;
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <memory>
 
 namespace bb::sdk {
@@ -41,6 +42,7 @@ AnalyticsQueue::AnalyticsQueue(const std::string& path, bool readOnly) : path_(p
             if (version != kSchemaVersion)
                 Fail("not an event queue of version " + std::to_string(kSchemaVersion) + " (user_version " +
                      std::to_string(version) + ")");
+            CheckLayout();
             return;
         }
         // WAL: a committed event survives a crash of the process at any later instant; NORMAL
@@ -58,11 +60,34 @@ AnalyticsQueue::AnalyticsQueue(const std::string& path, bool readOnly) : path_(p
         } else if (version != kSchemaVersion) {
             Fail("event queue of unknown version " + std::to_string(version));
         }
+        CheckLayout();
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+}
+
+// A file whose version says queue but whose table is another would fail every
+// event of every run; it is refused here like a file that is no database.
+void AnalyticsQueue::CheckLayout() {
+    static constexpr const char* kColumns[][2] = {{"id", "INTEGER"},    {"status", "TEXT"},    {"progression", "TEXT"},
+                                                  {"score", "INTEGER"}, {"queued_at", "REAL"}, {"sent_at", "REAL"}};
+    Statement s(db_, "SELECT name, type, pk FROM pragma_table_info('events') ORDER BY cid", *this);
+    size_t n = 0;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        if (n >= std::size(kColumns) || ColumnText(s.stmt, 0) != kColumns[n][0] ||
+            ColumnText(s.stmt, 1) != kColumns[n][1] || (sqlite3_column_int(s.stmt, 2) != 0) != (n == 0))
+            Fail("the events table is not laid out as an event queue of version " + std::to_string(kSchemaVersion) +
+                 " (column " + std::to_string(n + 1) + ")");
+        ++n;
+    }
+    if (rc != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
+    if (n != std::size(kColumns))
+        Fail(n == 0 ? std::string("no events table")
+                    : "the events table has " + std::to_string(n) + " columns, not " +
+                          std::to_string(std::size(kColumns)));
 }
 
 AnalyticsQueue::~AnalyticsQueue() { sqlite3_close(db_); }

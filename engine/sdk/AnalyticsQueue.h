@@ -59,6 +59,7 @@ public:
 
 private:
     void Exec(const char* sql);
+    void CheckLayout();
     int64_t ScalarInt(const char* sql);
     [[noreturn]] void Fail(const std::string& what) const;
 

@@ -10,11 +10,21 @@
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/storage/AsideCopy.h"
 
 namespace bb::sdk {
 
 namespace {
 double WallNow() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
+
+std::shared_ptr<AnalyticsQueue> OpenMemoryQueue(std::vector<std::string>& problems) {
+    try {
+        return std::make_shared<AnalyticsQueue>("");
+    } catch (const AnalyticsQueueError& e) {
+        problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are not queued");
+        return nullptr;
+    }
+}
 
 // Opens the queue at path, or, when that file is damaged, moves it aside and
 // starts a fresh one; when no file can be used, the events of this run are
@@ -29,11 +39,19 @@ std::shared_ptr<AnalyticsQueue> OpenQueue(const std::string& path, std::vector<s
             return nullptr;
         }
         // A damaged queue is kept for inspection, never deleted, and a fresh one takes its place.
-        const std::string aside = path + ".corrupt-" + std::to_string((long long)WallNow());
-        std::error_code ec;
-        std::filesystem::rename(path, aside, ec);
-        std::filesystem::remove(path + "-wal", ec);
-        std::filesystem::remove(path + "-shm", ec);
+        std::string error;
+        const std::string aside = AsideCopy::Move(path, error);
+        if (aside.empty()) {
+            // Left where it is: a fresh queue cannot take its place, so this run keeps its events in memory.
+            problems.push_back(std::string("analytics: ") + e.what() + "; could not move it aside (" + error +
+                               "); events of this run are kept in memory only");
+            return OpenMemoryQueue(problems);
+        }
+        // Its journal goes with it: a fresh queue must not replay another database's pages.
+        for (const char* part : {"-wal", "-shm"}) {
+            std::error_code ec;
+            if (std::filesystem::exists(path + part, ec)) std::filesystem::rename(path + part, aside + part, ec);
+        }
         problems.push_back(std::string("analytics: ") + e.what() + "; moved aside as " + aside);
     }
     try {
@@ -41,12 +59,7 @@ std::shared_ptr<AnalyticsQueue> OpenQueue(const std::string& path, std::vector<s
     } catch (const AnalyticsQueueError& e) {
         problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are kept in memory only");
     }
-    try {
-        return std::make_shared<AnalyticsQueue>("");
-    } catch (const AnalyticsQueueError& e) {
-        problems.push_back(std::string("analytics: ") + e.what() + "; events of this run are not queued");
-        return nullptr;
-    }
+    return OpenMemoryQueue(problems);
 }
 }  // namespace
 

@@ -1,20 +1,16 @@
 #include "engine/sdk/AnonymousUserStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Random.h"
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonReader.h"
+#include "engine/storage/AsideCopy.h"
+#include "engine/storage/SafeFile.h"
 
 namespace bb::sdk {
 
@@ -76,12 +72,12 @@ std::string AnonymousUserStore::LoadOrCreate(std::string& note) {
         } catch (const nlohmann::json::exception& e) {
             why = std::string("not JSON: ") + e.what();
         }
-        const auto stamp =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
-        const std::string aside = path + ".corrupt-" + std::to_string(stamp);
-        std::filesystem::rename(path, aside, ec);
-        note = path + ": " + why + "; moved aside as " + aside + " and a new anonymous id made";
+        // A damaged file is kept for inspection under a name of its own, never deleted.
+        std::string error;
+        const std::string aside = AsideCopy::Move(path, error);
+        note = path + ": " + why + "; " +
+               (aside.empty() ? "could not move it aside (" + error + ")" : "moved aside as " + aside) +
+               " and a new anonymous id made";
     }
     memoryId_ = MakeId();
     std::string writeNote;
@@ -92,21 +88,12 @@ std::string AnonymousUserStore::LoadOrCreate(std::string& note) {
 bool AnonymousUserStore::Write(const std::string& id, std::string& note) const {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    const std::string path = FilePath();
-    const std::string tmp = path + ".tmp";
     const std::string text = nlohmann::json{{"version", 1}, {"anonymousUserId", id}}.dump() + "\n";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        note = path + ": cannot store the anonymous id; it lasts this run only";
-        ::unlink(tmp.c_str());
+    std::string error;
+    // The profile is the store's own folder: a link under the file's name is replaced, never written through.
+    if (!SafeFile::WriteWhole(FilePath(), text, error, true)) {
+        note = error + "; the anonymous id lasts this run only";
         return false;
-    }
-    if (const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

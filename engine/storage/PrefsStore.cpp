@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
+#include "engine/storage/AsideCopy.h"
+#include "engine/storage/SafeFile.h"
 
 namespace bb {
 
@@ -56,19 +57,6 @@ bool UnescapeKey(std::string_view in, std::string& out) {
 
 void TracePrefs(const char* op, std::string_view key, long long value) {
     if (EngineTrace().Enabled()) EngineTrace().Write("prefs", {{"op", op}, {"key", key}, {"value", value}});
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -201,57 +189,33 @@ bool PrefsStore::ReadWhole(const std::string& path, std::string& text) {
     }
 }
 
-std::string PrefsStore::AsideName() const {
-    const std::string path = FilePath();
-    std::string aside = path + ".corrupt-" + std::to_string(std::time(nullptr));
-    for (int n = 1; std::filesystem::exists(aside); ++n)
-        aside = path + ".corrupt-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n);
-    return aside;
-}
-
 std::string PrefsStore::KeepAside() {
-    const std::string aside = AsideName();
-    std::error_code ec;
-    // A hard link keeps the old bytes without copying them; a copy where links are not allowed.
-    if (::link(FilePath().c_str(), aside.c_str()) == 0) return aside;
-    if (std::filesystem::copy_file(FilePath(), aside, ec)) return aside;
-    return {};
+    std::string error;
+    return AsideCopy::Keep(FilePath(), error);
 }
 
 void PrefsStore::MoveAside(const std::string& reason) {
     const std::string path = FilePath();
-    const std::string aside = AsideName();
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+    std::string error;
+    const std::string aside = AsideCopy::Move(path, error);
     EngineLog().Warning("prefs: " + path + ": " + reason + "; " +
-                        (ec ? "could not move it aside (" + ec.message() + ")" : "moved to " + aside) +
+                        (aside.empty() ? "could not move it aside (" + error + ")" : "moved to " + aside) +
                         " and starting empty");
 }
 
 void PrefsStore::Save() {
     lastWriteOk_ = false;
     if (folder_.empty()) return;
-    const std::string path = FilePath();
-    const std::string tmp = path + ".tmp";
     const std::string text = Format(std::map<std::string, int32_t>(values_.begin(), values_.end()));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        EngineLog().Error("prefs: cannot write " + tmp + ": " + std::strerror(errno));
+    // The profile is the store's own folder: a link planted under the file's name is replaced, never written through.
+    std::string error;
+    if (!SafeFile::WriteWhole(FilePath(), text, error, true)) {
+        // Said once per reason, not on every later write that fails the same way.
+        if (error != lastWriteError_) EngineLog().Error("prefs: " + error);
+        lastWriteError_ = error;
         return;
     }
-    const bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        EngineLog().Error("prefs: cannot replace " + path + ": " + std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return;
-    }
-    // The rename is durable only once the folder itself is on disk.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    lastWriteError_.clear();
     lastWriteOk_ = true;
 }
 

@@ -38,6 +38,8 @@ public:
     std::string FilePath() const;
     // Whether the last write reached the disk (false when it failed, or in memory).
     bool LastWriteDurable() const { return lastWriteOk_; }
+    // Why the last write failed ("" when it reached the disk, or nothing was written yet).
+    const std::string& LastWriteError() const { return lastWriteError_; }
 
     // Reads a store file's text into out, line by line: true when the whole
     // file is valid; otherwise out holds the good lines and error names the bad ones.
@@ -52,12 +54,12 @@ private:
     void MoveAside(const std::string& reason);
     // Keeps a copy of the file under a new name; the name, or "" when it could not.
     std::string KeepAside();
-    std::string AsideName() const;
     static bool ReadWhole(const std::string& path, std::string& text);
 
     std::string folder_;
     std::map<std::string, int32_t, std::less<>> values_;
     bool lastWriteOk_ = false;
+    std::string lastWriteError_;
 };
 
 // The store of the current engine context (in memory until OpenPrefs is called).

@@ -15,7 +15,11 @@ for case in TERM:143 INT:130; do
     >"$work/$sig.out" 2>&1 &
   pid=$!
   # Signal a run that is playing: once its trace has lines (a slow sanitizer start takes seconds).
-  for _ in $(seq 200); do [ -s "$work/$sig.jsonl" ] && break; sleep 0.1; done
+  # They go to a temporary beside the file until the run ends.
+  for _ in $(seq 200); do
+    for f in "$work/.$sig.jsonl.tmp-"*; do [ -s "$f" ] && break 2; done
+    sleep 0.1
+  done
   sleep 0.2
   kill -"$sig" "$pid"
   # Prompt: within two seconds, or the run ignored the signal.

@@ -124,6 +124,45 @@ TEST(AnalyticsQueue, ADamagedQueueIsMovedAsideAndAFreshOneTakesItsPlace) {
     EXPECT_EQ(aside, 1);
 }
 
+// A queue that says version 1 but holds another events table would fail every
+// event of every run; like a file that is no database, it goes aside and a
+// fresh queue takes its place. Two such files in one second keep both copies.
+TEST(AnalyticsQueue, AWrongLayoutIsMovedAsideAndEveryCopyKept) {
+    TempFolder dir;
+    const auto path = (dir.path / AnalyticsQueue::kFileName).string();
+    const char* layouts[] = {
+        "CREATE TABLE events(id INTEGER PRIMARY KEY, what TEXT); PRAGMA user_version=1;",
+        "CREATE TABLE notes(id INTEGER PRIMARY KEY); PRAGMA user_version=1;",
+        "CREATE TABLE events(id INTEGER PRIMARY KEY, status TEXT, progression TEXT, score INTEGER, queued_at REAL);",
+    };
+    for (const char* sql : layouts) {
+        SCOPED_TRACE(sql);
+        ResetContext();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        SdkOptions o;
+        o.profileFolder = dir.Str();
+        AnalyticsService& analytics = InstallSdks(Ctx(), o).Analytics();
+        LogCapture log;
+        analytics.Initialize();
+        analytics.ProgressionEvent(ProgressionStatus::Start, "Level_1", 0);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "moved aside as"));
+        EXPECT_FALSE(log.Contains(LogLevel::Error, "could not be queued"));
+        EXPECT_EQ(AnalyticsQueue(path, true).Count(), 1);
+        ResetContext();  // the service lets go of the file
+        std::filesystem::remove(path);
+    }
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("analytics.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            ++aside;
+    }
+    EXPECT_EQ(aside, 3);
+}
+
 // The thread opens the queue while the frames go on; an event sent before it
 // is done waits for it, and is on disk, in order, the moment it returns: a
 // second connection (another process, or the next run) reads it at once.

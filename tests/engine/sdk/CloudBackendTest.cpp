@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "engine/core/Context.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/SdkServices.h"
@@ -177,6 +179,27 @@ TEST(CloudBackend, WithoutLockstepResultsArriveWhileTheFramesGoOn) {
     EXPECT_TRUE(signedIn);
     EXPECT_TRUE(ad->IsLoaded());
     EXPECT_GE(Ctx().clock.FrameCount(), 30u);  // not before the latency
+}
+
+// Names planted in the profile: a FIFO under the id file's old temporary name
+// once blocked the backend's thread (and the headless loop waiting for it), and
+// a link under the file's name made the id land outside the profile.
+TEST(CloudBackend, StoringTheIdNeverWaitsOnAFifoNorWritesThroughALink) {
+    TempFolder dir;
+    const auto file = dir.path / AnonymousUserStore::kFileName;
+    ASSERT_EQ(::mkfifo((dir.path / "backend-user.json.tmp").c_str(), 0644), 0);
+    std::ofstream(dir.path / "outside.txt") << "not an id";
+    std::filesystem::create_symlink(dir.path / "outside.txt", file);
+    SdkOptions o;
+    o.profileFolder = dir.Str();
+    CloudBackend& backend = InstallSdks(Ctx(), o).Backend();
+    const Ending end = SignIn(backend);
+    ASSERT_EQ(end.status, TaskStatus::Completed);
+    std::ifstream outside(dir.path / "outside.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "not an id");
+    ASSERT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    std::ifstream in(file);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find(end.text), std::string::npos);
 }
 
 }  // namespace
