@@ -5,24 +5,24 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/input/Input.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
 #include "src/flow/Loader.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/obstacles/Obstacle.h"
 #include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerController.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
+#include "src/shared/Tags.h"
 
 namespace bb::app {
 

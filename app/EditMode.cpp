@@ -11,7 +11,7 @@
 #include "app/EditSession.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"

@@ -8,7 +8,7 @@
 
 #include "app/AppOptions.h"
 #include "app/EditCamera.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb {
 class Camera;

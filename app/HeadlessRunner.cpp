@@ -6,16 +6,16 @@
 
 #include "app/Session.h"
 #include "app/StopSignal.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/scene/ContentError.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiDrawList.h"
-#include "src/flow/GameConst.h"
-#include "src/game/RunStats.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameConst.h"
+#include "src/shared/RunStats.h"
 
 namespace bb::app {
 

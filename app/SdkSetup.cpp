@@ -1,6 +1,6 @@
 #include "app/SdkSetup.h"
 
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/sdk/SdkServices.h"
 
 namespace bb::app {

@@ -9,13 +9,13 @@
 #include "app/SdkSetup.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/storage/ProfileLock.h"
@@ -23,7 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "src/flow/Loader.h"
 #include "src/flow/StoredProgress.h"
-#include "src/game/GameSettings.h"
+#include "src/shared/GameSettings.h"
 
 namespace bb::app {
 
@@ -31,7 +31,7 @@ namespace {
 int logSink = 0;
 ProfileLock profileLock;
 
-// The services of the frame, each in its slot (see engine/core/FrameLoop.cpp).
+// The services of the frame, each in its slot (see engine/core/runtime/FrameLoop.cpp).
 void InstallEngineServices(Context& ctx) {
     InstallPhysics(ctx);
     InstallTweens(ctx);

@@ -13,13 +13,13 @@
 #include "app/Session.h"
 #include "app/StopSignal.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/input/WindowInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/scene/ContentError.h"
 #include "engine/ui/UiSystem.h"
 
 namespace bb::app {

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "app/Bots.h"
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/input/Input.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerController.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
+#include "src/shared/Tags.h"
 
 namespace bb::bench {
 

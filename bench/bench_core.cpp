@@ -1,9 +1,9 @@
 // Engine core figures: frame steps, find-by-type, handle resolution, routines.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 
 namespace {
 

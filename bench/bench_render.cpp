@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"

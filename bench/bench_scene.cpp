@@ -6,12 +6,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/EventList.h"
 #include "engine/scene/SceneManager.h"
 

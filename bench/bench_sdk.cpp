@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/sdk/SdkServices.h"
 
 namespace {

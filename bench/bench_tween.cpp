@@ -1,8 +1,8 @@
 // Tween figures: stepping 1,000 concurrent tweens per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/tween/Tweens.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/TextLabel.h"

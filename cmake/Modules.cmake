@@ -1,7 +1,7 @@
 # Every engine module and game area is an object library built from the
 # sources in its folder. Programs link the objects of every module, so that
 # components that register themselves at start-up are never dropped by the
-# linker. Headers are included from the project root ("engine/core/World.h").
+# linker. Headers are included from the project root ("engine/core/objects/World.h").
 
 # bb_module(NAME DIR DEPS...): the module NAME from every .cpp under DIR.
 function(bb_module name dir)

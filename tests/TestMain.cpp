@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 
 namespace {
 // Every test starts on a fresh engine context: no objects, no instances, no

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/QuatBatch.h"
+#include "engine/core/math/QuatBatch.h"
 
 namespace bb {
 

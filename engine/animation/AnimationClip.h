@@ -6,8 +6,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/QuatLane.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/math/QuatLane.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

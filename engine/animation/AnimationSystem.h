@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Systems.h"
 
 namespace bb {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/Context.h"
-#include "engine/core/Prefetch.h"
-#include "engine/core/QuatBatch.h"
-#include "engine/core/QuatLane.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/math/Prefetch.h"
+#include "engine/core/math/QuatBatch.h"
+#include "engine/core/math/QuatLane.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

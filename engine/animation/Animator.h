@@ -8,9 +8,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/NotCopied.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/NotCopied.h"
 
 namespace bb {
 

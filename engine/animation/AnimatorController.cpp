@@ -7,10 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Context.h"
-#include "engine/core/Transform.h"
-#include "engine/scene/ContentRoot.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

@@ -9,7 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/animation/AnimationClip.h"
-#include "engine/scene/ContentError.h"
+#include "engine/content/ContentError.h"
 
 namespace bb {
 

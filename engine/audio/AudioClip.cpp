@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/Wav.h"
-#include "engine/core/Log.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/NotCopied.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/NotCopied.h"
+#include "engine/core/runtime/Routine.h"
 
 namespace bb {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Context.h"
-#include "engine/core/Trace.h"
+#include "engine/core/runtime/Clock.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Trace.h"
 
 namespace bb {
 

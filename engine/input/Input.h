@@ -5,7 +5,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Systems.h"
 
 namespace bb {
 

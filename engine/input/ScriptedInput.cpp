@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/JsonReader.h"
+#include "engine/content/JsonReader.h"
 
 namespace bb {
 

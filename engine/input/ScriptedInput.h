@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/input/Input.h"
-#include "engine/scene/ContentError.h"
 
 namespace bb {
 

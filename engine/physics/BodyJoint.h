@@ -2,9 +2,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/NotCopied.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/NotCopied.h"
 #include "engine/physics/ProxyId.h"
 
 namespace bb {

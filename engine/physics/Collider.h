@@ -1,8 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/NotCopied.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/NotCopied.h"
 #include "engine/physics/ProxyId.h"
 
 namespace bb {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/SphereCollider.h"

@@ -4,7 +4,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Systems.h"
 
 namespace bb {
 

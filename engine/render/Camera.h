@@ -4,7 +4,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 
 namespace bb {
 

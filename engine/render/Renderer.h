@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Systems.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/Window.h"

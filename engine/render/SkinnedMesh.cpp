@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb {
 

@@ -5,8 +5,8 @@
 
 #include <glm/trigonometric.hpp>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "engine/core/Context.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/ContentRoot.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

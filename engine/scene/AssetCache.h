@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/TypeId.h"
+#include "engine/core/reflection/TypeId.h"
 
 namespace bb {
 

@@ -4,15 +4,15 @@
 #include <charconv>
 #include <unordered_set>
 
-#include "engine/core/Component.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Transform.h"
-#include "engine/core/World.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/objects/World.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/BlueprintResolver.h"
-#include "engine/scene/ContentError.h"
 #include "engine/scene/FieldJson.h"
-#include "engine/scene/JsonReader.h"
 
 namespace bb {
 

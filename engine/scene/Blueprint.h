@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/SlotTable.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SlotTable.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb {
 

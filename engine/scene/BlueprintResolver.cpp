@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/core/TypeRegistry.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/reflection/TypeRegistry.h"
 
 namespace bb {
 

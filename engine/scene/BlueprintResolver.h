@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/content/JsonReader.h"
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/FieldJson.h"
-#include "engine/scene/JsonReader.h"
 
 namespace bb {
 

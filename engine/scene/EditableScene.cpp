@@ -5,12 +5,12 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/EditTimeStep.h"
 #include "engine/scene/FieldJson.h"
 

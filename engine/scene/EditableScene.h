@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb {
 

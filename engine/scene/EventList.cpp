@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Handle.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb {
 

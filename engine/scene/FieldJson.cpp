@@ -4,11 +4,11 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Handle.h"
-#include "engine/core/SceneObject.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/EventList.h"
-#include "engine/scene/JsonReader.h"
 
 namespace bb {
 

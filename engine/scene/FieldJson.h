@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SlotTable.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/scene/ContentError.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/objects/SlotTable.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb {
 

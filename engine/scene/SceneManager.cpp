@@ -4,15 +4,15 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/World.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/JsonReader.h"
 
 namespace bb {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/Routine.h"
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Event.h"
+#include "engine/core/runtime/Routine.h"
+#include "engine/core/runtime/Systems.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {

@@ -9,8 +9,8 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/core/ComponentType.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/ComponentType.h"
 #include "engine/scene/EditableScene.h"
 #include "engine/scene/FieldJson.h"
 

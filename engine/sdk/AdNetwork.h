@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/sdk/InterstitialAd.h"
 #include "engine/sdk/SdkWorker.h"
 

@@ -7,9 +7,9 @@
 #include <mutex>
 #include <system_error>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/storage/AsideCopy.h"
 
 namespace bb::sdk {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Random.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/runtime/Random.h"
 #include "engine/storage/AsideCopy.h"
 #include "engine/storage/SafeFile.h"
 

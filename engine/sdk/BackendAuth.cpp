@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/CloudBackend.h"
 
 namespace bb::sdk {

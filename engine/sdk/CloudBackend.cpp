@@ -1,7 +1,7 @@
 #include "engine/sdk/CloudBackend.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/Trace.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Trace.h"
 
 namespace bb::sdk {
 

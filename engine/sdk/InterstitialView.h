@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb::sdk {
 

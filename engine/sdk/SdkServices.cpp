@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Clock.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb::sdk {
 

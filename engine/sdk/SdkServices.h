@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Systems.h"
+#include "engine/core/runtime/Systems.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/AnalyticsService.h"
 #include "engine/sdk/CloudBackend.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Clock.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb::sdk {
 

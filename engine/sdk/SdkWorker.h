@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Platform.h"
+#include "engine/core/runtime/Platform.h"
 
 namespace bb::sdk {
 

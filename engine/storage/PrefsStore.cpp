@@ -10,9 +10,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/storage/AsideCopy.h"
 #include "engine/storage/SafeFile.h"
 

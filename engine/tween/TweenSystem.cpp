@@ -3,8 +3,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

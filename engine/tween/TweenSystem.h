@@ -5,8 +5,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Systems.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Systems.h"
 #include "engine/tween/Tween.h"
 
 namespace bb {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 
 namespace bb {

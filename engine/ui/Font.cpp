@@ -10,8 +10,8 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb {
 

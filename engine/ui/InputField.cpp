@@ -1,8 +1,8 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/ui/TextLabel.h"
 
 namespace bb {

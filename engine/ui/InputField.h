@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/ui/UiEvent.h"
 
 namespace bb {

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <map>
 
-#include "engine/core/Log.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/TextLabel.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteSet.h"
 

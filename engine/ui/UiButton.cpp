@@ -1,9 +1,9 @@
 #include "engine/ui/UiButton.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Trace.h"
 
 namespace bb {
 

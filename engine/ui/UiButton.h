@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "engine/scene/EventList.h"
 #include "engine/ui/UiEvent.h"
 

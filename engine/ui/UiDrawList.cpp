@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

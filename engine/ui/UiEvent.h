@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Event.h"
+#include "engine/core/runtime/Event.h"
 
 namespace bb {
 

@@ -2,7 +2,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace bb {

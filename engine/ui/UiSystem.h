@@ -7,8 +7,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/core/Handle.h"
-#include "engine/core/Systems.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Systems.h"
 #include "engine/ui/UiRect.h"
 
 namespace bb {

@@ -1,7 +1,7 @@
 #include "engine/ui/WorldText.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/SpriteSet.h"
 

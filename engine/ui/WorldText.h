@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDrawList.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 #include "src/ad/AdSettings.h"
 
 namespace bb::sdk {

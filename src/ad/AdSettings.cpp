@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.h"
-#include "engine/scene/ContentRoot.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/ContentRoot.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/AdNetwork.h"
 
 namespace bb::game {

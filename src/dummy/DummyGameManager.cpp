@@ -1,12 +1,12 @@
 #include "src/dummy/DummyGameManager.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "src/flow/Loader.h"
-#include "src/game/CurrencyHandler.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/CurrencyHandler.h"
 
 namespace bb::game {
 

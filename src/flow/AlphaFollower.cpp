@@ -1,7 +1,7 @@
 #include "src/flow/AlphaFollower.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 

@@ -1,13 +1,13 @@
 #include "src/flow/LevelStarter.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
-#include "src/game/UImanager.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/UImanager.h"
 
 namespace bb::game {
 

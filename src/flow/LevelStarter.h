@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FindRef.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
-#include "src/game/Tags.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/FindRef.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Routine.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

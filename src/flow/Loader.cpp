@@ -1,15 +1,15 @@
 #include "src/flow/Loader.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiImage.h"
 #include "src/ad/AdController.h"
-#include "src/flow/GameConst.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Routine.h"
 
 namespace bb {
 class UiImage;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 

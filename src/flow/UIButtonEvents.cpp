@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
-#include "src/game/Tags.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FindRef.h"
-#include "src/game/Tags.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/FindRef.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

@@ -1,6 +1,6 @@
 #include "src/services/AnalyticsInit.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/sdk/SdkServices.h"
 
 namespace bb::game {

@@ -1,11 +1,11 @@
 #include "src/services/AnalyticsLevelEvents.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/sdk/SdkServices.h"
-#include "src/flow/GameConst.h"
-#include "src/game/LevelManager.h"
-#include "src/game/UImanager.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/LevelManager.h"
+#include "src/screens/UImanager.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 

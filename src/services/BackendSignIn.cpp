@@ -1,7 +1,7 @@
 #include "src/services/BackendSignIn.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 
 namespace bb::game {

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/runtime/Routine.h"
 
 namespace bb::game {
 

@@ -1,8 +1,8 @@
 #include "src/utilities/BlockDecorRandomizer.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Random.h"
 
 namespace bb::game {
 

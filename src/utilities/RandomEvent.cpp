@@ -1,9 +1,9 @@
 #include "src/utilities/RandomEvent.h"
 
-#include "engine/core/Random.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Random.h"
+#include "engine/core/runtime/Trace.h"
 
 namespace bb::game {
 

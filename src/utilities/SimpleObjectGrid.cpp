@@ -1,7 +1,7 @@
 #include "src/utilities/SimpleObjectGrid.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb::game {
 

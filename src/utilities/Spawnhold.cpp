@@ -1,12 +1,12 @@
 #include "src/utilities/Spawnhold.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/scene/ContentError.h"
 
 namespace bb::game {
 

@@ -8,9 +8,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Routine.h"
 #include "engine/physics/PlanarBody.h"
 
 namespace bb::game {

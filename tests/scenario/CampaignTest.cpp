@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "tools/levelgen/Campaign.h"
 #include "tools/levelgen/LevelScene.h"

@@ -14,9 +14,9 @@
 #include <unistd.h>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -28,11 +28,11 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiSystem.h"
 #include "src/flow/UIButtonEvents.h"
-#include "src/game/RunStats.h"
 #include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/crowd/CrowdActivator.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/RunStats.h"
 #include "tests/scenario/PlayLevel.h"
 
 namespace bb::game {

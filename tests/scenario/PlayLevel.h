@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneManager.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Random.h"
+#include "engine/core/runtime/Random.h"
 
 namespace bb::levelgen {
 

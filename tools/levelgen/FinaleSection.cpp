@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 using P = FinalePlaces;
 
-// Layers, as src/game/PlayLayers.h names them.
+// Layers, as src/shared/PlayLayers.h names them.
 constexpr int kPlayerLayer = 8;
 constexpr int kFinalNpcLayer = 11;
 constexpr int kFinaleZoneLayer = 13;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Random.h"
+#include "engine/core/runtime/Random.h"
 #include "tools/levelgen/FinaleSection.h"
 
 namespace bb::levelgen {

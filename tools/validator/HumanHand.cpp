@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Clock.h"
+#include "engine/core/runtime/Clock.h"
 
 namespace bb::validator {
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 
-#include "engine/core/Random.h"
+#include "engine/core/runtime/Random.h"
 #include "engine/input/Input.h"
 
 namespace bb::validator {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/scene/SceneManager.h"
 #include "tools/validator/LevelRun.h"
 

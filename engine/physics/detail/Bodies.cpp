@@ -3,7 +3,7 @@
 // kinematic and physics-driven.
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/physics/detail/Access.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 

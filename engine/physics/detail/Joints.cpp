@@ -2,7 +2,7 @@
 // constraint that acts while one of the bodies is physics-driven.
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/physics/detail/Access.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 

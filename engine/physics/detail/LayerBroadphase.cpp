@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/physics/detail/PairFilter.h"
 #include "engine/physics/detail/PhysicsProxy.h"
 

@@ -2,9 +2,9 @@
 // back out after it.
 #include <algorithm>
 
-#include "engine/core/Context.h"
-#include "engine/core/Prefetch.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/math/Prefetch.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/physics/detail/Access.h"
 #include "engine/physics/detail/PhysicsWorldImpl.h"
 

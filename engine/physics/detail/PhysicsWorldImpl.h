@@ -13,7 +13,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/physics/BodyJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

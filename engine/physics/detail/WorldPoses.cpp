@@ -1,6 +1,6 @@
 #include "engine/physics/detail/WorldPoses.h"
 
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
 
 namespace bb::physics_detail {
 

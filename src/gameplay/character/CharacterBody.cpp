@@ -1,9 +1,9 @@
 #include "src/gameplay/character/CharacterBody.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/SkinnedMesh.h"
 #include "src/gameplay/character/Humanoid.h"

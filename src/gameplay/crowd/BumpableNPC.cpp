@@ -5,23 +5,23 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SkinnedMesh.h"
 #include "engine/scene/Blueprint.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

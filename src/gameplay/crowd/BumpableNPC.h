@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FindRef.h"
-#include "engine/core/Handle.h"
-#include "engine/core/NotCopied.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/FindRef.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/NotCopied.h"
+#include "engine/core/runtime/Routine.h"
 
 namespace bb {
 class Animator;

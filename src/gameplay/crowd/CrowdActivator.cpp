@@ -4,9 +4,9 @@
 #include <numeric>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/SceneManager.h"

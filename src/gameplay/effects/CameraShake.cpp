@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Context.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"
 

@@ -2,8 +2,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb {
 class FollowFraming;

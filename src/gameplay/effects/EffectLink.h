@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb {
 class Component;

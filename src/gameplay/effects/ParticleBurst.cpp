@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/render/MeshRenderer.h"
 #include "src/utilities/Spawnhold.h"
 

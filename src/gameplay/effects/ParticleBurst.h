@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Random.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/runtime/Random.h"
+#include "engine/core/runtime/Routine.h"
 
 namespace bb::game {
 

@@ -1,7 +1,7 @@
 #include "src/gameplay/effects/PunchEffect.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace bb::game {

@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 
 namespace bb::game {
 

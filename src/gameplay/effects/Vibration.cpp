@@ -1,6 +1,6 @@
 #include "src/gameplay/effects/Vibration.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
 
 namespace bb::game {

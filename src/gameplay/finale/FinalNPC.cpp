@@ -1,14 +1,14 @@
 #include "src/gameplay/finale/FinalNPC.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/physics/RigidBody.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
+#include "src/shared/Tags.h"
 #include "src/utilities/EventInvoker.h"
 
 namespace bb::game {

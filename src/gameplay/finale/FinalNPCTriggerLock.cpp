@@ -1,6 +1,6 @@
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb::game {
 

@@ -1,10 +1,10 @@
 #include "src/gameplay/finale/FinaleTrigger.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/physics/Collider.h"
-#include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/LayerMask.h"
 
 namespace bb::game {
 

@@ -1,18 +1,18 @@
 #include "src/gameplay/finale/LevelEnderSequence.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/FindRef.h"
-#include "engine/core/Handle.h"
-#include "src/game/Tags.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/FindRef.h"
+#include "engine/core/objects/Handle.h"
+#include "src/shared/Tags.h"
 
 namespace bb {
 class VirtualCamera;

@@ -2,22 +2,22 @@
 
 #include <charconv>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/Trace.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldText.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
-#include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/LayerMask.h"
+#include "src/shared/SettingsSource.h"
 #include "src/utilities/EventInvoker.h"
 
 namespace bb::game {

@@ -4,8 +4,8 @@
 
 #include <glm/vec4.hpp>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb {
 class BoxCollider;

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/scene/ContentError.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
 #include "src/gameplay/finale/MeterBlock.h"
-#include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/Clamp.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 
@@ -85,7 +85,7 @@ bool MeterBlockPrepper::AddBlock(float elapsed) {
     MeterBlock* block = GetLastBlock();
     if (!block) return false;
     const float value = BlockValue(elapsed);
-    const float f = GrowthRules::Clamp01(elapsed / top);
+    const float f = Clamp01(elapsed / top);
     const glm::vec4 tint = s->minColor + (s->maxColor - s->minColor) * f;
     block->SetValue(value, tint, *this);
     if (value == top) block->ActivateLastCollider();

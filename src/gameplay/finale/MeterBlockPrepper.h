@@ -2,11 +2,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/FindRef.h"
-#include "engine/core/Handle.h"
-#include "engine/core/NotCopied.h"
-#include "engine/core/Routine.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/FindRef.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/NotCopied.h"
+#include "engine/core/runtime/Routine.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/EditTimeStep.h"
 

@@ -4,15 +4,15 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSlider.h"
-#include "src/game/Tags.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

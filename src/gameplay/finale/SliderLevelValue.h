@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 #include "engine/scene/Scene.h"
 
 namespace bb {

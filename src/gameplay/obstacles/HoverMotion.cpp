@@ -1,6 +1,6 @@
 #include "src/gameplay/obstacles/HoverMotion.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 
 namespace bb::game {

@@ -1,12 +1,12 @@
 #include "src/gameplay/obstacles/Obstacle.h"
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/LayerMask.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

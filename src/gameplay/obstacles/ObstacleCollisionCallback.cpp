@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Clock.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/physics/Collider.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
 #include "src/gameplay/obstacles/Obstacle.h"
-#include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/LayerMask.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

@@ -2,21 +2,17 @@
 
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/SkinnedMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tweens.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
-#include "src/game/RunStats.h"
-#include "src/game/SettingsSource.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/FinalNPC.h"
@@ -27,7 +23,11 @@
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/RunStats.h"
+#include "src/shared/SettingsSource.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

@@ -1,14 +1,9 @@
 #include "src/gameplay/player/GrowthRules.h"
 
-#include "src/game/GameSettings.h"
+#include "src/shared/Clamp.h"
+#include "src/shared/GameSettings.h"
 
 namespace bb::game {
-
-float GrowthRules::Clamp(float v, float lo, float hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return v;
-}
 
 float GrowthRules::Blend(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 
@@ -30,12 +25,6 @@ float GrowthRules::ForwardSpeed(float size, const GameSettings& s) {
 
 float GrowthRules::CameraDistance(float size, const GameSettings& s) {
     return Blend(s.cameraMinZoom, s.cameraMaxZoom, size * s.cameraZoomChangeMult / s.cameraMaxZoom);
-}
-
-bool LayerInMask(int layer, int32_t mask) {
-    if (layer < 0 || layer > 31) return false;
-    const uint32_t bit = uint32_t(mask) & (1u << uint32_t(layer));
-    return int32_t(bit) > 0;
 }
 
 }  // namespace bb::game

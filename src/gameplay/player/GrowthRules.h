@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 
 namespace bb::game {
 
@@ -12,9 +11,6 @@ struct GameSettings;
 struct GrowthRules {
     GrowthRules() = delete;
 
-    // lo when v < lo, else hi when v > hi, else v: the low bound is tested first.
-    static float Clamp(float v, float lo, float hi);
-    static float Clamp01(float t) { return Clamp(t, 0.0f, 1.0f); }
     // a + (b - a) * Clamp01(t).
     static float Blend(float a, float b, float t);
 
@@ -29,9 +25,5 @@ struct GrowthRules {
     // Follow-camera distance for a size.
     static float CameraDistance(float size, const GameSettings& s);
 };
-
-// The shared layer-mask test: the mask and-ed with 1 << layer, read as a signed
-// 32-bit integer, must be greater than 0, so layer 31 never passes.
-bool LayerInMask(int layer, int32_t mask);
 
 }  // namespace bb::game

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/gameplay/player/GrowthRules.h"
 #include "src/gameplay/player/PlayerAnimator.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/LayerMask.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

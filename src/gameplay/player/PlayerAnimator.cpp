@@ -1,6 +1,6 @@
 #include "src/gameplay/player/PlayerAnimator.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 
 namespace bb::game {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
 
 namespace bb::game {
 

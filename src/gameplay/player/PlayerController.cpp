@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
-#include "src/game/GameSettings.h"
-#include "src/game/SettingsSource.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 

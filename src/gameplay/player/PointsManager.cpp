@@ -1,9 +1,9 @@
 #include "src/gameplay/player/PointsManager.h"
 
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
-#include "src/flow/GameConst.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 

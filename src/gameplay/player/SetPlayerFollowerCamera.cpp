@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/core/FindRef.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/FindRef.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/render/VirtualCamera.h"
-#include "src/game/Tags.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
-#include "engine/core/QuatBatch.h"
-#include "engine/core/Transform.h"
+#include "engine/core/math/QuatBatch.h"
+#include "engine/core/objects/Transform.h"
 
 namespace bb {
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Wav.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
 
 namespace bb::test {
 

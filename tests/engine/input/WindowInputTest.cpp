@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/input/WindowInput.h"
 
 namespace bb {

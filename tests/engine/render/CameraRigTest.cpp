@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <set>
 
-#include "engine/core/FrameLoop.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/Mesh.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/ContentError.h"
 #include "engine/scene/AssetCache.h"
-#include "engine/scene/ContentError.h"
 #include "tests/engine/scene/ContentFixture.h"
 
 namespace bb::test {

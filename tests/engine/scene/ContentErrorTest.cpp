@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/scene/AssetCache.h"
-#include "engine/scene/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/ContentFixture.h"
 #include "tests/engine/scene/SceneTestUtil.h"

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/scene/ContentRoot.h"
+#include "engine/content/ContentRoot.h"
 
 namespace bb::test {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/ReferenceMap.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/ReferenceMap.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/scene/EventList.h"
 #include "tests/engine/scene/TestComponents.h"
 

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "engine/core/Context.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/scene/AssetCache.h"
-#include "engine/scene/ContentError.h"
 #include "engine/scene/FieldJson.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/ContentFixture.h"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/engine/scene/ContentFixture.h"
 #include "tests/engine/scene/SceneTestUtil.h"

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/core/Context.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/EditableScene.h"
 #include "engine/scene/FieldJson.h"

@@ -1,7 +1,7 @@
 #include "tests/engine/scene/TestComponents.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/scene/SceneManager.h"
 
 namespace bb::test {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/Handle.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "engine/core/objects/SceneObject.h"
 #include "engine/scene/EventList.h"
 
 namespace bb::test {

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"

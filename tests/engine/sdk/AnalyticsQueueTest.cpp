@@ -9,8 +9,8 @@
 
 #include <sqlite3.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/SdkServices.h"
 #include "tests/engine/sdk/SdkFixture.h"

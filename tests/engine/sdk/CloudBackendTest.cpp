@@ -10,8 +10,8 @@
 
 #include <sys/stat.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "tests/engine/sdk/SdkFixture.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 
 namespace bb::sdk::test {
 

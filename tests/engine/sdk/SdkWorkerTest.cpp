@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkTask.h"
 #include "engine/sdk/SdkWorker.h"
 

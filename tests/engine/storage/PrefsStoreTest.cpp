@@ -8,8 +8,8 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/Log.h"
-#include "engine/core/LogCapture.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/storage/PrefsStore.h"
 
 namespace bb {

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "UiFixture.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "src/ad/AdController.h"
 #include "src/ad/AdSettings.h"

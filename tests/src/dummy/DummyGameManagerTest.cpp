@@ -2,22 +2,22 @@
 
 #include <memory>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "src/dummy/DummyGameManager.h"
-#include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
-#include "src/game/CurrencyHandler.h"
-#include "src/game/LoseScreen.h"
-#include "src/game/UImanager.h"
-#include "src/game/WinScreen.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/CurrencyHandler.h"
+#include "src/screens/LoseScreen.h"
+#include "src/screens/UImanager.h"
+#include "src/screens/WinScreen.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 namespace {

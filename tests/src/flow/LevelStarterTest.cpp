@@ -2,16 +2,16 @@
 
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/LogCapture.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/UImanager.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/UImanager.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 namespace {

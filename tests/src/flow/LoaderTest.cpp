@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/LogCapture.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiImage.h"
 #include "src/ad/AdController.h"
-#include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
-#include "src/game/LevelManager.h"
-#include "src/game/UImanager.h"
+#include "src/screens/LevelManager.h"
+#include "src/screens/UImanager.h"
+#include "src/shared/GameConst.h"
 #include "tests/engine/scene/ContentFixture.h"
 
 namespace bb::game {

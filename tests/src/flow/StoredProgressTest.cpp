@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/LogCapture.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
 #include "src/flow/Loader.h"
 #include "src/flow/StoredProgress.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 namespace {

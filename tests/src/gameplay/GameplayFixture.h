@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/CameraBrain.h"
@@ -21,16 +21,16 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenSystem.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/template/GameStatesManager.h"
-#include "tests/src/game/SharedSettings.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/Tags.h"
+#include "tests/src/shared/SharedSettings.h"
 
 namespace bb::game::testing {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/storage/PrefsStore.h"
-#include "src/flow/GameConst.h"
-#include "src/game/UImanager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/screens/UImanager.h"
 #include "src/services/AnalyticsInit.h"
 #include "src/services/AnalyticsLevelEvents.h"
-#include "src/template/GameStatesManager.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 namespace {

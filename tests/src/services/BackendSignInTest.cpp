@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Log.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "src/services/BackendInit.h"
 #include "src/services/BackendSignIn.h"

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Random.h"
-#include "engine/core/TypeBuilder.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Random.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/Blueprint.h"
 #include "src/utilities/EventInvoker.h"

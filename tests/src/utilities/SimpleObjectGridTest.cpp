@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/scene/Blueprint.h"
 #include "src/utilities/SimpleObjectGrid.h"
 #include "tests/engine/scene/ContentFixture.h"

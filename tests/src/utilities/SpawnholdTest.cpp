@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/LogCapture.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/LogCapture.h"
+#include "engine/core/runtime/Random.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/SceneManager.h"

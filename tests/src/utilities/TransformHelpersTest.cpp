@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/core/objects/World.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Blueprint.h"
 #include "src/utilities/BillboardSprite.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/gameplay/effects/CameraShake.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/TextLabel.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/LogCapture.h"
+#include "engine/core/runtime/LogCapture.h"
 
 namespace bb::game::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/scene/EventList.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiRect.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/finale/FinalNPC.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
+#include "src/shared/Tags.h"
 #include "src/utilities/EventInvoker.h"
 
 namespace bb::game::testing {

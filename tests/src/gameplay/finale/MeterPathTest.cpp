@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/LogCapture.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -19,14 +19,14 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/WorldText.h"
 #include "src/flow/LevelStarter.h"
-#include "src/game/GameSettings.h"
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/MeterBlock.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
 #include "src/gameplay/player/PointsManager.h"
-#include "src/template/GameStatesManager.h"
-#include "tests/src/game/SharedSettings.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/GameSettings.h"
+#include "tests/src/shared/SharedSettings.h"
 
 namespace bb::game {
 namespace {

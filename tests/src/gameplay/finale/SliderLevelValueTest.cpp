@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSlider.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/finale/SliderLevelValue.h"
-#include "src/template/GameStatesManager.h"
+#include "src/phase/GameStatesManager.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game {
 namespace {

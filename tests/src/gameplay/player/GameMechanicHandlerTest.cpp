@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/ui/UiGroup.h"
-#include "src/game/Tags.h"
 #include "src/gameplay/finale/SliderLevelValue.h"
+#include "src/shared/Tags.h"
 
 namespace bb::game::testing {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "src/game/GameSettings.h"
 #include "src/gameplay/player/GrowthRules.h"
+#include "src/shared/GameSettings.h"
 
 namespace bb::game {
 namespace {
@@ -41,25 +41,9 @@ TEST(GrowthRules, SizeStepsAreClampedToTheBounds) {
     }
 }
 
-TEST(GrowthRules, ClampTestsTheLowBoundFirst) {
-    // With crossed bounds a value below both takes the low one, any other the high one.
-    EXPECT_EQ(GrowthRules::Clamp(5, 3, 1), 1);
-    EXPECT_EQ(GrowthRules::Clamp(0, 3, 1), 3);
-    EXPECT_EQ(GrowthRules::Clamp(2, 1, 3), 2);
+TEST(GrowthRules, BlendClampsItsWeight) {
     EXPECT_EQ(GrowthRules::Blend(10, 20, -1), 10);
     EXPECT_EQ(GrowthRules::Blend(10, 20, 2), 20);
-}
-
-TEST(LayerMask, MembershipReadsTheBitAsSigned) {
-    const struct {
-        int layer;
-        int32_t mask;
-        bool in;
-    } cases[] = {
-        {9, 1 << 9, true}, {8, 1 << 9, false}, {0, 1, true},    {31, int32_t(0x80000000u), false},
-        {31, -1, false},   {30, -1, true},     {-1, -1, false}, {32, -1, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(LayerInMask(c.layer, c.mask), c.in) << c.layer;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "engine/input/ScriptedInput.h"
-#include "src/game/GameSettings.h"
 #include "src/gameplay/player/InputManager.h"
+#include "src/shared/GameSettings.h"
 
 namespace bb::game {
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/AnimationSystem.h"
-#include "engine/core/Context.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/FrameLoop.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 
 namespace bb::game {

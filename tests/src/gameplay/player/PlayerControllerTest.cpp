@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/content/ContentRoot.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/WindowInput.h"
-#include "engine/scene/ContentRoot.h"
 
 namespace bb::game::testing {
 namespace {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
-#include "src/flow/GameConst.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/shared/GameConst.h"
 
 namespace bb::game {
 namespace {

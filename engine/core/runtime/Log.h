@@ -1,0 +1,65 @@
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace bb {
+
+// Severity of an engine log line.
+enum class LogLevel { Debug, Info, Warning, Error };
+
+// Short lower-case name of a level ("info"), as written to traces.
+const char* LogLevelName(LogLevel level);
+
+// The engine log. Lines go to every sink; tests add a capturing sink.
+// Write may be called from any thread: a line written on another thread than
+// the one that made the log waits in a queue until the frame loop delivers it
+// (DeliverPending), so sinks, the echo and the trace only ever run on the
+// frame loop's thread, in the order the lines were written.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    // Adds a sink and returns its id for RemoveSink.
+    int AddSink(Sink sink);
+    // Removes the sink with this id; unknown ids are ignored.
+    void RemoveSink(int id);
+    // Lines below this level are dropped before they reach any sink.
+    void SetMinimumLevel(LogLevel level) { minimum_ = level; }
+    // Whether stderr echo is on (the default).
+    void SetEcho(bool echo) { echo_ = echo; }
+
+    void Write(LogLevel level, std::string_view message);
+    // Hands the lines queued by other threads to the sinks; the frame loop calls this.
+    void DeliverPending();
+    void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
+    void Info(std::string_view m) { Write(LogLevel::Info, m); }
+    void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+    void Error(std::string_view m) { Write(LogLevel::Error, m); }
+
+private:
+    struct Entry {
+        int id;
+        Sink sink;
+    };
+    std::vector<Entry> sinks_;
+    int nextId_ = 1;
+    LogLevel minimum_ = LogLevel::Info;
+    bool echo_ = true;
+    void Deliver(LogLevel level, std::string_view message);
+    const std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex pendingMutex_;
+    std::vector<std::pair<LogLevel, std::string>> pending_;
+};
+
+// The log of the current engine context.
+Log& EngineLog();
+
+}  // namespace bb
+
+// Tests reach the capture through this header too.
+#include "engine/core/runtime/LogCapture.h"

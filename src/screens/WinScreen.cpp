@@ -1,0 +1,58 @@
+#include "src/screens/WinScreen.h"
+
+#include <string>
+
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiButton.h"
+#include "src/flow/Loader.h"
+#include "src/screens/CurrencyHandler.h"
+#include "src/screens/UImanager.h"
+#include "src/shared/GameConst.h"
+
+namespace bb::game {
+
+namespace {
+const bool registered = TypeBuilder<WinScreen>("WinScreen")
+                            .Field("ScoreText", &WinScreen::ScoreText)
+                            .Field("CoinsText", &WinScreen::CoinsText)
+                            .Field("HighScoreText", &WinScreen::HighScoreText)
+                            .Field("levelText", &WinScreen::levelText)
+                            .Field("continueButton", &WinScreen::continueButton)
+                            .Op("OnContinueButtonClicked", &WinScreen::OnContinueButtonClicked)
+                            .Done();
+
+void SetLabel(const Handle<TextLabel>& label, std::string text) {
+    if (TextLabel* l = label.Get()) l->SetText(std::move(text));
+}
+}  // namespace
+
+void WinScreen::OnCreate() {
+    (void)registered;
+    if (UiButton* b = continueButton.Get())
+        b->onClick.AddListener(this, "OnContinueButtonClicked", [h = Handle<WinScreen>(this)] {
+            if (WinScreen* w = h.Get()) w->OnContinueButtonClicked();
+        });
+}
+
+void WinScreen::OnDestroy() {
+    if (UiButton* b = continueButton.Get()) b->onClick.RemoveAllListeners();
+}
+
+void WinScreen::ShowScreen(WinData _winData) {
+    Object().SetActive(true);
+    SetLabel(ScoreText, std::to_string(_winData.Score));
+    // The sprite tag draws the coin icon of the label's sprite set.
+    SetLabel(CoinsText, "<sprite=0> " + std::to_string(_winData.Coins));
+    SetLabel(HighScoreText, std::to_string(Prefs().GetInt(GameConst::PREFS_CURRENT_HIGH_XP, 0)));
+    SetLabel(levelText, UImanager::LevelLabel());
+    // The run banked its coins just before: the corner counter shows the new
+    // total with the win rather than at the next level.
+    if (CurrencyHandler* counter = CurrencyHandler::instance()) counter->ShowTotal();
+}
+
+void WinScreen::OnContinueButtonClicked() { Loader::LoadNextGame(); }
+
+}  // namespace bb::game

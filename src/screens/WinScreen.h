@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/core/objects/Component.h"
+#include "engine/core/objects/Handle.h"
+#include "src/screens/WinData.h"
+
+namespace bb {
+class TextLabel;
+class UiButton;
+}  // namespace bb
+
+namespace bb::game {
+
+// The win screen: the play's score and coins, the stored high score and the
+// level just played; its continue button goes on to the next level.
+class WinScreen : public Component {
+public:
+    Handle<TextLabel> ScoreText;
+    Handle<TextLabel> CoinsText;
+    Handle<TextLabel> HighScoreText;
+    Handle<TextLabel> levelText;
+    Handle<UiButton> continueButton;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    // Shows the screen with these numbers.
+    void ShowScreen(WinData _winData);
+    void OnContinueButtonClicked();
+};
+
+}  // namespace bb::game
