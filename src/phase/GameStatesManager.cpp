@@ -59,13 +59,13 @@ void GameStatesManager::ChangeGameState(GameStates _gameStates, bool _result) {
         EngineTrace().Write("state", {{"state", GameStateName(_gameStates)}, {"result", _result}});
     switch (_gameStates) {
         case GameStates::homeScreen:
-            onHomeScreen().Notify();
+            Statics().onHomeScreen.Notify();
             break;
         case GameStates::inGame:
-            onInGame().Notify();
+            Statics().onInGame.Notify();
             break;
         case GameStates::gameOver:
-            onGameOver().Notify(_result);
+            Statics().onGameOver.Notify(_result);
             break;
         default:
             break;
@@ -81,8 +81,8 @@ GameStates GameStatesManager::GetCurrentState() {
     return holder->currentState;
 }
 
-Event<>& GameStatesManager::onHomeScreen() { return Statics().onHomeScreen; }
-Event<>& GameStatesManager::onInGame() { return Statics().onInGame; }
-Event<bool>& GameStatesManager::onGameOver() { return Statics().onGameOver; }
+Sink<> GameStatesManager::onHomeScreen() { return Sink<>(Statics().onHomeScreen); }
+Sink<> GameStatesManager::onInGame() { return Sink<>(Statics().onInGame); }
+Sink<bool> GameStatesManager::onGameOver() { return Sink<bool>(Statics().onGameOver); }
 
 }  // namespace bb::game

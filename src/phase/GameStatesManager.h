@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/core/objects/Component.h"
-#include "engine/core/runtime/Event.h"
+#include "engine/core/runtime/Sink.h"
 
 namespace bb::game {
 
@@ -33,9 +33,10 @@ public:
     static void ChangeGameState(GameStates _gameStates, bool _result);
     static GameStates GetCurrentState();
 
-    static Event<>& onHomeScreen();
-    static Event<>& onInGame();
-    static Event<bool>& onGameOver();
+    // The phase notifications, to subscribe to; only ChangeGameState announces them.
+    static Sink<> onHomeScreen();
+    static Sink<> onInGame();
+    static Sink<bool> onGameOver();
 };
 
 }  // namespace bb::game

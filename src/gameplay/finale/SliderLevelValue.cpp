@@ -47,7 +47,7 @@ void SliderLevelValue::OnCreate() {
     // one is created inactive and would miss the level's load), so it leaves
     // with the in-game screen by itself: no bar over the win or lose screen,
     // whichever way the run ended.
-    auto& over = GameStatesManager::onGameOver();
+    Sink<bool> over = GameStatesManager::onGameOver();
     over.Unsubscribe(this, kHideListener);
     over.Subscribe(this, kHideListener, [h = Handle<SliderLevelValue>(this)](bool) {
         if (SliderLevelValue* self = h.Get()) self->SetAlpha(0.0f);

@@ -6,6 +6,7 @@
 #include "engine/core/objects/FindRef.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Event.h"
+#include "engine/core/runtime/Sink.h"
 
 namespace bb {
 class RigidBody;
@@ -51,7 +52,7 @@ public:
     float playerCurrentSize() const { return playerCurrentSize_; }
     float currentEndForce() const { return currentEndForce_; }
     // The death notification: the knocked crowd turns toward the body part passed.
-    Event<Transform&>& onPlayerDie() { return onPlayerDie_; }
+    Sink<Transform&> onPlayerDie() { return Sink<Transform&>(onPlayerDie_); }
     const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }
 
     void BeginMoving();
