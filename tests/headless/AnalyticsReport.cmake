@@ -13,10 +13,14 @@ foreach(seed 3 4)
   endif()
 endforeach()
 # A profile folder stands for its queue.
-execute_process(COMMAND ${REPORT} ${WORK}/player-3/analytics.sqlite3 ${WORK}/player-4
+execute_process(COMMAND ${REPORT} ${WORK}/player-3/analytics.sqlite3 ${WORK}/player-4 --plot ${WORK}/funnel.png
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the report exited with ${rc}: ${err}")
+endif()
+file(READ ${WORK}/funnel.png head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "--plot wrote no PNG (${head})")
 endif()
 foreach(want "2 queues, " "level          starts  completions  failures  win rate  mean score" "Level_0 " "all levels ")
   string(FIND "${out}" "${want}" at)

@@ -3,8 +3,10 @@
 // started, completed and failed, the win rate (completions out of the runs
 // that ended) and the mean score of the completed runs.
 //
-//   analytics_report PROFILE/analytics.sqlite3 [MORE.sqlite3 ...]
+//   analytics_report PROFILE/analytics.sqlite3 [MORE.sqlite3 ...] [--plot FILE.png]
 //   analytics_report PROFILE [MORE_PROFILES ...]   (a folder stands for its analytics.sqlite3)
+//
+// --plot draws the funnel into a PNG.
 //
 // Exit codes: 0 ok, 2 bad usage, 3 a file that is not an event queue (the
 // others are still counted and printed).
@@ -12,16 +14,27 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
+#include "engine/content/ContentRoot.h"
 #include "engine/sdk/AnalyticsQueue.h"
+#include "engine/storage/SafeFile.h"
+#include "tools/analytics_report/Funnel.h"
+#include "tools/analytics_report/FunnelPlot.h"
+#include "tools/plot/PlotImage.h"
 
 namespace {
 
-struct Funnel {
-    long long starts = 0, completions = 0, failures = 0, other = 0;
-    double scoreSum = 0.0;
-};
+bool WritePng(const std::string& path, const bb::plot::PlotImage& image, std::string& error) {
+    const std::vector<unsigned char> png = image.Png();
+    return bb::SafeFile::WriteWhole(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()),
+                                    error);
+}
+
+using bb::analytics::Funnel;
 
 // Level_2 before Level_10; names of another form after them, alphabetically.
 struct LevelOrder {
@@ -65,17 +78,26 @@ void PrintRow(const std::string& name, const Funnel& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-        std::fprintf(stderr,
-                     "usage: analytics_report QUEUE.sqlite3|PROFILE_FOLDER [MORE ...]\n"
-                     "prints starts, completions, failures, win rate and mean score per level\n");
-        return argc < 2 ? 2 : 0;
+    std::vector<std::string> inputs;
+    std::string plotPath, contentDir;
+    CLI::App cli{"analytics_report: starts, completions, failures, win rate and mean score per level"};
+    cli.add_option("queues", inputs, "analytics.sqlite3 files, or profile folders holding one")->required();
+    cli.add_option("--plot", plotPath, "draw the funnel into FILE.png");
+    cli.add_option("--content", contentDir, "content folder whose font the plot uses (default: the one the game finds)")
+        ->check(CLI::ExistingDirectory);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "analytics_report: %s (see analytics_report --help)\n", e.what());
+        return 2;
     }
     std::map<std::string, Funnel, LevelOrder> levels;
     long long events = 0, undelivered = 0, unknown = 0;
     int read = 0, bad = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string path = argv[i];
+    for (const std::string& input : inputs) {
+        std::string path = input;
         if (std::filesystem::is_directory(path))
             path = (std::filesystem::path(path) / bb::sdk::AnalyticsQueue::kFileName).string();
         if (!std::filesystem::is_regular_file(path)) {
@@ -121,5 +143,23 @@ int main(int argc, char** argv) {
     PrintRow("all levels", total);
     std::printf("win rate: completions out of the runs that ended; mean score: of the completed runs\n");
     if (unknown) std::printf("%lld events of an unknown status were left out\n", unknown);
+    if (!plotPath.empty()) {
+        if (!contentDir.empty()) bb::SetContentRoot(contentDir);
+        std::vector<std::pair<std::string, Funnel>> rows(levels.begin(), levels.end());
+        char caption[160];
+        std::snprintf(caption, sizeof caption, "%d queue%s, %lld events; win rate %s over all levels", read,
+                      read == 1 ? "" : "s", events, Percent(total.completions, total.Ended()).c_str());
+        bb::plot::PlotImage image(bb::analytics::FunnelWidth(rows.size()), bb::analytics::kFunnelHeight,
+                                  {244, 246, 249}, bb::ContentRoot() + "/fonts/DejaVuSans.ttf");
+        if (!image.FontError().empty())
+            std::fprintf(stderr, "analytics_report: %s; the plot has no text\n", image.FontError().c_str());
+        bb::analytics::DrawFunnel(image, rows, caption);
+        std::string error;
+        if (!WritePng(plotPath, image, error)) {
+            std::fprintf(stderr, "analytics_report: %s\n", error.c_str());
+            return 3;
+        }
+        std::printf("wrote %s (%dx%d)\n", plotPath.c_str(), image.Width(), image.Height());
+    }
     return bad ? 3 : 0;
 }

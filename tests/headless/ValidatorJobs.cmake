@@ -1,0 +1,32 @@
+# The validator plays the same runs whatever the number of workers: one worker
+# and three give the same JSON, byte for byte, over a level with deaths in it;
+# the JSON holds every run; --plot writes a PNG; bad options are bad usage.
+# Variables: VALIDATOR (the program), WORK (a scratch folder).
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(j 1 3)
+  execute_process(COMMAND ${VALIDATOR} --levels Level_1,Level_12 --seeds 4 -j ${j} --json --plot ${WORK}/curve-${j}.png
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out-${j} ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 AND NOT rc EQUAL 1)
+    message(FATAL_ERROR "validator -j ${j} exited ${rc}: ${err}")
+  endif()
+endforeach()
+if(NOT out-1 STREQUAL out-3)
+  message(FATAL_ERROR "-j 1 and -j 3 differ:\n${out-1}\n---\n${out-3}")
+endif()
+string(JSON levels LENGTH "${out-1}" levels)
+string(JSON seeds LENGTH "${out-1}" levels 1 seeds)
+string(JSON name GET "${out-1}" levels 1 level)
+if(NOT levels EQUAL 2 OR NOT seeds EQUAL 4 OR NOT name STREQUAL "Level_12")
+  message(FATAL_ERROR "the JSON lacks levels or runs: ${out-1}")
+endif()
+file(READ ${WORK}/curve-3.png head LIMIT 8 HEX)
+if(NOT head STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "--plot wrote no PNG (${head})")
+endif()
+foreach(bad "-j;0" "--seeds;0" "--hand;maybe" "--json;--jobs;x")
+  execute_process(COMMAND ${VALIDATOR} ${bad} RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "validator ${bad} exited ${rc}, not 2: ${err}")
+  endif()
+endforeach()
