@@ -36,31 +36,45 @@ bool AudioMixer::Open(int rate, int channels) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    owners_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), 0);
+    channels_.assign(size_t(Mix_AllocateChannels(kFirstChannels)), ChannelUse{});
     open_ = true;
     Mix_MasterVolume(MixVolume(master_));
     return true;
 }
 
-uint64_t AudioMixer::Play(Mix_Chunk* chunk, bool loop, float volume) {
+uint64_t AudioMixer::Play(Mix_Chunk* chunk, bool loop, float volume, AudioBus bus) {
     if (!open_ || !chunk) return 0;
-    int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    // The volume is set before the channel starts, so no sample sounds at the last play's level.
+    int ch = -1;
+    for (size_t i = 0; i < channels_.size() && ch < 0; ++i)
+        if (!Mix_Playing(int(i))) ch = int(i);
     if (ch < 0) {
         // Every channel is busy: many sounds at once is normal, so grow.
-        owners_.resize(size_t(Mix_AllocateChannels(int(owners_.size()) * 2)), 0);
-        ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0) return 0;
+        const size_t had = channels_.size();
+        channels_.resize(size_t(Mix_AllocateChannels(int(had) * 2)), ChannelUse{});
+        if (channels_.size() <= had) return 0;
+        ch = int(had);
     }
-    Mix_Volume(ch, MixVolume(volume));
     const uint64_t token = nextToken_++;
-    owners_[size_t(ch)] = token;
+    channels_[size_t(ch)] = ChannelUse{token, std::clamp(volume, 0.0f, 1.0f), bus};
+    ApplyVolume(ch);
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) {
+        channels_[size_t(ch)].token = 0;
+        return 0;
+    }
     return token;
+}
+
+void AudioMixer::ApplyVolume(int channel) {
+    const ChannelUse& use = channels_[size_t(channel)];
+    Mix_Volume(channel, MixVolume(use.volume * busVolume_[size_t(use.bus)]));
 }
 
 int AudioMixer::ChannelOf(uint64_t token) const {
     if (!open_ || token == 0) return -1;
-    const auto it = std::find(owners_.begin(), owners_.end(), token);
-    return it == owners_.end() ? -1 : int(it - owners_.begin());
+    const auto it =
+        std::find_if(channels_.begin(), channels_.end(), [token](const ChannelUse& c) { return c.token == token; });
+    return it == channels_.end() ? -1 : int(it - channels_.begin());
 }
 
 bool AudioMixer::Sounding(uint64_t token) const {
@@ -71,7 +85,7 @@ bool AudioMixer::Sounding(uint64_t token) const {
 void AudioMixer::Halt(uint64_t token) {
     if (const int ch = ChannelOf(token); ch >= 0) {
         Mix_HaltChannel(ch);
-        owners_[size_t(ch)] = 0;
+        channels_[size_t(ch)].token = 0;
     }
 }
 
@@ -84,7 +98,16 @@ void AudioMixer::Resume(uint64_t token) {
 }
 
 void AudioMixer::SetVolume(uint64_t token, float volume) {
-    if (const int ch = ChannelOf(token); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (const int ch = ChannelOf(token); ch >= 0) {
+        channels_[size_t(ch)].volume = std::clamp(volume, 0.0f, 1.0f);
+        ApplyVolume(ch);
+    }
+}
+
+void AudioMixer::SetBusVolume(AudioBus bus, float volume) {
+    busVolume_[size_t(bus)] = std::clamp(volume, 0.0f, 1.0f);
+    for (size_t ch = 0; ch < channels_.size(); ++ch)
+        if (channels_[ch].bus == bus) ApplyVolume(int(ch));
 }
 
 void AudioMixer::SetDevicePaused(bool paused) {

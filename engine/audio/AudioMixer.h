@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,6 +8,10 @@ struct Mix_Chunk;
 namespace bb {
 
 class Context;
+
+// What a sound belongs to, for the player's volume settings: the music and
+// the effects (everything else) each have a volume of their own.
+enum class AudioBus : uint8_t { Effects = 0, Music = 1 };
 
 // The sound device and its mixing channels, one per process (the device is
 // a process-wide thing; engine contexts come and go above it). Each play
@@ -27,8 +32,9 @@ public:
     bool IsOpen() const { return open_; }
 
     // Starts a chunk on a free channel (adding channels when all are busy);
-    // returns the token of the play, or 0 when nothing could start.
-    uint64_t Play(Mix_Chunk* chunk, bool loop, float volume);
+    // returns the token of the play, or 0 when nothing could start. The
+    // channel sounds at volume times its bus's volume.
+    uint64_t Play(Mix_Chunk* chunk, bool loop, float volume, AudioBus bus = AudioBus::Effects);
     // Whether the play of this token still holds its channel and sounds.
     bool Sounding(uint64_t token) const;
     // These act only while the token's play still holds its channel.
@@ -36,7 +42,7 @@ public:
     void Pause(uint64_t token);
     void Resume(uint64_t token);
     void SetVolume(uint64_t token, float volume);
-    int ChannelCount() const { return int(owners_.size()); }
+    int ChannelCount() const { return int(channels_.size()); }
     // Holds the whole device (while the window is out of focus and the frame
     // loop waits), leaving every channel's own paused or playing state alone.
     void SetDevicePaused(bool paused);
@@ -44,15 +50,28 @@ public:
     // Kept while the device is closed and applied when it opens.
     void SetMasterVolume(float volume);
     float MasterVolume() const { return master_; }
+    // The volume of one bus (0..1, default 1), applied at once to the channels
+    // playing on it; kept while the device is closed.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const { return busVolume_[size_t(bus)]; }
 
 private:
     int ChannelOf(uint64_t token) const;
+    void ApplyVolume(int channel);
+
+    // What each channel plays, as its last play set it.
+    struct ChannelUse {
+        uint64_t token = 0;  // the play that last took the channel
+        float volume = 1.0f;
+        AudioBus bus = AudioBus::Effects;
+    };
 
     bool open_ = false;
     bool tried_ = false;
     float master_ = 1.0f;
     uint64_t nextToken_ = 1;
-    std::vector<uint64_t> owners_;  // token of the play that last took each channel
+    float busVolume_[2] = {1.0f, 1.0f};
+    std::vector<ChannelUse> channels_;
 };
 
 // Opens the sound device for the game (the dummy driver when headless and no

@@ -93,7 +93,8 @@ void AudioSource::BeginSound() {
     AudioMixer::Get().Halt(pb().token);
     pb().token = 0;
     Settle();
-    if (pb().state == State::Playing && clip_) pb().token = AudioMixer::Get().Play(clip_->Chunk(), loop_, volume_);
+    if (pb().state == State::Playing && clip_)
+        pb().token = AudioMixer::Get().Play(clip_->Chunk(), loop_, volume_, bus_);
 }
 
 void AudioSource::Stop() {

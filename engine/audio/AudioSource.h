@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/NotCopied.h"
 #include "engine/core/runtime/Routine.h"
@@ -29,6 +30,9 @@ public:
     void SetVolume(float v);
     bool Loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
+    // Music or effects, for the player's volumes; a play takes the bus set when it starts.
+    AudioBus Bus() const { return bus_; }
+    void SetBus(AudioBus bus) { bus_ = bus; }
     // Plays the clip when the component starts.
     bool playOnStart = false;
     // Content path of the clip ("audio/coin.wav"), loaded when the source is created.
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
     bool loop_ = false;
+    AudioBus bus_ = AudioBus::Effects;
     mutable NotCopied<Playback> playback_;
 };
 

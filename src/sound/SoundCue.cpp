@@ -16,6 +16,7 @@ const bool registered = TypeBuilder<SoundCue>("SoundCue")
                             .Field("loop", &SoundCue::loop)
                             .Field("delay", &SoundCue::delay)
                             .Field("playOnEnable", &SoundCue::playOnEnable)
+                            .Field("music", &SoundCue::music)
                             .Op("Play", &SoundCue::Play)
                             .Op("Stop", &SoundCue::Stop)
                             .Done();
@@ -40,7 +41,8 @@ void SoundCue::Play() {
         return;
     }
     if (!clip_) return;  // the clip's load already said what is wrong
-    source_ = Handle<AudioSource>(&manager->PlaySound(clip_, volume, loop, delay));
+    source_ = Handle<AudioSource>(
+        &manager->PlaySound(clip_, volume, loop, delay, music ? AudioBus::Music : AudioBus::Effects));
 }
 
 AudioSource* SoundCue::OwnSource() const {
@@ -52,8 +54,15 @@ void SoundCue::Stop() {
     if (AudioSource* src = OwnSource(); src && SoundManager::Instance()) SoundManager::Instance()->StopSound(src);
 }
 
-void SoundCue::OnDestroy() {
-    if (AudioSource* src = OwnSource(); src && src->Loop()) src->Stop();
+void SoundCue::OnDisable() {
+    if (AudioSource* src = OwnSource(); src && src->Loop()) {
+        if (SoundManager* m = SoundManager::Instance())
+            m->StopSound(src);
+        else
+            src->Stop();
+    }
 }
+
+void SoundCue::OnDestroy() { OnDisable(); }
 
 }  // namespace bb::game

@@ -16,7 +16,9 @@ namespace bb::game {
 // through the SoundManager when an event list calls Play, or each time its
 // object is shown (playOnEnable: a screen's stinger). Effects, buttons and
 // stingers use it, so no scene plays a sound on its own. A looping cue stops
-// its sound when it is destroyed with its scene.
+// its sound when its object is switched off or destroyed with its scene (a
+// screen's music loop ends with the screen). A music cue plays at the
+// player's music volume, any other at the effects volume.
 class SoundCue : public Component {
 public:
     std::string clip;  // content path, "audio/coin.wav"
@@ -24,6 +26,7 @@ public:
     float delay = 0.0f;
     bool loop = false;
     bool playOnEnable = false;
+    bool music = false;
 
     void Play();
     // Stops the sound this cue started last, if that source still plays it.
@@ -34,6 +37,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

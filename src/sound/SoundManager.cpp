@@ -10,6 +10,7 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Trace.h"
 #include "engine/storage/PrefsStore.h"
 
 namespace bb::game {
@@ -19,6 +20,10 @@ struct SoundManagerStatics {
     Handle<SoundManager> instance;
 };
 SoundManagerStatics& Statics() { return Ctx().Statics<SoundManagerStatics>(); }
+
+void TraceSound(const char* op, const AudioClip* clip) {
+    if (EngineTrace().Enabled()) EngineTrace().Write("sound", {{"op", op}, {"clip", clip ? clip->Path() : ""}});
+}
 
 // The operations of at most one argument, for authored event lists.
 const bool registered = TypeBuilder<SoundManager>("SoundManager")
@@ -65,10 +70,13 @@ AudioSource& SoundManager::GetAvailableSoundSource() {
     return src;
 }
 
-AudioSource& SoundManager::PlaySound(std::shared_ptr<AudioClip> audioClip, float volume, bool isLooping, float delay) {
+AudioSource& SoundManager::PlaySound(std::shared_ptr<AudioClip> audioClip, float volume, bool isLooping, float delay,
+                                     AudioBus bus) {
     AudioSource& src = GetAvailableSoundSource();
+    TraceSound("play", audioClip.get());
     src.SetVolume(volume);
     src.SetLoop(isLooping);
+    src.SetBus(bus);
     src.SetClip(std::move(audioClip));
     const float wait = std::max(0.0f, delay);
     if (wait > 0.0f)
@@ -78,8 +86,13 @@ AudioSource& SoundManager::PlaySound(std::shared_ptr<AudioClip> audioClip, float
     return src;
 }
 
+void SoundManager::Stopped(AudioSource& src) {
+    if (src.IsPlaying()) TraceSound("stop", src.Clip().get());
+    src.Stop();
+}
+
 void SoundManager::StopSound(AudioSource* audioS) {
-    if (audioS) audioS->Stop();
+    if (audioS) Stopped(*audioS);
 }
 
 void SoundManager::PauseSound(AudioSource* audioS) {
@@ -93,19 +106,19 @@ void SoundManager::ForEachSource(Fn fn) {
 }
 
 void SoundManager::StopLoopingSounds() {
-    ForEachSource([](AudioSource& s) {
-        if (s.Loop()) s.Stop();
+    ForEachSource([this](AudioSource& s) {
+        if (s.Loop()) Stopped(s);
     });
 }
 
 void SoundManager::StopNonLoopingSounds() {
-    ForEachSource([](AudioSource& s) {
-        if (!s.Loop()) s.Stop();
+    ForEachSource([this](AudioSource& s) {
+        if (!s.Loop()) Stopped(s);
     });
 }
 
 void SoundManager::StopAllSounds() {
-    ForEachSource([](AudioSource& s) { s.Stop(); });
+    ForEachSource([this](AudioSource& s) { Stopped(s); });
 }
 
 void SoundManager::PauseAllSounds() {
@@ -125,6 +138,26 @@ void SoundManager::SetSoundOn(bool on) {
 
 void SoundManager::ToggleSound() { SetSoundOn(!IsSoundOn()); }
 
-void SoundManager::ApplySoundSetting() { AudioMixer::Get().SetMasterVolume(IsSoundOn() ? 1.0f : 0.0f); }
+float SoundManager::StoredVolume(const char* key, int defaultValue) {
+    const int v = Prefs().Peek(key).value_or(defaultValue);
+    return float(std::clamp(v, 0, 100)) / 100.0f;
+}
+
+void SoundManager::ApplySoundSetting() {
+    AudioMixer& mixer = AudioMixer::Get();
+    mixer.SetMasterVolume(Prefs().Peek(PREFS_SOUND_OFF).value_or(0) == 0 ? 1.0f : 0.0f);
+    mixer.SetBusVolume(AudioBus::Music, StoredVolume(PREFS_MUSIC_VOLUME, kDefaultMusicVolume));
+    mixer.SetBusVolume(AudioBus::Effects, StoredVolume(PREFS_EFFECTS_VOLUME, kDefaultEffectsVolume));
+}
+
+void SoundManager::OnFrame() {
+    // The settings panel writes the keys; the mixer follows within a frame, without a traced read.
+    const AudioMixer& mixer = AudioMixer::Get();
+    const float master = Prefs().Peek(PREFS_SOUND_OFF).value_or(0) == 0 ? 1.0f : 0.0f;
+    if (master != mixer.MasterVolume() ||
+        StoredVolume(PREFS_MUSIC_VOLUME, kDefaultMusicVolume) != mixer.BusVolume(AudioBus::Music) ||
+        StoredVolume(PREFS_EFFECTS_VOLUME, kDefaultEffectsVolume) != mixer.BusVolume(AudioBus::Effects))
+        ApplySoundSetting();
+}
 
 }  // namespace bb::game

@@ -91,7 +91,7 @@ Finale PlayTheEnd(bool keepFinalSmalls) {
     }
     std::remove(tracePath.c_str());
     for (const LogCapture::Line& l : log.Lines())
-        if (l.text.find("audio/win.wav is not played") != std::string::npos) ++out.winStingers;
+        if (l.text.find("audio/win.ogg is not played") != std::string::npos) ++out.winStingers;
     return out;
 }
 

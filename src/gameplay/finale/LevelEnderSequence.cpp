@@ -7,6 +7,7 @@
 #include "engine/core/runtime/Trace.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/flow/LevelStarter.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
@@ -71,6 +72,11 @@ void LevelEnderSequence::BeginEnd() {
     if (VirtualCamera* cam = finalCam.Get()) cam->SetEnabled(true);
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::CustomControl);
     HideSlider();
+    FireScreenEffect("finale");
+}
+
+void LevelEnderSequence::FireScreenEffect(const char* label) {
+    if (SceneObject* fx = screenFX.Get()) EffectLink::Fire(EffectLink::FindOn(*fx), label);
 }
 
 void LevelEnderSequence::BeginPunch() {
@@ -90,6 +96,7 @@ void LevelEnderSequence::IteratePunchDisplay() {
 
 void LevelEnderSequence::EndLevelFail() {
     TraceStep("EndLevelFail");
+    FireScreenEffect("missed");
     if (LevelStarter* ls = levelStarter_.Get())
         ls->EndGame(gameSettings ? gameSettings->failWaterScreenDelay : 0, false);
     else

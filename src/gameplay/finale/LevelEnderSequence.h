@@ -21,7 +21,8 @@ class UIFistForceDisplay;
 // The finale's switches at the end of the lane. The level author wires its
 // operations to the end line, the punch zone, the punch and the fail zone;
 // its three class-level flags tell the crowd and the player that the finale
-// has begun.
+// has begun. On the screen's effects (the object tagged "ScreenFX") it fires
+// "finale" when the punch zone takes over and "missed" when the punch fell short.
 class LevelEnderSequence : public Component {
 public:
     // Shared by the whole program; false at program start (kept in the engine context).
@@ -50,6 +51,7 @@ public:
 private:
     void AssignLocalVariables();
     void HideSlider();
+    void FireScreenEffect(const char* label);
 
     FindRef<GameMechanicHandler> mechanicHandler;
     FindRef<InputManager> inputManager;
@@ -57,6 +59,7 @@ private:
     FindRef<SceneObject> sliderDisplay{ByTag{tags::kProgressSlider}};
     FindRef<LevelStarter> levelStarter_;
     FindRef<UIFistForceDisplay> forceDisplay;
+    FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};
     const GameSettings* gameSettings = nullptr;
 };
 

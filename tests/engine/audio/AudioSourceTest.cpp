@@ -226,13 +226,13 @@ TEST(WavParse, RejectsWhatTheMixerCannotPlay) {
 
 namespace bb::test {
 
-// The sound effects the game ships are in the content folder and load.
+// The sounds the game ships are Ogg files in the content folder, and load with their length.
 TEST(AudioContent, EverySoundEffectLoads) {
-    for (const char* name : {"bump", "grow", "hit", "death", "coin", "punch", "win", "lose", "click"}) {
-        const auto clip = AudioClip::Load(std::string("audio/") + name + ".wav");
+    for (const char* name : {"pop1", "bump6", "hit", "death", "coin", "punch", "win", "lose", "click"}) {
+        const auto clip = AudioClip::Load(std::string("audio/") + name + ".ogg");
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->Length(), 0.02) << name;
-        EXPECT_LT(clip->Length(), 2.0) << name;
+        EXPECT_LT(clip->Length(), 6.0) << name;  // the win and lose stings ring for a few seconds
     }
 }
 
@@ -251,12 +251,12 @@ TEST_F(AudioSources, AnAuthoredSourceLoadsItsClipAndPlaysOnStart) {
            {"name", "Music"},
            {"components",
             {{{"type", "AudioSource"},
-              {"fields", {{"clip", "audio/win.wav"}, {"loop", true}, {"volume", 3}, {"playOnStart", true}}}}}}}}}};
+              {"fields", {{"clip", "audio/win.ogg"}, {"loop", true}, {"volume", 3}, {"playOnStart", true}}}}}}}}}};
     std::vector<std::string> templates;
     SceneObject& o = Blueprint::Compile(doc, "music", templates).Instantiate();
     AudioSource& s = *o.GetComponent<AudioSource>();
     ASSERT_NE(s.Clip(), nullptr);
-    EXPECT_EQ(s.Clip(), AudioClip::Load("audio/win.wav")) << "shared with every other user of the path";
+    EXPECT_EQ(s.Clip(), AudioClip::Load("audio/win.ogg")) << "shared with every other user of the path";
     EXPECT_FLOAT_EQ(s.Volume(), 1.0f);
     EXPECT_FALSE(s.IsPlaying());
     Wait(5.0);

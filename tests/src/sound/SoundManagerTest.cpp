@@ -15,6 +15,11 @@
 #include "engine/storage/PrefsStore.h"
 #include "src/sound/SoundCue.h"
 #include "src/sound/SoundManager.h"
+#include "src/sound/SoundSet.h"
+
+#include <fstream>
+
+#include "engine/core/runtime/Trace.h"
 
 namespace bb::game {
 namespace {
@@ -158,7 +163,7 @@ TEST_F(Sounds, TheSoundSettingIsStoredAndMutesTheMixerWithoutStoppingSounds) {
 TEST_F(Sounds, ACueGoesThroughTheManagerAndALoopingCueStopsWithItsScene) {
     SceneObject& level = EngineWorld().CreateObject("Level");
     auto& cue = level.AddComponent<SoundCue>();
-    cue.clip = "audio/coin.wav";
+    cue.clip = "audio/coin.ogg";
     cue.loop = true;
     cue.OnCreate();  // the clip field is set after creation here
     cue.Play();
@@ -169,6 +174,116 @@ TEST_F(Sounds, ACueGoesThroughTheManagerAndALoopingCueStopsWithItsScene) {
     EngineWorld().Destroy(level);
     EngineWorld().FlushDestroyed();
     EXPECT_FALSE(src->IsPlaying());
+}
+
+TEST_F(Sounds, TheStoredVolumesSetTheMusicAndEffectsBusesWithinAFrame) {
+    // Written as the settings panel writes them; out-of-range values are held to 0..100.
+    const struct {
+        int music, effects;
+        float musicBus, effectsBus;
+    } cases[] = {{40, 100, 0.4f, 1.0f}, {0, 55, 0.0f, 0.55f}, {250, -3, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        Prefs().SetInt(SoundManager::PREFS_MUSIC_VOLUME, c.music);
+        Prefs().SetInt(SoundManager::PREFS_EFFECTS_VOLUME, c.effects);
+        Frames(1);
+        EXPECT_FLOAT_EQ(AudioMixer::Get().BusVolume(AudioBus::Music), c.musicBus) << c.music;
+        EXPECT_FLOAT_EQ(AudioMixer::Get().BusVolume(AudioBus::Effects), c.effectsBus) << c.effects;
+    }
+    // Without the keys, the defaults: music a little under the effects.
+    Prefs().DeleteKey(SoundManager::PREFS_MUSIC_VOLUME);
+    Prefs().DeleteKey(SoundManager::PREFS_EFFECTS_VOLUME);
+    Frames(1);
+    EXPECT_FLOAT_EQ(AudioMixer::Get().BusVolume(AudioBus::Music), 0.8f);
+    EXPECT_FLOAT_EQ(AudioMixer::Get().BusVolume(AudioBus::Effects), 1.0f);
+}
+
+TEST_F(Sounds, AMusicCuePlaysOnTheMusicBusAndStopsWithItsScreen) {
+    SceneObject& screen = EngineWorld().CreateObject("Home Screen");
+    auto& cue = screen.AddComponent<SoundCue>();
+    cue.clip = "audio/menu.ogg";
+    cue.loop = true;
+    cue.music = true;
+    cue.OnCreate();
+    cue.Play();
+    AudioSource* src = cue.Source();
+    ASSERT_NE(src, nullptr);
+    EXPECT_EQ(src->Bus(), AudioBus::Music);
+    screen.SetActive(false);
+    EXPECT_FALSE(src->IsPlaying());
+    // The source goes back to the pool and takes the bus of its next sound.
+    EXPECT_EQ(manager->PlaySound(shortClip, 1.0f, false, 0.0f).Bus(), AudioBus::Effects);
+}
+
+TEST_F(Sounds, EverySoundAskedForAndStoppedIsTraced) {
+    const std::string path = ::testing::TempDir() + "/bb_sound_trace.jsonl";
+    ASSERT_TRUE(EngineTrace().Open(path));
+    auto coin = AudioClip::Load("audio/coin.ogg");
+    manager->PlaySound(coin, 1.0f, false, 0.0f);
+    AudioSource& loop = manager->PlaySound(longClip, 1.0f, true, 0.5f);
+    manager->StopSound(&loop);  // still waiting: a stop
+    manager->StopSound(&loop);  // already stopped: nothing
+    Frames(30);                 // the coin has ended by itself: no stop
+    manager->StopAllSounds();
+    EngineTrace().Close();
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);)
+        if (l.find("\"kind\":\"sound\"") != std::string::npos) lines.push_back(l.substr(l.find("\"op\"")));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"\"op\":\"play\",\"clip\":\"audio/coin.ogg\"}",
+                                        "\"op\":\"play\",\"clip\":\"tone\"}", "\"op\":\"stop\",\"clip\":\"tone\"}"}));
+}
+
+// A player object whose child holds a sound set, as the player's template has it.
+class SoundSets : public Sounds {
+protected:
+    SoundSet& Make(const std::string& choose, int count) {
+        SceneObject& body = EngineWorld().CreateObject("Player");
+        SceneObject& child = EngineWorld().CreateObject("Knock Sounds", &body);
+        SoundSet& set = child.AddComponent<SoundSet>();
+        set.clips = "audio/pop#.ogg";
+        set.count = count;
+        set.choose = choose;
+        set.OnCreate();
+        return set;
+    }
+    static std::string PlayedClip(SoundManager& m) {
+        std::string last;
+        for (const auto& h : m.Sources())
+            if (h.Get()->IsPlaying() && h.Get()->Clip()) last = h.Get()->Clip()->Path();
+        return last;
+    }
+};
+
+TEST_F(SoundSets, KnocksInQuickSuccessionClimbAndAPauseStartsAgain) {
+    SoundSet& set = Make("streak", 8);
+    set.streakWindow = 1.0f;
+    // Seconds waited before each play, and the variant it takes.
+    const struct {
+        double wait;
+        int variant;
+    } steps[] = {{0, 0}, {0.3, 1}, {0.9, 2}, {0.1, 3}, {1.5, 0}, {0.2, 1}};
+    for (const auto& st : steps) {
+        Frames(int(st.wait * 60 + 0.5));
+        EXPECT_EQ(set.NextVariant(), st.variant) << st.wait;
+        set.Play();
+        EXPECT_EQ(PlayedClip(*manager), set.VariantPath(st.variant));
+    }
+    // A long streak stays on the top note.
+    for (int i = 0; i < 10; ++i) set.Play();
+    EXPECT_EQ(set.NextVariant(), 7);
+}
+
+TEST_F(SoundSets, ABiggerBodyTakesAHeavierVariant) {
+    SoundSet& set = Make("scale", 6);
+    const struct {
+        float scale;
+        int variant;
+    } cases[] = {{0.5f, 0}, {1.0f, 0}, {1.2f, 0}, {1.5f, 1}, {2.5f, 3}, {3.5f, 5}, {9.0f, 5}};
+    for (const auto& c : cases) {
+        set.Object().Parent()->GetTransform().SetLocalScale(glm::vec3(c.scale));
+        EXPECT_EQ(set.NextVariant(), c.variant) << c.scale;
+    }
 }
 
 }  // namespace
