@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/runtime/Context.h"
-#include "engine/core/runtime/Log.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "src/sound/SoundManager.h"
 
 namespace bb::game {

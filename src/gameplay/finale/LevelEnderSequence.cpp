@@ -7,13 +7,13 @@
 #include "engine/core/runtime/Trace.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/flow/LevelStarter.h"
-#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
+#include "src/utilities/EventInvoker.h"
 
 namespace bb::game {
 
@@ -76,7 +76,8 @@ void LevelEnderSequence::BeginEnd() {
 }
 
 void LevelEnderSequence::FireScreenEffect(const char* label) {
-    if (SceneObject* fx = screenFX.Get()) EffectLink::Fire(EffectLink::FindOn(*fx), label);
+    if (SceneObject* fx = screenFX.Get())
+        if (EventInvoker* inv = fx->GetComponent<EventInvoker>()) inv->DoEventLabel(label);
 }
 
 void LevelEnderSequence::BeginPunch() {
