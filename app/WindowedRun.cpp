@@ -10,12 +10,14 @@
 #include <memory>
 
 #include "app/HeadlessRunner.h"
+#include "app/PageLoop.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Platform.h"
 #include "engine/input/WindowInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -31,7 +33,8 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.1;
 
 struct Run {
-    const AppOptions& options;
+    explicit Run(const AppOptions& o) : options(o) {}
+    const AppOptions options;
     Window window;
     Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> headlessRenderer;  // drawn by hand, outside the frame loop
@@ -94,17 +97,29 @@ int PlayHeadless(Run& run) {
     return kOk;
 }
 
-int PlayWindowed(Run& run) {
-    Context& ctx = Ctx();
-    const AppOptions& o = run.options;
+// The windowed loop, one frame a Step: the desktop calls it in a loop, a browser page from its
+// animation frames.
+struct WindowedLoop {
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    Run& run;
+    Clock::time_point last = Clock::now();
     int64_t frame = 0;
-    // A screenshot asked for beyond --frames still gets its frame.
-    const int64_t lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
+    int64_t lastFrame = -1;
     bool soundHeld = false;
     int code = kOk;
-    while (!StopSignal() && !ctx.trace.Failed() && run.window.Pump(run.input)) {
+
+    explicit WindowedLoop(Run& r) : run(r) {
+        // A screenshot asked for beyond --frames still gets its frame.
+        const AppOptions& o = run.options;
+        lastFrame = o.frames < 0 ? -1 : std::max(o.frames, o.screenshotFrame);
+    }
+
+    // Plays one frame; false once the game is over (the window closed, the frames played, an
+    // output failed).
+    bool Step() {
+        Context& ctx = Ctx();
+        const AppOptions& o = run.options;
+        if (StopSignal() || ctx.trace.Failed() || !run.window.Pump(run.input)) return false;
         if (run.window.Paused() != soundHeld) {
             // Sounds hold with the game while the window has no focus.
             soundHeld = run.window.Paused();
@@ -113,11 +128,12 @@ int PlayWindowed(Run& run) {
         if (run.window.Paused()) {
             // No frames advance while unfocused; game time stands still. The
             // still picture is redrawn now and then, so an uncovered window is not left blank.
-            SDL_Delay(50);
+            // A page is called again by its next animation frame, which a hidden tab does not get.
+            if (!kBrowser) SDL_Delay(50);
             run.renderer->Draw();
             run.window.Swap();
             last = Clock::now();
-            continue;
+            return true;
         }
         const auto now = Clock::now();
         const double dt = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
@@ -133,15 +149,30 @@ int PlayWindowed(Run& run) {
             if (!TakeScreenshot(run, error)) {
                 std::fprintf(stderr, "bigbump: %s\n", error.c_str());
                 code = kOutputFailed;
-                break;
+                return false;
             }
         }
         run.window.Swap();
-        if (lastFrame >= 0 && frame >= lastFrame) break;
+        return !(lastFrame >= 0 && frame >= lastFrame);
     }
-    if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
-        std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
-                     (long long)o.screenshotFrame);
+
+    int Finish() const {
+        const AppOptions& o = run.options;
+        if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
+            std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
+                         (long long)o.screenshotFrame);
+        return code;
+    }
+};
+
+// The end of a run: the renderer's GL objects must go while the window's context still exists.
+int EndRun(Run& run, int code) {
+    Ctx().Install(SystemSlot::Render, nullptr);
+    run.headlessRenderer.reset();
+    if (const std::string traceError = EndSession(); !traceError.empty()) {
+        std::fprintf(stderr, "bigbump: %s\n", traceError.c_str());
+        if (code == kOk) code = kOutputFailed;
+    }
     return code;
 }
 
@@ -153,7 +184,9 @@ int RunWindowed(const AppOptions& o) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     else if (!DisplayAvailable())
         return PlayHeadlessInstead(o);
-    Run run{o, {}, nullptr, nullptr};
+    // On the heap: a browser page's frames use it after this function has given the page its loop.
+    auto runOwner = std::make_unique<Run>(o);
+    Run& run = *runOwner;
     WindowDef def;
     def.hidden = o.headless;
     def.vsync = !o.headless;
@@ -188,20 +221,25 @@ int RunWindowed(const AppOptions& o) {
     }
     int code = kOk;
     try {
-        code = o.headless ? PlayHeadless(run) : PlayWindowed(run);
+        if (o.headless) {
+            code = PlayHeadless(run);
+        } else if (kBrowser) {
+            // The page's animation frames play the game from here on; this never returns.
+            auto loop = std::make_shared<WindowedLoop>(run);
+            std::shared_ptr<Run> owner = std::move(runOwner);
+            PlayInPage([loop] { return loop->Step(); }, [loop] { return loop->frame; },
+                       [loop, owner] { return EndRun(*owner, loop->Finish()); });
+        } else {
+            WindowedLoop loop(run);
+            while (loop.Step()) {}
+            code = loop.Finish();
+        }
     } catch (const ContentError& e) {
         // A scene or asset loaded during the run was malformed.
         std::fprintf(stderr, "bigbump: %s\n", e.what());
         code = kBadContent;
     }
-    // The renderer's GL objects must go while the window's context still exists.
-    ctx.Install(SystemSlot::Render, nullptr);
-    run.headlessRenderer.reset();
-    if (const std::string traceError = EndSession(); !traceError.empty()) {
-        std::fprintf(stderr, "bigbump: %s\n", traceError.c_str());
-        if (code == kOk) code = kOutputFailed;
-    }
-    return code;
+    return EndRun(run, code);
 }
 
 }  // namespace bb::app

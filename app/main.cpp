@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     cli.add_option("--fixed-dt", o.fixedDt, "seconds per frame in headless runs (default 1/60)");
     cli.add_option("--seed", o.seed, "seed of the random generator")->transform(bb::app::DecimalUnsigned(UINT64_MAX));
     cli.add_option("--profile", o.profileDir, "save-data folder (default $XDG_DATA_HOME/bigbump)");
-    cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE");
+    cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE (- for standard output)");
     cli.add_option("--input", o.inputPath, "drive the game from a JSON input timeline");
     cli.add_option("--bot", o.bot, "let a bot play");
     cli.add_option("--scene", o.scene, "open this scene of the build list");

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those missing. Safe to
 # run again and again; runs apt-get update once, and only when something is missing.
-#   scripts/deps.sh            the packages of every list in scripts/deps/
+#   scripts/deps.sh            the packages of every list in scripts/deps/ (but those "on request")
 #   scripts/deps.sh LIST...    only those lists (scripts/deps/LIST.txt)
 # A list is one or more package names a line; "#" starts a comment.
 set -euo pipefail
@@ -11,7 +11,10 @@ lists=()
 if (($#)); then
   for l in "$@"; do lists+=("$here/deps/$l.txt"); done
 else
-  lists=("$here"/deps/*.txt)
+  # A list whose first line says "# on request" is installed only when named (scripts/web.sh).
+  for f in "$here"/deps/*.txt; do
+    head -1 "$f" | grep -q '^# on request' || lists+=("$f")
+  done
 fi
 
 PACKAGES=()

@@ -9,6 +9,7 @@
 
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/Platform.h"
 
 namespace bb {
 
@@ -120,8 +121,9 @@ void AudioMixer::SetMasterVolume(float volume) {
 }
 
 void InstallAudio(Context& ctx) {
-    // Headless runs must never reach for a real sound card.
-    if (ctx.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Headless runs must never reach for a real sound card. SDL's dummy driver needs a thread; a
+    // build without threads (the web build under Node) has a silent device of the page's kind.
+    if (ctx.headless) setenv("SDL_AUDIODRIVER", kHasThreads ? "dummy" : "emscripten", 0);
     if (ctx.headless)
         AudioMixer::Get().Open(AudioMixer::kContentRate, AudioMixer::kContentChannels);
     else

@@ -1,9 +1,10 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/GlApi.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
 #include <glm/common.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,8 +1,9 @@
 #include "engine/render/Screenshot.h"
 
+#include "engine/render/GlApi.h"
+
 #include <cstring>
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "engine/render/Window.h"

@@ -1,18 +1,21 @@
 #include "engine/render/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include <string>
+
+#include "engine/render/GlApi.h"
 
 namespace bb {
 
 namespace {
 
 // Desktop GL 3.3 reads the ES 3.0 subset under this header; the precision
-// line is what an ES compiler would demand and desktop GL ignores.
-constexpr const char* kHeader = "#version 330 core\nprecision highp float;\n";
+// lines are what an ES compiler demands (ES gives a shadow sampler no default) and desktop GL ignores.
+const std::string kHeader = std::string(kShaderVersion) + "precision highp float;\nprecision highp int;\n" +
+                            (kBrowser ? "precision highp sampler2DShadow;\n" : "");
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    const char* parts[] = {kHeader, source};
+    const char* parts[] = {kHeader.c_str(), source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/UiPainter.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/GlApi.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 

@@ -1,10 +1,11 @@
 #include "engine/render/Window.h"
 
+#include "engine/render/GlApi.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "engine/input/WindowInput.h"
 
@@ -53,6 +54,15 @@ int ButtonIndex(uint8_t sdlButton) {
     }
 }
 
+// A browser that made a context at all made a WebGL 2 one (ES 3.0 was asked for).
+bool GlVersionEnough() {
+#if BB_PLATFORM_BROWSER
+    return true;
+#else
+    return epoxy_gl_version() >= 33;
+#endif
+}
+
 }  // namespace
 
 Window::~Window() {
@@ -68,9 +78,11 @@ bool Window::Open(const WindowDef& def, std::string& error) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
+    // OpenGL 3.3 core; in a browser OpenGL ES 3.0, which is WebGL 2.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kBrowser ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        kBrowser ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -85,9 +97,9 @@ bool Window::Open(const WindowDef& def, std::string& error) {
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || epoxy_gl_version() < 33) {
-        error =
-            std::string("cannot make an OpenGL 3.3 core context: ") + (context_ ? "version too old" : SDL_GetError());
+    if (!context_ || !GlVersionEnough()) {
+        error = std::string(kBrowser ? "cannot make a WebGL 2 context: " : "cannot make an OpenGL 3.3 core context: ") +
+                (context_ ? "version too old" : SDL_GetError());
         return false;
     }
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
@@ -112,9 +124,11 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
                 if (input) input->ReleaseAll();
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                 focused_ = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                // Hidden: a browser tab that is not shown.
                 minimized_ = true;
-            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+            } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_SHOWN) {
                 minimized_ = false;
             }
             UpdateInputGeometry(input);

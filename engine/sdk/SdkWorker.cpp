@@ -106,6 +106,8 @@ void SdkWorker::RunGuarded(std::function<void()>& job) {
 }
 
 void SdkWorker::RunJob(std::function<void()>& job) {
+    // What the job logs reaches the game when a thread's lines would: after the Services step.
+    const Log::OffLoop offLoop(EngineLog());
     ++inJob_;
     RunGuarded(job);
     --inJob_;

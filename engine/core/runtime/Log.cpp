@@ -31,7 +31,7 @@ void Log::RemoveSink(int id) {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
-    if (std::this_thread::get_id() != owner_) {
+    if (std::this_thread::get_id() != owner_ || offLoop_ > 0) {
         const std::lock_guard lock(pendingMutex_);
         pending_.emplace_back(level, std::string(message));
         return;

@@ -36,6 +36,19 @@ public:
     void Write(LogLevel level, std::string_view message);
     // Hands the lines queued by other threads to the sinks; the frame loop calls this.
     void DeliverPending();
+    // While one lives, lines written on the frame loop's thread queue as if another thread wrote
+    // them: a service's job run on the frame loop (a platform without threads) logs as it would
+    // from its own thread.
+    class OffLoop {
+    public:
+        explicit OffLoop(Log& log) : log_(log) { ++log_.offLoop_; }
+        ~OffLoop() { --log_.offLoop_; }
+        OffLoop(const OffLoop&) = delete;
+        OffLoop& operator=(const OffLoop&) = delete;
+
+    private:
+        Log& log_;
+    };
     void Debug(std::string_view m) { Write(LogLevel::Debug, m); }
     void Info(std::string_view m) { Write(LogLevel::Info, m); }
     void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
@@ -52,6 +65,7 @@ private:
     bool echo_ = true;
     void Deliver(LogLevel level, std::string_view message);
     const std::thread::id owner_ = std::this_thread::get_id();
+    int offLoop_ = 0;  // OffLoop scopes alive (frame loop's thread only)
     std::mutex pendingMutex_;
     std::vector<std::pair<LogLevel, std::string>> pending_;
 };

@@ -96,11 +96,17 @@ std::string Trace::Format(unsigned long long frame, double time, std::string_vie
 
 bool Trace::Open(const std::string& path) {
     Close();
-    enabled_ = file_.Open(path);
+    // "-" is standard output (a browser page forwards it to its console, line by line).
+    toStdout_ = path == "-";
+    enabled_ = toStdout_ || file_.Open(path);
     return enabled_;
 }
 
 bool Trace::Close() {
+    if (toStdout_) {
+        toStdout_ = enabled_ = false;
+        return std::fflush(stdout) == 0;
+    }
     if (!enabled_) return !file_.Failed();
     enabled_ = false;
     if (file_.Failed()) {
@@ -111,11 +117,14 @@ bool Trace::Close() {
 }
 
 void Trace::Flush() {
-    if (enabled_) file_.Flush();
+    if (toStdout_)
+        std::fflush(stdout);
+    else if (enabled_)
+        file_.Flush();
 }
 
 std::string Trace::WritingPath() const {
-    if (!enabled_) return {};
+    if (!enabled_ || toStdout_) return {};
     return file_.TemporaryPath().empty() ? file_.Path() : file_.TemporaryPath();
 }
 
@@ -124,7 +133,10 @@ void Trace::Write(std::string_view kind, std::initializer_list<TraceField> field
     const Clock& clock = Ctx().clock;
     std::string line = Format(clock.FrameCount(), clock.Time(), kind, fields);
     line += '\n';
-    file_.Write(line);
+    if (toStdout_)
+        std::fputs(line.c_str(), stdout);
+    else
+        file_.Write(line);
 }
 
 Trace& EngineTrace() { return Ctx().trace; }

@@ -37,7 +37,7 @@ public:
 
     // Starts the trace file; false (the reason in Error) when it cannot be written.
     // The lines go to a temporary beside it that Close puts in its place, so an
-    // earlier file of that name stays whole until the new one is.
+    // earlier file of that name stays whole until the new one is. "-" is standard output.
     bool Open(const std::string& path);
     // Puts the file in place; false when any line could not be written (see Error).
     bool Close();
@@ -58,6 +58,7 @@ public:
 private:
     SafeFile file_;
     bool enabled_ = false;
+    bool toStdout_ = false;
 };
 
 // Escapes a string for a JSON document, quotes included.

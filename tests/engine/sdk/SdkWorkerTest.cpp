@@ -114,10 +114,17 @@ TEST(SdkWorker, WithoutAThreadReleaseRunsTheDueJobsInOrderAndTheirCallsStillWait
     worker.OnFrameLoop([&] { ran.push_back("direct"); });  // the frame loop itself: at once
     EXPECT_EQ(ran.back(), "direct");
 
-    // A failing job is reported on the frame loop, and the jobs after it still run.
-    worker.Submit(2.0, [] { throw std::runtime_error("disk gone"); });
-    worker.Release(2.0);
+    // A failing job is reported on the frame loop, and the jobs after it still run. A line a job
+    // logs waits for the frame loop's delivery, as a thread's line does.
     LogCapture log;
+    worker.Submit(2.0, [] {
+        EngineLog().Info("from the job");
+        throw std::runtime_error("disk gone");
+    });
+    worker.Release(2.0);
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "from the job"));
+    EngineLog().DeliverPending();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "from the job"));
     worker.RunPosted();
     EXPECT_EQ(ran.back(), "posted late");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "test: background job failed: disk gone"));
