@@ -3,6 +3,7 @@
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -13,10 +14,11 @@ std::string RandomName(size_t length) {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string bytes(length, '\0');
     size_t got = 0;
+    // getentropy, not getrandom: the browser's C library has only this one (256 bytes a call).
     while (got < length) {
-        const ssize_t n = ::getrandom(bytes.data() + got, length - got, GRND_NONBLOCK);
-        if (n <= 0) break;
-        got += size_t(n);
+        const size_t n = std::min<size_t>(length - got, 256);
+        if (::getentropy(bytes.data() + got, n) != 0) break;
+        got += n;
     }
     if (got < length) {
         // No entropy yet (early boot): the clock, the process and a counter still differ per call.
