@@ -3,6 +3,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
 #include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/PointsManager.h"
@@ -13,12 +14,29 @@ namespace bb::game {
 
 namespace {
 const bool registered = TypeBuilder<LevelStarter>("LevelStarter").Done();
+
+// The result of the run in play, once something has decided it.
+struct RunDecision {
+    bool decided = false;
+    bool win = false;
+};
+RunDecision& Decision() { return Ctx().Statics<RunDecision>(); }
 }  // namespace
 
 void LevelStarter::OnStart() {
     (void)registered;
+    Decision() = {};  // a new level: a new run
     GameStatesManager::ChangeGameState(GameStates::homeScreen);
 }
+
+void LevelStarter::Decide(bool win) {
+    RunDecision& d = Decision();
+    if (d.decided) return;
+    d.decided = true;
+    d.win = win;
+}
+
+bool LevelStarter::RunDecided() { return Decision().decided; }
 
 void LevelStarter::OnFrame() { AssignLocalVariables(); }
 
@@ -36,6 +54,12 @@ void LevelStarter::EndGame(float delay, bool win) {
                          (win ? "won" : "lost") + ") is ignored");
         return;
     }
+    if (const RunDecision& d = Decision(); d.decided && d.win != win) {
+        EngineLog().Info(std::string("LevelStarter: the run was already ") + (d.win ? "won" : "lost") + "; an end as " +
+                         (win ? "won" : "lost") + " is ignored");
+        return;
+    }
+    Decide(win);
     ending_ = true;
     StartRoutine(WaitThenEnd(delay, win));
 }

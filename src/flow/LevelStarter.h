@@ -21,6 +21,13 @@ public:
     // Ends the run delay seconds of game time from now with this result.
     // A run ends once: a call while an end is pending or done is ignored, with one log line.
     void EndGame(float delay, bool win);
+    // Records that the run's result is known before its end is asked for (the final
+    // character landed): from here on nothing may undo it, and a later end of the
+    // other result (a fall into the water after the landing) is ignored.
+    static void Decide(bool win);
+    // Whether the run's result is known: a landing, a death or an end asked for. Pausing
+    // and restarting are refused from then on, until the next run starts.
+    static bool RunDecided();
 
 private:
     void AssignLocalVariables();

@@ -9,6 +9,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiImage.h"
 #include "src/ad/AdController.h"
+#include "src/phase/GameStatesManager.h"
 #include "src/shared/GameConst.h"
 
 namespace bb::game {
@@ -86,9 +87,12 @@ void Loader::RestartGame() {
     Loader* l = Registered("RestartGame");
     if (!l) return;
     Statics().isRestart = true;
+    // Only a restart after the run ended is a change of level; one from the pause menu breaks off a run.
+    const GameStatesManager* states = GameStatesManager::instance();
+    const bool afterRun = states && states->currentState == GameStates::gameOver;
     l->EnableLoadingImage();
     l->StartRoutine(l->LoadSceneAsync());
-    l->AddToAdCounter();
+    if (afterRun) l->AddToAdCounter();
 }
 
 bool Loader::IsRestarted() { return Statics().isRestart; }

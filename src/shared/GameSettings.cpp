@@ -31,9 +31,9 @@ const bool registered =
         .Field("npcMask", &GameSettings::npcMask, FieldHint::Mask)
         .Field("obstacleMask", &GameSettings::obstacleMask, FieldHint::Mask)
         .Field("finalNPCMask", &GameSettings::finalNPCMask, FieldHint::Mask)
-        .Field("pointsPerBump", &GameSettings::pointsPerBump)
-        .Field("pointsPerObstacle", &GameSettings::pointsPerObstacle)
-        .Field("pointsPerNPCDeath", &GameSettings::pointsPerNPCDeath)
+        .Field("pointsPerBump", &GameSettings::pointsPerBump, FieldRange{0, 10000})
+        .Field("pointsPerObstacle", &GameSettings::pointsPerObstacle, FieldRange{0, 10000})
+        .Field("pointsPerNPCDeath", &GameSettings::pointsPerNPCDeath, FieldRange{0, 10000})
         .Field("forwardSpeedSizeMult", &GameSettings::forwardSpeedSizeMult, FieldRange{0, 1})
         .Field("RagdollForce", &GameSettings::RagdollForce)
         .Field("pathLimit", &GameSettings::pathLimit)
@@ -52,8 +52,8 @@ const bool registered =
         .Field("NPCMinimumRange", &GameSettings::NPCMinimumRange)
         .Field("deadRagdollForce", &GameSettings::deadRagdollForce)
         .Field("loseScreenDelay", &GameSettings::loseScreenDelay)
-        .Field("maxMeter", &GameSettings::maxMeter)
-        .Field("meterIterations", &GameSettings::meterIterations)
+        .Field("maxMeter", &GameSettings::maxMeter, FieldRange{0, 100})
+        .Field("meterIterations", &GameSettings::meterIterations, FieldRange{0, 10})
         .Field("maxColor", &GameSettings::maxColor, FieldHint::Color)
         .Field("minColor", &GameSettings::minColor, FieldHint::Color)
         .Field("winScoreMoveDelay", &GameSettings::winScoreMoveDelay)
@@ -84,6 +84,18 @@ GameSettings GameSettings::FromJson(const json& doc, const std::string& source) 
         if (!doc.is_object())
             JsonReader::Fail("(document)", "expected an object of settings fields, got " + JsonReader::Shown(doc));
         FieldJson::ReadFields(*TypeRegistry::Get().RecordFields(TypeIdOf<GameSettings>()), doc, &s, none);
+        // The meter path is built a block a frame up to maxMeter: its step must make an end of it.
+        if (s.maxMeter > 1) {
+            const double blocks = s.meterIterations > 0 ? double(s.maxMeter - 1) / double(s.meterIterations) : 0;
+            if (!(s.meterIterations > 0) || blocks > GameSettings::kMaxMeterBlocks)
+                throw FieldError(
+                    "meterIterations",
+                    "a step of " + JsonReader::Shown(json(s.meterIterations)) + " up to maxMeter " +
+                        std::to_string(s.maxMeter) + " makes " +
+                        (s.meterIterations > 0 ? std::to_string((long long)blocks) : "endless") + " blocks; at most " +
+                        std::to_string(GameSettings::kMaxMeterBlocks) + " are allowed (a step of at least " +
+                        JsonReader::Shown(json(double(s.maxMeter - 1) / GameSettings::kMaxMeterBlocks)) + ")");
+        }
     } catch (const FieldError& e) {
         throw GameSettingsError(source, "", e);
     }

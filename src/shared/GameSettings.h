@@ -26,6 +26,9 @@ public:
 // Settings" and shared read-only by every component. The member defaults are
 // those of a new record; the shipped asset authors the real values.
 struct GameSettings {
+    // The most blocks a meter path may have: (maxMeter - 1) / meterIterations.
+    static constexpr int kMaxMeterBlocks = 2000;
+
     // Control Variables
     float forwardSpeed = 0;
     float forwardSpeedMax = 0;
@@ -65,14 +68,14 @@ struct GameSettings {
     float deadRagdollForce = 0;
     float loseScreenDelay = 0;
     // Final Sequence Settings
-    int32_t maxMeter = 0;
-    float meterIterations = 0;
+    int32_t maxMeter = 0;       // range 0..100; below 2 no meter path is built
+    float meterIterations = 0;  // range 0..10, and at most kMaxMeterBlocks blocks up to maxMeter
     glm::vec4 maxColor{0, 0, 0, 0};
     glm::vec4 minColor{0, 0, 0, 0};
     float winScoreMoveDelay = 1;
     float winCameraMultStareZoom = 18;
-    float finalNPCUpwardForceMult = 0;   // range 100..260
-    float finalNPCForwardForceMult = 0;  // range 1..3
+    float finalNPCUpwardForceMult = 100;  // range 100..260
+    float finalNPCForwardForceMult = 1;   // range 1..3
     float winScreenDelay = 0;
     float failWaterScreenDelay = 0;
     // Input Settings

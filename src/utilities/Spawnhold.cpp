@@ -14,7 +14,7 @@ namespace {
 const bool registered =
     TypeBuilder<Spawnhold>("Spawnhold")
         .Field("SpawnableObject", &Spawnhold::SpawnableObject, FieldHint::Template)
-        .Field("PoolSize", &Spawnhold::PoolSize)
+        .Field("PoolSize", &Spawnhold::PoolSize, FieldRange{0, 10000})
         .Field("LifeTime", &Spawnhold::LifeTime)
         .Field("RecycleOldObjects", &Spawnhold::RecycleOldObjects)
         .Field("SharedPool", &Spawnhold::SharedPool)

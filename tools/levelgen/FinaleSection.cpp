@@ -145,8 +145,11 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
               {{{"type", "MeterBlockPrepper"},
                 {"fields",
                  {{"meterBlockTemplate", "templates/Meter Block"}, {"meterPath", path}, {"punchCam", punchCam}}}}})}});
-    // Short of the path, or past its end: the final character falls in the water.
-    Zone(scene, "Fail Zone", root, Vec(0, -2.5f, P::kStandEnd + 60), Vec(90, 1, 120), kFinalNpcLayer,
+    // Short of the path, or past its end: the final character falls in the water. The zone reaches far
+    // past the path, wide and deep, so that no flight the settings allow passes over or through it in
+    // one physics step; the ender's time limit after the punch ends whatever still escapes.
+    Zone(scene, "Fail Zone", root, Vec(0, -2.0f - P::kFailDepth * 0.5f, P::kStandEnd + P::kFailLength * 0.5f),
+         Vec(P::kFailWidth, P::kFailDepth, P::kFailLength), kFinalNpcLayer,
          json::array({Call(ender, "LevelEnderSequence", "EndLevelFail")}));
 }
 

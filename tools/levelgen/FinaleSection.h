@@ -22,6 +22,8 @@ struct FinalePlaces {
     static constexpr float kStandEnd = 31;   // water beyond
     static constexpr float kPathStart = 50;  // the first meter block's centre
     static constexpr float kBlockSpacing = 2;
+    // The water's fail zone, from the stand's end on: its top 2 under the water's surface.
+    static constexpr float kFailLength = 1000, kFailWidth = 400, kFailDepth = 60;
 };
 
 }  // namespace bb::levelgen

@@ -29,6 +29,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "engine/content/ContentError.h"
+#include "engine/scene/Blueprint.h"
+#include "engine/storage/SafeFile.h"
 #include "tools/levelgen/Campaign.h"
 #include "tools/levelgen/CrowdLayout.h"
 #include "tools/levelgen/LevelLayout.h"
@@ -48,10 +51,20 @@ int Usage() {
     return 2;
 }
 
+// Writes the layout's scene, once the game's own compiler has taken it: a level
+// the game would refuse (too many objects, a bad field) is never written.
 bool Write(const std::string& out, const LevelLayout& layout) {
-    std::ofstream f(out);
-    if (!(f << bb::levelgen::LevelSceneText(layout))) {
-        std::fprintf(stderr, "levelgen: cannot write '%s'\n", out.c_str());
+    const std::string text = bb::levelgen::LevelSceneText(layout);
+    try {
+        std::vector<std::string> templates;
+        bb::Blueprint::Compile(nlohmann::json::parse(text), out, templates);
+    } catch (const bb::ContentError& e) {
+        std::fprintf(stderr, "levelgen: the game would refuse this level, so it is not written: %s\n", e.what());
+        return false;
+    }
+    std::string error;
+    if (!bb::SafeFile::WriteWhole(out, text, error)) {
+        std::fprintf(stderr, "levelgen: %s\n", error.c_str());
         return false;
     }
     std::printf("levelgen: wrote %s (%zu crowd characters, %zu obstacles, lane %.1f)\n", out.c_str(),
@@ -72,30 +85,12 @@ int WriteCampaign(int argc, char** argv) {
     return 0;
 }
 
-// Replaces a file's contents as a whole: a new file beside it, written and
-// synced, then renamed over it, so that an interrupted write leaves the old file.
+// Replaces a file's contents as a whole (see SafeFile): an interrupted write leaves the old file.
 bool ReplaceFile(const std::string& path, const std::string& text) {
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        std::fprintf(stderr, "levelgen: cannot write beside '%s': %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += size_t(n);
-    }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::fprintf(stderr, "levelgen: cannot write '%s': %s\n", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-    }
-    return ok;
+    std::string error;
+    if (bb::SafeFile::WriteWhole(path, text, error)) return true;
+    std::fprintf(stderr, "levelgen: %s\n", error.c_str());
+    return false;
 }
 
 int Tune(int argc, char** argv) {

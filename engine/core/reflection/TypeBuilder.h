@@ -65,6 +65,15 @@ public:
     TypeBuilder& Field(std::string name, M T::*member, FieldHint hint = FieldHint::None) {
         return Add(detail::MakeField(std::move(name), member, hint, {}));
     }
+    // A number field whose authored values must lie within range (a pool size, a count):
+    // a value outside it is bad content, named by file, object, component and field.
+    template <class M>
+    TypeBuilder& Field(std::string name, M T::*member, FieldRange range, FieldHint hint = FieldHint::None) {
+        FieldInfo field = detail::MakeField(std::move(name), member, hint, {});
+        field.type.min = range.min;
+        field.type.max = range.max;
+        return Add(std::move(field));
+    }
     // An enum field (or a list of them), with the authored name of each value.
     template <class M>
     TypeBuilder& Enum(std::string name, M T::*member, EnumNames names) {

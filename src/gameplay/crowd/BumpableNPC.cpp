@@ -10,8 +10,10 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
+#include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/SkinnedMesh.h"
+#include "engine/render/ViewVolume.h"
 #include "engine/scene/Blueprint.h"
 #include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/effects/EffectLink.h"
@@ -313,6 +315,22 @@ void BumpableNPC::HaltAndLaugh(Transform& player) {
     aggressor_ = Handle<SceneObject>(&player.Object());
 }
 
+bool BumpableNPC::SeenByThePlayer() const {
+    const float z = GetTransform().Position().z;
+    const Input& input = EngineInput();
+    const float aspect = input.ScreenHeight() > 0 ? float(input.ScreenWidth()) / float(input.ScreenHeight()) : 1.0f;
+    // The stretch of lane the main camera shows, as the crowd's live window reckons it.
+    if (const auto view = ViewVolume::OfMainCamera(aspect)) {
+        const glm::vec2 seen = view->Extent(2);
+        return z >= seen.x && z <= seen.y;
+    }
+    // No camera (a tool, a test scene): a stretch about the player.
+    const GameMechanicHandler* gm = gameMechanicHandler.Get();
+    if (!gm) return false;
+    const float ahead = z - gm->GetTransform().Position().z;
+    return ahead >= -kSeenBehind && ahead <= kSeenAhead;
+}
+
 void BumpableNPC::ProcessObstacleBump() {
     if (dead_) return;
     chasing_ = false;
@@ -326,10 +344,8 @@ void BumpableNPC::ProcessObstacleBump() {
     EffectLink::Fire(FX, "ObstacleHit");
     ShowMarkers(dangerShown_, false);
     // The player scores for what it did or saw: a character it knocked and led
-    // into the obstacle, or one that fell close ahead, not one far up the lane.
-    const GameMechanicHandler* gm = gameMechanicHandler.Get();
-    const bool seen = gm && GetTransform().Position().z - gm->GetTransform().Position().z <= kSeenAhead;
-    if (!hitAlready_ && !seen) return;
+    // into the obstacle, or one that fell where the player's camera shows it.
+    if (!hitAlready_ && !SeenByThePlayer()) return;
     if (PointsManager* pm = pointsManager.Get()) pm->ChangePoints(gameSettings ? gameSettings->pointsPerNPCDeath : 0);
 }
 

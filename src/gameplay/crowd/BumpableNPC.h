@@ -84,8 +84,11 @@ public:
     // Shows the mood for the player's size now: danger sign, invite disc, face
     // and idle. Runs every frame; the crowd activator calls it for held characters.
     void HandleDangerMarker();
-    // How far ahead of the player an obstacle's kill still counts as seen (and scores).
-    static constexpr float kSeenAhead = 15.0f;
+    // Whether the player can see where it stands: within the main camera's view along
+    // the lane, or, without a camera, from kSeenBehind behind the player to kSeenAhead ahead.
+    // An obstacle's kill scores only when seen, or when the player knocked it there.
+    bool SeenByThePlayer() const;
+    static constexpr float kSeenAhead = 15.0f, kSeenBehind = 5.0f;
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);

@@ -14,7 +14,7 @@ namespace bb::game {
 
 namespace {
 const bool registered = TypeBuilder<ParticleBurst>("ParticleBurst")
-                            .Field("count", &ParticleBurst::count)
+                            .Field("count", &ParticleBurst::count, FieldRange{0, 1000})
                             .Field("speed", &ParticleBurst::speed)
                             .Field("life", &ParticleBurst::life)
                             .Field("size", &ParticleBurst::size)

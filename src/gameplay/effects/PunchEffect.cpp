@@ -10,7 +10,7 @@ namespace {
 const bool registered = TypeBuilder<PunchEffect>("PunchEffect")
                             .Field("punch", &PunchEffect::punch)
                             .Field("duration", &PunchEffect::duration)
-                            .Field("vibrato", &PunchEffect::vibrato)
+                            .Field("vibrato", &PunchEffect::vibrato, FieldRange{0, 100})
                             .Op("Play", &PunchEffect::Play)
                             .Done();
 }

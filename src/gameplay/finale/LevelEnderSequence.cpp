@@ -41,6 +41,7 @@ void LevelEnderSequence::OnEnable() {
     // Each level starts clean; a won level stays won.
     flags().atEnd = false;
     flags().endBegan = false;
+    punchWatched_ = false;
     AssignLocalVariables();
     gameSettings = SettingsSource::Load();
 }
@@ -84,6 +85,19 @@ void LevelEnderSequence::BeginPunch() {
     TraceStep("BeginPunch");
     if (PlayerAnimator* a = playerAnimator.Get()) a->PlayPunchAnimation();
     if (UIFistForceDisplay* d = forceDisplay.Get()) d->HidePunchFist();
+    if (!punchWatched_) {
+        punchWatched_ = true;
+        StartRoutine(WatchPunch());
+    }
+}
+
+Routine LevelEnderSequence::WatchPunch() {
+    co_await WaitSeconds{kPunchTimeLimit};
+    if (LevelStarter::RunDecided()) co_return;
+    TraceStep("TimeLimit");
+    EngineLog().Info("LevelEnderSequence: the final character neither landed nor fell within " +
+                     std::to_string(int(kPunchTimeLimit)) + " s of the punch; the run is lost");
+    EndLevelFail();
 }
 
 void LevelEnderSequence::HaltIfNotHalted() {
@@ -96,6 +110,8 @@ void LevelEnderSequence::IteratePunchDisplay() {
 }
 
 void LevelEnderSequence::EndLevelFail() {
+    // A body that landed and then rolled off into the water has still won.
+    if (LevelStarter::RunDecided()) return;
     TraceStep("EndLevelFail");
     FireScreenEffect("missed");
     if (LevelStarter* ls = levelStarter_.Get())

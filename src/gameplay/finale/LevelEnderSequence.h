@@ -3,6 +3,7 @@
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/FindRef.h"
 #include "engine/core/objects/Handle.h"
+#include "engine/core/runtime/Routine.h"
 #include "src/shared/Tags.h"
 
 namespace bb {
@@ -33,6 +34,11 @@ public:
     };
     static Flags& flags();
 
+    // Game seconds from the punch within which the final character must land or
+    // fall in the water; a run still undecided then (a flight past every zone, a
+    // body caught on scenery, a punch that never launched) is lost by this limit.
+    static constexpr float kPunchTimeLimit = 10.0f;
+
     // Authored: the finale camera, off until BeginEnd.
     Handle<VirtualCamera> finalCam;
 
@@ -52,6 +58,8 @@ private:
     void AssignLocalVariables();
     void HideSlider();
     void FireScreenEffect(const char* label);
+    Routine WatchPunch();
+    bool punchWatched_ = false;
 
     FindRef<GameMechanicHandler> mechanicHandler;
     FindRef<InputManager> inputManager;

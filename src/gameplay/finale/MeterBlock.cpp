@@ -98,6 +98,7 @@ void MeterBlock::GlowUpPlatformAndEnd() {
     if (EngineTrace().Enabled())
         EngineTrace().Write("finale", {{"op", "Landed"}, {"object", BlockName()}, {"value", multValue_}});
     LevelEnderSequence::flags().ended = true;
+    LevelStarter::Decide(true);  // the landing wins the run: nothing after it may undo that
     for (const Handle<BoxCollider>& h : stoppers)
         if (BoxCollider* c = h.Get()) c->SetEnabled(true);
     if (SceneObject* c = containers.Get()) Tweens::MoveLocalY(*c, -0.15f, 0.6f);

@@ -15,6 +15,7 @@
 #include "engine/ui/UiImage.h"
 #include "src/ad/AdController.h"
 #include "src/flow/Loader.h"
+#include "src/phase/GameStatesManager.h"
 #include "src/screens/LevelManager.h"
 #include "src/screens/UImanager.h"
 #include "src/shared/GameConst.h"
@@ -110,9 +111,13 @@ TEST_F(LoaderFlow, LaunchFadesTheTitleCardAndLiftsTheCurtainOnlyAfterIt) {
 TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndShowTheAdOnEveryFourth) {
     sdk::AdNetwork& network = sdk::InstallSdks(Ctx(), sdk::SdkOptions{}).Ads();
     Ctx().world.CreateObject("Ads").AddComponent<AdController>();
+    SceneObject& states = Ctx().world.CreateObject("States");
+    states.AddComponent<GameStatesManager>();
+    states.SurviveLoads();
     Launch();
     Frames(150);
-    enum Op { Continue, Restart };
+    // A restart from the pause menu breaks off a run in play: it is no change of level and is not counted.
+    enum Op { Continue, Restart, RestartInRun };
     const struct {
         Op op;
         int32_t level, counter;
@@ -120,11 +125,14 @@ TEST_F(LoaderFlow, LevelChangesAdvanceWrapAndShowTheAdOnEveryFourth) {
         bool restarted;
         int ads;
     } steps[] = {
-        {Continue, 1, 1, "L2", false, 0}, {Restart, 1, 2, "L2", true, 0},   {Continue, 2, 3, "L3", false, 0},
-        {Restart, 2, 0, "L3", true, 1},   {Continue, 0, 1, "L1", false, 1},  // continue on the last level wraps
+        {Continue, 1, 1, "L2", false, 0}, {Restart, 1, 2, "L2", true, 0},      {RestartInRun, 1, 2, "L2", true, 0},
+        {Continue, 2, 3, "L3", false, 0}, {RestartInRun, 2, 3, "L3", true, 0}, {Restart, 2, 0, "L3", true, 1},
+        {Continue, 0, 1, "L1", false, 1},  // continue on the last level wraps
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.scene);
+        // Continue and restart come from the end screens; the pause menu's restart from a run.
+        GameStatesManager::ChangeGameState(s.op == RestartInRun ? GameStates::inGame : GameStates::gameOver);
         s.op == Continue ? Loader::LoadNextGame() : Loader::RestartGame();
         // The curtain is up at once, before any frame.
         EXPECT_TRUE(Loader::instance()->Loading());

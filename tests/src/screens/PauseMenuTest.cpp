@@ -3,7 +3,10 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/input/ScriptedInput.h"
+#include "src/flow/LevelStarter.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/screens/PauseMenu.h"
 
@@ -74,6 +77,23 @@ TEST_F(Pausing, EscapeTogglesAndAHiddenScreenNeverLeavesTheGameFrozen) {
     menu->Object().SetActive(false);  // the run ended and the screens switched
     EXPECT_EQ(Ctx().clock.TimeScale(), 1.0f);
     EXPECT_FALSE(panel->ActiveSelf());
+}
+
+// Once the landing or a death has decided the run, it is banked before
+// anything else: the menu neither opens nor restarts, until the next run.
+TEST_F(Pausing, ADecidedRunCannotBePausedOrRestarted) {
+    Make({5});
+    GameStatesManager::ChangeGameState(GameStates::inGame);
+    Frames(2);
+    LevelStarter::Decide(true);
+    menu->Pause();
+    EXPECT_FALSE(menu->Paused());
+    Frames(10);  // Escape at frame 5
+    EXPECT_FALSE(menu->Paused());
+    EXPECT_FALSE(panel->ActiveSelf());
+    LogCapture log;
+    menu->Restart();
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "RestartGame")) << "the restart reached the loader";
 }
 
 }  // namespace

@@ -7,9 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentRoot.h"
+#include "engine/core/reflection/TypeRegistry.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/FieldJson.h"
 #include "src/shared/GameSettings.h"
 #include "tests/src/shared/SharedSettings.h"
 
@@ -71,7 +73,15 @@ TEST(GameSettingsRecord, ReadsEveryKindAndNamesTheFieldOfBadValues) {
          "settings.json: field 'finalNPCUpwardForceMult': expected a number from 100 to 260, got 99"},
         {R"({"pointsPerBump": 1.5})", "settings.json: field 'pointsPerBump': expected an integer, got 1.5"},
         {R"({"pointsPerBump": 2147483648})",
-         "settings.json: field 'pointsPerBump': integer out of the 32-bit range: 2147483648"},
+         "settings.json: field 'pointsPerBump': expected an integer from 0 to 10000, got 2147483648"},
+        {R"({"maxMeter": 1000})", "settings.json: field 'maxMeter': expected an integer from 0 to 100, got 1000"},
+        // A step this small would build blocks for ever, one a frame.
+        {R"({"maxMeter": 6, "meterIterations": 1e-8})",
+         "settings.json: field 'meterIterations': a step of 9.99999993922529e-09 up to maxMeter 6 makes 500000003 "
+         "blocks; at most 2000 are allowed (a step of at least 0.0025)"},
+        {R"({"maxMeter": 6, "meterIterations": 0})",
+         "settings.json: field 'meterIterations': a step of 0.0 up to maxMeter 6 makes endless blocks; at most 2000 "
+         "are allowed (a step of at least 0.0025)"},
         {R"({"npcMask": [32]})", "settings.json: field 'npcMask': a layer is a number from 0 to 31, got 32"},
         {R"({"NPCXRange": [1]})", "settings.json: field 'NPCXRange': expected an array of 2 numbers, got [1]"},
         {R"({"inputType": "MOUSE"})",
@@ -87,6 +97,18 @@ TEST(GameSettingsRecord, ReadsEveryKindAndNamesTheFieldOfBadValues) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// A record written out with every field at its default is a record the game takes.
+TEST(GameSettingsRecord, EveryDefaultWrittenOutIsAccepted) {
+    struct NoNames : ReferenceNamer {
+        json Name(SlotTable::Key) override { return nullptr; }
+    } names;
+    GameSettings defaults;
+    const json doc =
+        FieldJson::WriteFields(*TypeRegistry::Get().RecordFields(TypeIdOf<GameSettings>()), &defaults, names);
+    ASSERT_TRUE(doc.contains("finalNPCUpwardForceMult"));
+    EXPECT_NO_THROW(GameSettings::FromJson(doc, "defaults.json")) << doc.dump();
 }
 
 TEST(GameSettingsRecord, EveryCallerSharesOneRecordAndAMissingAssetIsReported) {

@@ -1,5 +1,10 @@
 #include "tests/src/gameplay/GameplayFixture.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/ViewVolume.h"
+
 #include "src/gameplay/finale/LevelEnderSequence.h"
 
 namespace bb::game::testing {
@@ -182,6 +187,7 @@ TEST_F(Crowd, AnObstacleKillScoresOnlyWhatThePlayerDidOrSaw) {
         {40, false, 0},  // far up the lane: unseen, not the player's doing
         {10, false, 5},  // close ahead: seen
         {-3, false, 5},  // just passed
+        {-8, false, 0},  // left behind
         {40, true, 5},   // a character the player knocked and that ran on into it
     };
     for (const auto& c : cases) {
@@ -191,6 +197,38 @@ TEST_F(Crowd, AnObstacleKillScoresOnlyWhatThePlayerDidOrSaw) {
         const int coins = points->currentCoins();
         npc.ProcessObstacleBump();
         EXPECT_EQ(points->currentCoins() - coins, c.points) << c.z << " " << c.knocked;
+    }
+}
+
+// With a camera the rule follows what it shows: behind the player and out of
+// the picture scores nothing, ahead in the picture scores, on both sides of the view's edges.
+TEST_F(Crowd, AnObstacleKillScoresWhereTheCameraShowsIt) {
+    SceneObject& cam = Ctx().world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.AddComponent<Camera>();
+    // Where the follow camera sits: behind and above the player, looking down the lane.
+    cam.GetTransform().SetPosition({0, 8, -10});
+    cam.GetTransform().SetRotation(glm::quat(glm::radians(glm::vec3(25, 0, 0))));
+    const auto view = ViewVolume::OfMainCamera(1.0f);
+    ASSERT_TRUE(view);
+    const glm::vec2 seen = view->Extent(2);
+    const struct {
+        float z;
+        int points;
+    } cases[] = {
+        {-27, 0},            // far behind, off screen
+        {seen.x - 0.5f, 0},  // just behind the picture
+        {seen.x + 0.5f, 5},  // just inside it
+        {16, 5},             // ahead, in plain view
+        {seen.y - 0.5f, 5},  // at the far edge
+        {seen.y + 0.5f, 0},  // past it
+    };
+    for (const auto& c : cases) {
+        BumpableNPC& npc = MakeNpc("npc", 1, c.z, 0);
+        Frames(1);
+        const int coins = points->currentCoins();
+        npc.ProcessObstacleBump();
+        EXPECT_EQ(points->currentCoins() - coins, c.points) << c.z;
     }
 }
 
