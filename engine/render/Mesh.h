@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec3.hpp>
 
 namespace bb {
@@ -21,6 +22,10 @@ public:
         glm::vec3 position{0.0f};
         glm::vec3 normal{0.0f, 1.0f, 0.0f};
         glm::vec3 shape[kBlendShapes]{};  // position offsets at full weight
+        // The vertex's own colour (red, green, blue) times, where alpha is
+        // 255, the colour of the renderer that draws it; where alpha is 0 the
+        // renderer's colour is ignored (a character's eyes keep their white).
+        glm::u8vec4 color{255, 255, 255, 255};
     };
 
     Mesh() = default;

@@ -6,12 +6,14 @@
 #include <cmath>
 
 #include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,14 +38,19 @@ layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec2 iWeights;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
 uniform vec3 uEye;
 uniform vec3 uViewDir;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec4 vColor;
+out vec3 vAmbient;
+out vec3 vDirect;
+out vec3 vShadowAt;
+out float vAlpha;
 out float vDepth;
 void main() {
     vec4 local = vec4(aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y, 1.0);
@@ -53,12 +60,17 @@ void main() {
     vec3 columns2 = iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz;
     vec3 m = aNormal / columns2;
     vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
-    // Lit per vertex: the faces are flat or low-poly, and the software
-    // rasteriser then has only a colour and a depth to carry to each pixel.
-    // Wrapped diffuse keeps the shadowed side readable.
-    float diffuse = max((dot(n, -uLightDir) + 0.25) / 1.25, 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vColor = vec4(iColor.rgb * (ambient + uLightColor * diffuse * 0.7), iColor.a);
+    // Lit per vertex: the faces are low-poly, and the software rasteriser
+    // then carries only two colours, a shadow-map point and a depth to each
+    // pixel. Wrapped diffuse keeps the side away from the sun readable; the
+    // sky's light comes from above, the ground's bounce from below.
+    float diffuse = max((dot(n, -uLightDir) + 0.2) / 1.2, 0.0);
+    vec3 albedo = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
+    vAmbient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vDirect = albedo * uLightColor * diffuse * 0.75;
+    vAlpha = iColor.a;
+    // The orthographic light view is affine, so its coordinates interpolate exactly.
+    vShadowAt = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
     // Depth along the view axis is affine in world space, so it interpolates
     // exactly even across a huge ground triangle (a distance would not).
     vDepth = dot(world - uEye, uViewDir);
@@ -67,14 +79,75 @@ void main() {
 )";
 
 constexpr const char* kMeshFragment = R"(
-in vec4 vColor;
+in vec3 vAmbient;
+in vec3 vDirect;
+in vec3 vShadowAt;
+in float vAlpha;
 in float vDepth;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadow;  // strength, on, texel size
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 layout(location = 0) out vec4 fragColor;
 void main() {
+    float lit = 1.0;
+    if (uShadow.y > 0.5 && vShadowAt.x > 0.0 && vShadowAt.x < 1.0 && vShadowAt.y > 0.0 && vShadowAt.y < 1.0 &&
+        vShadowAt.z < 1.0) {
+        // Two filtered taps half a texel apart: a soft edge for the price of two lookups.
+        float d = uShadow.z * 0.75;
+        lit = 0.5 * (texture(uShadowMap, vShadowAt + vec3(d, d * 0.5, 0.0)) +
+                     texture(uShadowMap, vShadowAt - vec3(d, d * 0.5, 0.0)));
+    }
+    vec3 color = vAmbient + vDirect * (1.0 - uShadow.x * (1.0 - lit));
     float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    fragColor = vec4(mix(color, uFogColor, fog), vAlpha);
+}
+)";
+
+// The depth of what the sun sees, for the shadow map.
+constexpr const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec3 aShape0;
+layout(location = 3) in vec3 aShape1;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 8) in vec2 iWeights;
+uniform mat4 uViewProj;
+void main() {
+    vec4 local = vec4(aPosition + aShape0 * iWeights.x + aShape1 * iWeights.y, 1.0);
+    vec3 world = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
+)";
+
+// The sky behind the world: the horizon's colour (the fog's) rising to the top colour.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner;
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
+void main() {
+    vec4 farPoint = uInverseViewProj * vec4(aCorner, 1.0, 1.0);
+    vec4 nearPoint = uInverseViewProj * vec4(aCorner, -1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(aCorner, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float up = normalize(vRay).y;
+    float t = smoothstep(0.0, 0.55, up);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, sqrt(t)), 1.0);
 }
 )";
 
@@ -125,11 +198,16 @@ Renderer::~Renderer() {
     if (shadowQuad_) glDeleteBuffers(1, &shadowQuad_);
     if (shadowInstances_) glDeleteBuffers(1, &shadowInstances_);
     if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
 
 bool Renderer::Init(std::string& error) {
     if (!meshShader_.Build(kMeshVertex, kMeshFragment, error)) return false;
     if (!shadowShader_.Build(kShadowVertex, kShadowFragment, error)) return false;
+    if (!depthShader_.Build(kDepthVertex, kDepthFragment, error)) return false;
+    if (!skyShader_.Build(kSkyVertex, kSkyFragment, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -145,6 +223,12 @@ bool Renderer::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
     glVertexAttribDivisor(1, 1);
+    // The sky is the same quad, corner by corner, over the whole view.
+    glGenVertexArrays(1, &skyVao_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuad_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glBindVertexArray(0);
 
     ui_ = std::make_unique<UiPainter>();
@@ -174,6 +258,8 @@ Renderer::GpuMesh& Renderer::Upload(const Mesh& mesh) {
         glVertexAttribPointer(GLuint(2 + s), 3, GL_FLOAT, GL_FALSE, stride,
                               (void*)(offsetof(Mesh::Vertex, shape) + sizeof(glm::vec3) * size_t(s)));
     }
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Mesh::Vertex, color));
     glGenBuffers(1, &g.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
@@ -227,7 +313,7 @@ const Renderer::Bounds& Renderer::BoundsOf(const Mesh& mesh) {
     return b;
 }
 
-void Renderer::Collect(const glm::mat4& viewProj) {
+void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, float shadowReach) {
     // Batches are rebuilt every frame, so none outlives the mesh it names.
     opaque_.clear();
     transparent_.clear();
@@ -272,27 +358,130 @@ void Renderer::Collect(const glm::mat4& viewProj) {
         const Transform& root = s->GetTransform();
         const SceneObject* anchor = s->anchor.Get();
         const glm::vec3 at = anchor ? anchor->GetTransform().Position() : root.Position();
+        // Near the camera the shadow map shows the real shadow.
+        if (shadowReach > 0.0f && glm::distance(at, shadowFocus) < shadowReach) continue;
         const float radius = settings_.blobShadowRadius * root.LossyScale().x;
         shadows_.push_back({at.x, root.Position().y + 0.02f, at.z, radius});
     }
 }
 
-void Renderer::SetLightUniforms(const glm::vec3& eye, const glm::vec3& viewDir, const glm::vec4& sky) {
-    glm::vec3 lightDir = glm::normalize(glm::vec3(0.35f, -0.8f, 0.45f));
-    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
-    if (const Light* light = Light::Main()) {
-        lightDir = glm::normalize(light->Direction());
-        lightColor = light->color * light->intensity;
+Renderer::Look Renderer::CurrentLook() const {
+    Look look{settings_.skyTop,   settings_.fogColor, settings_.ambientSky, settings_.ambientGround,
+              glm::vec3(0.35f, -0.8f, 0.45f), glm::vec3(1.0f, 0.96f, 0.9f), settings_.shadowStrength};
+    if (const Environment* env = Environment::Main()) {
+        look.skyTop = env->skyTop;
+        look.skyHorizon = env->skyHorizon;
+        look.ambientSky = env->ambientSky;
+        look.ambientGround = env->ambientGround;
+        look.sunDirection = env->sunDirection;
+        look.sunColor = env->sunColor * env->sunIntensity;
+        look.shadowStrength = env->shadowStrength;
     }
-    const glm::vec3 fogColor = settings_.fog ? settings_.fogColor : glm::vec3(sky);
+    if (const Light* light = Light::Main()) {
+        look.sunDirection = light->Direction();
+        look.sunColor = light->color * light->intensity;
+    }
+    if (glm::length(look.sunDirection) < 1e-4f) look.sunDirection = glm::vec3(0, -1, 0);
+    look.sunDirection = glm::normalize(look.sunDirection);
+    return look;
+}
+
+void Renderer::SetLightUniforms(const Look& look, const glm::vec3& eye, const glm::vec3& viewDir) {
     glUniform3fv(meshShader_.Uniform("uEye"), 1, glm::value_ptr(eye));
     glUniform3fv(meshShader_.Uniform("uViewDir"), 1, glm::value_ptr(viewDir));
-    glUniform3fv(meshShader_.Uniform("uLightDir"), 1, glm::value_ptr(lightDir));
-    glUniform3fv(meshShader_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(meshShader_.Uniform("uAmbientSky"), 1, glm::value_ptr(settings_.ambientSky));
-    glUniform3fv(meshShader_.Uniform("uAmbientGround"), 1, glm::value_ptr(settings_.ambientGround));
-    glUniform3fv(meshShader_.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform3fv(meshShader_.Uniform("uLightDir"), 1, glm::value_ptr(look.sunDirection));
+    glUniform3fv(meshShader_.Uniform("uLightColor"), 1, glm::value_ptr(look.sunColor));
+    glUniform3fv(meshShader_.Uniform("uAmbientSky"), 1, glm::value_ptr(look.ambientSky));
+    glUniform3fv(meshShader_.Uniform("uAmbientGround"), 1, glm::value_ptr(look.ambientGround));
+    glUniform3fv(meshShader_.Uniform("uFogColor"), 1, glm::value_ptr(look.skyHorizon));
     glUniform3f(meshShader_.Uniform("uFog"), settings_.fogStart, settings_.fogEnd, settings_.fog ? 1.0f : 0.0f);
+    glUniformMatrix4fv(meshShader_.Uniform("uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(meshShader_.Uniform("uShadowMap"), 1);
+    glUniform3f(meshShader_.Uniform("uShadow"), look.shadowStrength, shadowMapDrawn_ ? 1.0f : 0.0f,
+                shadowMapSize_ > 0 ? 1.0f / float(shadowMapSize_) : 0.0f);
+}
+
+bool Renderer::MakeShadowMap(int size) {
+    if (shadowTexture_ && shadowMapSize_ == size) return true;
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapSize_ = ok ? size : 0;
+    return ok;
+}
+
+void Renderer::DrawShadowMap(const Look& look, const glm::vec3& focus) {
+    const int size = std::clamp(settings_.shadowMapSize, 256, 4096);
+    if (!MakeShadowMap(size)) return;
+    const float reach = settings_.shadowRange;
+    // The sun's view from the origin, moved to the focus in whole texels, so
+    // that shadows do not crawl as the camera moves.
+    const glm::vec3 dir = look.sunDirection;
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    glm::vec3 at = glm::vec3(view * glm::vec4(focus, 1.0f));
+    const float texel = 2.0f * reach / float(size);
+    at.x = std::floor(at.x / texel) * texel;
+    at.y = std::floor(at.y / texel) * texel;
+    const float depth = reach + 40.0f;  // casters above the ball (a flying character) still cast
+    const glm::mat4 proj = glm::orthoLH_NO(at.x - reach, at.x + reach, at.y - reach, at.y + reach, at.z - depth,
+                                           at.z + reach);
+    lightViewProj_ = proj * view;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The faces turned from the sun make the map: a lit face never shadows itself.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    depthShader_.Use();
+    glUniformMatrix4fv(depthShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
+    DrawBatches(false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowMapDrawn_ = true;
+}
+
+void Renderer::DrawSky(const Look& look, const glm::mat4& viewProj) {
+    skyShader_.Use();
+    const glm::mat4 inverse = glm::inverse(viewProj);
+    glUniformMatrix4fv(skyShader_.Uniform("uInverseViewProj"), 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(skyShader_.Uniform("uSkyTop"), 1, glm::value_ptr(look.skyTop));
+    glUniform3fv(skyShader_.Uniform("uSkyHorizon"), 1, glm::value_ptr(look.skyHorizon));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void Renderer::DrawBatches(bool transparent) {
@@ -356,15 +545,25 @@ void Renderer::Draw() {
     glScissor(vp.x, glY, vp.width, vp.height);
 
     const Camera* camera = Camera::Main();
-    const glm::vec4 sky = camera ? camera->clearColor : glm::vec4(settings_.fogColor, 1.0f);
-    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    const Look look = CurrentLook();
+    const glm::vec4 clear = camera ? camera->clearColor : glm::vec4(look.skyHorizon, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glm::mat4 viewProj(1.0f);
+    shadowMapDrawn_ = false;
     if (camera) {
         viewProj = camera->ProjectionMatrix(float(vp.width) / float(vp.height)) * camera->ViewMatrix();
         const glm::vec3 eye = camera->GetTransform().Position();
-        Collect(viewProj);
+        const glm::vec3 forward = camera->GetTransform().Forward();
+        const glm::vec3 focus = eye + forward * settings_.shadowRange;
+        Collect(viewProj, focus, settings_.shadowMap ? settings_.shadowRange : 0.0f);
+        if (settings_.shadowMap) {
+            DrawShadowMap(look, focus);
+            glViewport(vp.x, glY, vp.width, vp.height);
+            glEnable(GL_SCISSOR_TEST);
+        }
+        if (settings_.sky) DrawSky(look, viewProj);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
@@ -372,7 +571,7 @@ void Renderer::Draw() {
         glFrontFace(GL_CW);  // see Mesh: outward faces wind clockwise on screen
         meshShader_.Use();
         glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-        SetLightUniforms(eye, camera->GetTransform().Forward(), sky);
+        SetLightUniforms(look, eye, forward);
         DrawBatches(false);
         DrawShadows(viewProj);
         if (!transparent_.empty()) {

@@ -67,17 +67,31 @@ private:
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
     };
-    void Collect(const glm::mat4& viewProj);
+    // The world's look this frame: the scene's Environment, else the settings.
+    struct Look {
+        glm::vec3 skyTop, skyHorizon, ambientSky, ambientGround, sunDirection, sunColor;
+        float shadowStrength;
+    };
+    Look CurrentLook() const;
+    // shadowFocus/shadowReach: the ball the shadow map covers; blobs are kept outside it.
+    void Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, float shadowReach);
     const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(bool transparent);
     void DrawShadows(const glm::mat4& viewProj);
+    void DrawShadowMap(const Look& look, const glm::vec3& focus);
+    void DrawSky(const Look& look, const glm::mat4& viewProj);
+    bool MakeShadowMap(int size);
     GpuMesh& Upload(const Mesh& mesh);
-    void SetLightUniforms(const glm::vec3& eye, const glm::vec3& viewDir, const glm::vec4& sky);
+    void SetLightUniforms(const Look& look, const glm::vec3& eye, const glm::vec3& viewDir);
 
     Window& window_;
     RenderSettings settings_;
     RenderStats stats_;
-    ShaderProgram meshShader_, shadowShader_;
+    ShaderProgram meshShader_, shadowShader_, depthShader_, skyShader_;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
+    int shadowMapSize_ = 0;
+    bool shadowMapDrawn_ = false;  // this frame
+    glm::mat4 lightViewProj_{1.0f};
     std::unordered_map<uint32_t, std::unique_ptr<GpuMesh>> meshes_;
     // Meshes stay alive while their GPU copies do.
     std::unordered_map<uint32_t, std::shared_ptr<const Mesh>> meshOwners_;

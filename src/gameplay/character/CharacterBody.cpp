@@ -21,6 +21,12 @@ const bool registered = TypeBuilder<CharacterBody>("CharacterBody")
                             .Field("shirt", &CharacterBody::shirt, FieldHint::Color)
                             .Field("pants", &CharacterBody::pants, FieldHint::Color)
                             .Field("skin", &CharacterBody::skin, FieldHint::Color)
+                            .Field("hair", &CharacterBody::hair, FieldHint::Color)
+                            .Field("shoes", &CharacterBody::shoes, FieldHint::Color)
+                            .Field("hatColor", &CharacterBody::hatColor, FieldHint::Color)
+                            .Field("build", &CharacterBody::build)
+                            .Field("hairStyle", &CharacterBody::hairStyle)
+                            .Field("hat", &CharacterBody::hat)
                             .Field("controller", &CharacterBody::controller, FieldHint::Asset)
                             .Field("ragdollLayer", &CharacterBody::ragdollLayer)
                             .Field("deferBody", &CharacterBody::deferBody)
@@ -91,12 +97,22 @@ SceneObject* CharacterBody::ReleaseBody(SceneObject* holder) {
     return b;
 }
 
+void CharacterBody::Redress() {
+    if (SceneObject* b = body_.Get()) DressHumanoid(*b, Look());
+}
+
 HumanoidDef CharacterBody::Look() const {
     HumanoidDef look;
     look.name = kBodyName;
     look.shirt = shirt;
     look.pants = pants;
     look.skin = skin;
+    look.hair = hair;
+    look.shoes = shoes;
+    look.hatColor = hatColor;
+    look.build = build;
+    look.hairStyle = hairStyle;
+    look.hat = hat;
     look.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
     return look;
 }

@@ -32,6 +32,12 @@ public:
     glm::vec4 shirt{0.20f, 0.50f, 0.90f, 1.0f};
     glm::vec4 pants{0.18f, 0.20f, 0.30f, 1.0f};
     glm::vec4 skin{0.96f, 0.76f, 0.62f, 1.0f};
+    glm::vec4 hair{0.25f, 0.16f, 0.10f, 1.0f};
+    glm::vec4 shoes{0.12f, 0.12f, 0.12f, 1.0f};
+    glm::vec4 hatColor{0.9f, 0.2f, 0.2f, 1.0f};
+    std::string build;                // "" (regular), "Heavy" or "Strong"
+    std::string hairStyle = "Short";  // "Short", "Long", "Bun", "Spiky" or "Bald"
+    std::string hat;                  // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
     std::string controller;  // the animator controller's content path
     int ragdollLayer = 12;
     bool deferBody = false;
@@ -53,6 +59,9 @@ public:
 
     // Puts the ragdoll a character plays with (PlayRagdoll) on a built person, on this layer.
     static void AddRagdoll(SceneObject& body, int layer);
+    // Dresses the built body again in this character's look fields, after
+    // they changed (an outfit put on); nothing when it has no body.
+    void Redress();
 
 private:
     HumanoidDef Look() const;

@@ -40,6 +40,8 @@ protected:
         ASSERT_TRUE(renderer_->Init(error)) << error;
         renderer_->Settings().fog = false;
         renderer_->Settings().blobShadows = false;
+        renderer_->Settings().sky = false;
+        renderer_->Settings().shadowMap = false;
     }
     void TearDown() override { renderer_.reset(); }
 
