@@ -1,8 +1,8 @@
 #include "engine/render/Environment.h"
 
-#include "engine/core/Context.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TypeBuilder.h"
+#include "engine/core/objects/SceneObject.h"
+#include "engine/core/reflection/TypeBuilder.h"
+#include "engine/core/runtime/Context.h"
 
 namespace bb {
 

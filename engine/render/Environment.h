@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.h"
+#include "engine/core/objects/Component.h"
 
 namespace bb {
 

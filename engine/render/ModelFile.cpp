@@ -14,9 +14,9 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentRoot.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/ContentError.h"
-#include "engine/scene/ContentRoot.h"
 
 namespace bb {
 
@@ -41,7 +41,8 @@ struct Floats {
 Floats ReadFloats(const tinygltf::Model& m, int index, const std::string& file, const std::string& where) {
     if (index < 0 || size_t(index) >= m.accessors.size()) Fail(file, where, "names no accessor");
     const tinygltf::Accessor& a = m.accessors[size_t(index)];
-    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || (a.type != TINYGLTF_TYPE_VEC3 && a.type != TINYGLTF_TYPE_VEC4))
+    if (a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT ||
+        (a.type != TINYGLTF_TYPE_VEC3 && a.type != TINYGLTF_TYPE_VEC4))
         Fail(file, where, "expected float vec3 or vec4 elements");
     if (a.sparse.isSparse) Fail(file, where, "sparse accessors are not read");
     if (a.bufferView < 0 || size_t(a.bufferView) >= m.bufferViews.size()) Fail(file, where, "has no buffer view");
@@ -76,10 +77,17 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, const tinygltf::Prim
         const tinygltf::Buffer& b = m.buffers[size_t(v.buffer)];
         size_t size = 0;
         switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: size = 1; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: size = 2; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: size = 4; break;
-            default: Fail(file, where, "indices must be unsigned bytes, shorts or ints");
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                size = 1;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+                size = 2;
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+                size = 4;
+                break;
+            default:
+                Fail(file, where, "indices must be unsigned bytes, shorts or ints");
         }
         const size_t stride = v.byteStride ? v.byteStride : size;
         const size_t start = v.byteOffset + a.byteOffset;

@@ -366,8 +366,13 @@ void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, 
 }
 
 Renderer::Look Renderer::CurrentLook() const {
-    Look look{settings_.skyTop,   settings_.fogColor, settings_.ambientSky, settings_.ambientGround,
-              glm::vec3(0.35f, -0.8f, 0.45f), glm::vec3(1.0f, 0.96f, 0.9f), settings_.shadowStrength};
+    Look look{settings_.skyTop,
+              settings_.fogColor,
+              settings_.ambientSky,
+              settings_.ambientGround,
+              glm::vec3(0.35f, -0.8f, 0.45f),
+              glm::vec3(1.0f, 0.96f, 0.9f),
+              settings_.shadowStrength};
     if (const Environment* env = Environment::Main()) {
         look.skyTop = env->skyTop;
         look.skyHorizon = env->skyHorizon;
@@ -444,8 +449,8 @@ void Renderer::DrawShadowMap(const Look& look, const glm::vec3& focus) {
     at.x = std::floor(at.x / texel) * texel;
     at.y = std::floor(at.y / texel) * texel;
     const float depth = reach + 40.0f;  // casters above the ball (a flying character) still cast
-    const glm::mat4 proj = glm::orthoLH_NO(at.x - reach, at.x + reach, at.y - reach, at.y + reach, at.z - depth,
-                                           at.z + reach);
+    const glm::mat4 proj =
+        glm::orthoLH_NO(at.x - reach, at.x + reach, at.y - reach, at.y + reach, at.z - depth, at.z + reach);
     lightViewProj_ = proj * view;
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

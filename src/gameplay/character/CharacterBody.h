@@ -38,7 +38,7 @@ public:
     std::string build;                // "" (regular), "Heavy" or "Strong"
     std::string hairStyle = "Short";  // "Short", "Long", "Bun", "Spiky" or "Bald"
     std::string hat;                  // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
-    std::string controller;  // the animator controller's content path
+    std::string controller;           // the animator controller's content path
     int ragdollLayer = 12;
     bool deferBody = false;
 

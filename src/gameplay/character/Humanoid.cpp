@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
 #include "engine/render/BlobShadow.h"
@@ -11,7 +12,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelFile.h"
 #include "engine/render/SkinnedMesh.h"
-#include "engine/scene/ContentError.h"
 
 namespace bb::game {
 
@@ -21,8 +21,8 @@ constexpr const char* kModel = "models/person.glb";
 
 // The parts every person has, by the joint (or child) that carries them; the
 // model may hold a variant "Part.Build" of the ones a build changes.
-constexpr const char* kBodyParts[] = {"Hips", "Spine", "Chest", "UpperArm", "LowerArm", "Hand",
-                                      "UpperLeg", "LowerLeg", "Foot"};
+constexpr const char* kBodyParts[] = {"Hips", "Spine",    "Chest",    "UpperArm", "LowerArm",
+                                      "Hand", "UpperLeg", "LowerLeg", "Foot"};
 
 const ModelFile& Model() {
     // Immutable and shared by every context: the renderer keys its GPU copies by mesh id.

@@ -24,9 +24,9 @@ struct HumanoidDef {
     glm::vec4 shoes{0.12f, 0.12f, 0.12f, 1.0f};
     glm::vec4 hatColor{0.9f, 0.2f, 0.2f, 1.0f};
     glm::vec4 face{0.10f, 0.08f, 0.08f, 1.0f};  // unused by the model, whose eyes and mouth keep their colours
-    std::string build;              // "" (regular), "Heavy" or "Strong": the torso, arms and legs worn
-    std::string hairStyle = "Short";  // "Short", "Long", "Bun", "Spiky" or "Bald"
-    std::string hat;                // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
+    std::string build;                          // "" (regular), "Heavy" or "Strong": the torso, arms and legs worn
+    std::string hairStyle = "Short";            // "Short", "Long", "Bun", "Spiky" or "Bald"
+    std::string hat;                            // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
     // The blend-shape weights the parts read; null gives the body root a SkinnedMesh of its own.
     SkinnedMesh* shapes = nullptr;
 };
