@@ -24,6 +24,7 @@ struct AppOptions {
     int64_t screenshotFrame = -1;
     std::string editScene;  // --edit: the scene to open for editing instead of playing, "" to play
     bool save = false;      // --save: write the edited scene back to its file
+    std::string commandsPath;  // --commands: a file of edit commands to apply after opening
 };
 
 // Frames a headless run plays when --frames is not given.

@@ -27,6 +27,17 @@ void EditCamera::Pan(glm::vec2 drag) {
 
 void EditCamera::Zoom(float steps) { distance = std::clamp(distance * std::pow(0.85f, steps), 0.5f, 2000.0f); }
 
+void EditCamera::ZoomToward(float steps, glm::vec3 ray) {
+    const float along = glm::dot(ray, Forward());
+    const float was = distance;
+    Zoom(steps);
+    if (along < 1e-3f) return;
+    // The point under the pointer at the pivot's depth stays under the pointer.
+    const glm::vec3 eye = pivot - Forward() * was;
+    const glm::vec3 under = eye + ray * (was / along);
+    pivot = under + (pivot - under) * (distance / was);
+}
+
 void EditCamera::Frame(glm::vec3 lo, glm::vec3 hi) {
     pivot = (lo + hi) * 0.5f;
     const float radius = std::max(glm::length(hi - lo) * 0.5f, 1.0f);

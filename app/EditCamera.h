@@ -22,6 +22,9 @@ struct EditCamera {
     void Pan(glm::vec2 drag);
     // Steps toward (positive) or away from the pivot.
     void Zoom(float steps);
+    // Zooms as Zoom does, toward the point the ray from the eye (a unit
+    // vector) points at, so what lies under the pointer stays under it.
+    void ZoomToward(float steps, glm::vec3 ray);
     // Looks at a box of the world from a distance that shows all of it.
     void Frame(glm::vec3 lo, glm::vec3 hi);
     // Where the camera stands and which way it looks.

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/scene/ContentError.h"
 
 namespace bb::app {
 
@@ -38,6 +39,34 @@ int Screenshot(Window& window, const AppOptions& o, int64_t frame) {
     std::printf("bigbump edit: wrote %s (%dx%d) at frame %lld\n", o.screenshotPath.c_str(), shot.width, shot.height,
                 (long long)frame);
     return kOk;
+}
+
+// The exit code of a save at the end of a headless edit: a scene changed on
+// disk meanwhile keeps its change and the edits go beside it, so nothing is lost.
+int SaveAtEnd(EditSession& edit) {
+    switch (edit.Save()) {
+        case EditSession::SaveResult::Saved:
+        case EditSession::SaveResult::NothingToSave:
+            return kOk;
+        case EditSession::SaveResult::ChangedOnDisk:
+            edit.SaveBeside();
+            return kBadContent;
+        case EditSession::SaveResult::Refused:
+            return kBadContent;
+    }
+    return kBadContent;
+}
+
+// One refresh, with bad content met by a step (a template a helper makes) ending the edit as play ends.
+bool StepSafely(EditSession& edit, const EditEvents* events, glm::vec2 view, int& code) {
+    try {
+        edit.Step(events, view);
+        return true;
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "bigbump: %s\n", e.what());
+        code = kBadContent;
+        return false;
+    }
 }
 
 // The edit-time steps, frame after frame, with no window (or a hidden one for a screenshot).
@@ -64,21 +93,52 @@ int EditHeadless(const AppOptions& o) {
     }
     EditSession edit(o);
     if (int code = edit.Open(); code != kOk) return code;
-    const int64_t frames = std::max<int64_t>(o.frames < 0 ? 1 : o.frames, o.screenshotFrame);
     int code = kOk;
     // A script's pointer reads in the pixels of a window of the design size.
     const PixelRect view = picture ? window.Viewport() : PixelRect{0, 0, 540, 960};
+    const glm::vec2 size{float(view.width), float(view.height)};
+    if (!StepSafely(edit, nullptr, size, code)) return code;
+    if (!o.commandsPath.empty())
+        if (code = edit.ApplyFile(o.commandsPath); code != kOk) return code;
+    const int64_t frames = std::max<int64_t>(o.frames < 0 ? 1 : o.frames, o.screenshotFrame);
     const EditEvents none;
     for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
-        edit.Step(o.inputPath.empty() ? nullptr : &none, {float(view.width), float(view.height)});
+        if (!StepSafely(edit, o.inputPath.empty() ? nullptr : &none, size, code)) return code;
         if (picture && i == o.screenshotFrame) {
             renderer->Draw();
             code = Screenshot(window, o, i);
         }
     }
-    if (o.save && !edit.Save()) code = kBadContent;
+    if (o.save && code == kOk) code = SaveAtEnd(edit);
     renderer.reset();
     return code;
+}
+
+// Asks what to do with unsaved edits when the window closes: true to close.
+bool AskBeforeClosing(EditSession& edit, SDL_Window* window) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Save"},
+        {0, 1, "Discard"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 2, "Cancel"},
+    };
+    const std::string text = edit.File() + " has edits that are not saved.";
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, window, "bigbump edit", text.c_str(), 3, buttons, nullptr};
+    int pressed = 2;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        // No way to ask: keep the edits beside the file rather than lose them.
+        std::fprintf(stderr, "bigbump edit: cannot ask about the unsaved edits (%s)\n", SDL_GetError());
+        return edit.SaveBeside();
+    }
+    if (pressed == 1) return true;
+    if (pressed == 0) {
+        const auto r = edit.Save();
+        if (r == EditSession::SaveResult::Saved || r == EditSession::SaveResult::NothingToSave) return true;
+        // Not written over: offered beside the file instead.
+        return r == EditSession::SaveResult::ChangedOnDisk || r == EditSession::SaveResult::Refused
+                   ? edit.SaveBeside()
+                   : false;
+    }
+    return false;
 }
 
 int EditWindowed(const AppOptions& o) {
@@ -97,22 +157,34 @@ int EditWindowed(const AppOptions& o) {
     renderer->Settings().fog = false;  // an author looks across the whole level
     EditSession edit(o);
     if (int code = edit.Open(); code != kOk) return code;
-    int64_t frame = 0;
     int code = kOk;
-    for (bool open = true; open;) {
+    if (!o.commandsPath.empty())
+        if (code = edit.ApplyFile(o.commandsPath); code != kOk) return code;
+    int64_t frame = 0;
+    for (;;) {
         EditEvents events;
         SDL_Event e;
+        bool closing = false;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_MOUSEWHEEL) events.wheel += float(e.wheel.y);
-            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_s && (e.key.keysym.mod & KMOD_CTRL))
-                events.save = true;
-            window.Handle(e, edit.Devices());
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL)) {
+                const auto key = e.key.keysym.sym;
+                if (key == SDLK_s) events.save = true;
+                if (key == SDLK_z && !(e.key.keysym.mod & KMOD_SHIFT)) events.undo = true;
+                if (key == SDLK_y || (key == SDLK_z && (e.key.keysym.mod & KMOD_SHIFT))) events.redo = true;
+            }
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+                closing = true;
+            else
+                window.Handle(e, edit.Devices());
         }
         // A stop signal closes the editor as the window's close button would.
-        open = !window.CloseRequested() && !StopSignal();
+        if (closing || StopSignal()) {
+            if (StopSignal() || !edit.Unsaved() || AskBeforeClosing(edit, SDL_GL_GetCurrentWindow())) break;
+        }
         const PixelRect view = window.Viewport();
-        edit.Step(&events, {float(view.width), float(view.height)});
-        SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), edit.Status().c_str());
+        if (!StepSafely(edit, &events, {float(view.width), float(view.height)}, code)) break;
+        SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), ("bigbump edit: " + edit.Status()).c_str());
         renderer->Draw();
         ++frame;
         if (frame == o.screenshotFrame) code = Screenshot(window, o, frame);
@@ -120,9 +192,8 @@ int EditWindowed(const AppOptions& o) {
         if (o.frames >= 0 && frame >= std::max(o.frames, o.screenshotFrame)) break;
     }
     // With --save the window writes what it shows when it closes.
-    if (o.save && !edit.Save()) code = kBadContent;
-    if (edit.Unsaved())
-        std::fprintf(stderr, "bigbump edit: closed with changes not saved (Ctrl+S writes %s)\n", edit.File().c_str());
+    if (o.save && code == kOk) code = SaveAtEnd(edit);
+    if (StopSignal() && edit.Unsaved()) edit.SaveBeside();
     Ctx().Install(SystemSlot::Render, nullptr);
     return code;
 }

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"not-determined", "restricted", "denied", "authorized"}));
     cli.add_option("--edit", o.editScene,
                    "open a scene (of the build list, or a file) for editing instead of playing it");
+    cli.add_option("--commands", o.commandsPath,
+                   "with --edit: apply the edit commands of a JSON file (format in content/FORMAT.md)");
     cli.add_flag("--save", o.save, "with --edit: write the scene back to its file (headless: after --frames frames)");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
     auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot")
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
         return Usage("--tracking answers the prompt of --platform phone-tracking only");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
     if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
+    if (!o.commandsPath.empty() && o.editScene.empty()) return Usage("--commands needs --edit");
     if (!o.editScene.empty() && !o.bot.empty()) return Usage("--edit opens a scene without playing it: no --bot");
     if (!o.editScene.empty()) return bb::app::ExitCodeAfterStop(bb::app::RunEdit(o));
     if (o.headless && o.frames < 0) o.frames = bb::app::kDefaultHeadlessFrames;

@@ -13,28 +13,15 @@
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/EditTimeStep.h"
 #include "engine/scene/FieldJson.h"
+#include "engine/scene/JsonReader.h"
+#include "engine/scene/SceneFile.h"
 
 namespace bb {
 
 namespace {
 using json = nlohmann::json;
+using ojson = nlohmann::ordered_json;
 
-std::string ReadText(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(file + ": cannot read the scene file");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-template <class J>
-J ParseText(const std::string& text, const std::string& file) {
-    try {
-        return J::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(file + ": not JSON (" + e.what() + ")");
-    }
-}
 
 // Names references by their raw keys, so two captures compare equal exactly
 // when they point at the same live targets.
@@ -58,7 +45,7 @@ struct Flat {
 Flat Flatten(const std::string& templatePath, int depth) {
     Flat out;
     if (depth > 32) return out;  // the compiler already refused cycles; this only bounds the walk
-    const json doc = ParseText<json>(ReadText(ContentRoot() + "/" + templatePath + ".json"), templatePath);
+    const json doc = JsonReader::ParseFile(ContentRoot() + "/" + templatePath + ".json");
     for (const json& o : doc["objects"]) {
         const json id = o.contains("id") ? o["id"] : json();
         const bool top = !o.contains("parent") || o["parent"].is_null();
@@ -108,20 +95,28 @@ EditableScene::ObjectState EditableScene::Capture(SceneObject& o, const std::vec
 }
 
 std::unique_ptr<EditableScene> EditableScene::Load(const std::string& file) {
+    return FromText(file, SceneFile::Read(file));
+}
+
+std::unique_ptr<EditableScene> EditableScene::FromText(const std::string& file, const std::string& text) {
+    // The reader of play checks the text first (depth, numbers, bytes); only then is it read again in order.
+    const json checked = JsonReader::Parse(text, file);
+    auto scene = Build(file, ojson::parse(text), checked);
+    scene->text_ = text;
+    return scene;
+}
+
+std::unique_ptr<EditableScene> EditableScene::FromDocument(const std::string& file, const ojson& doc) {
+    return Build(file, doc, JsonReader::Parse(doc.dump(), file));
+}
+
+std::unique_ptr<EditableScene> EditableScene::Build(const std::string& file, ojson doc, const json& checked) {
     auto scene = std::make_unique<EditableScene>();
     scene->file_ = file;
-    const std::string text = ReadText(file);
-    scene->doc_ = ParseText<nlohmann::ordered_json>(text, file);
-    if (const size_t nl = text.find('\n'); nl == std::string::npos || nl + 1 >= text.size()) {
-        scene->indent_ = -1;
-    } else {
-        scene->indentChar_ = text[nl + 1] == '\t' ? '\t' : ' ';
-        const size_t end = text.find_first_not_of(scene->indentChar_, nl + 1);
-        scene->indent_ = int((end == std::string::npos ? text.size() : end) - nl - 1);
-    }
+    scene->doc_ = std::move(doc);
     std::vector<std::string> templates{file};
-    const Blueprint bp = Blueprint::Compile(ParseText<json>(text, file), file, templates);
-    const json& objects = scene->doc_["objects"];
+    const Blueprint bp = Blueprint::Compile(checked, file, templates);
+    const ojson& objects = scene->doc_["objects"];
 
     World& world = EngineWorld();
     std::vector<SceneObject*> built;

@@ -53,15 +53,19 @@ public:
         std::vector<Inner> inner;  // instances only, in the template's order
     };
 
-    // Reads and builds a scene file; throws ContentError naming the file, and
-    // then builds nothing.
+    // Reads and builds a scene file through the readers and limits of play;
+    // throws ContentError naming the file, and then builds nothing.
     static std::unique_ptr<EditableScene> Load(const std::string& file);
+    // Builds a scene from its text as read from file.
+    static std::unique_ptr<EditableScene> FromText(const std::string& file, const std::string& text);
+    // Builds a scene from a document (an edited one), checked as a file's would be.
+    static std::unique_ptr<EditableScene> FromDocument(const std::string& file, const nlohmann::ordered_json& doc);
 
     const std::string& File() const { return file_; }
+    // The document the scene was built from.
     const nlohmann::ordered_json& Document() const { return doc_; }
-    // The file's own indentation (spaces, or tabs when indentChar is '\t'; -1 for one line), to write it alike.
-    int Indent() const { return indent_; }
-    char IndentChar() const { return indentChar_; }
+    // The text it was read from; empty when built from a document.
+    const std::string& Text() const { return text_; }
     const std::vector<Entry>& Entries() const { return entries_; }
     // The object an entry built that holds o (o itself, or the nearest ancestor), or null.
     SceneObject* EntryOf(SceneObject* o) const;
@@ -75,10 +79,12 @@ public:
     static nlohmann::json RawFields(Component& c, const ComponentType& type);
 
 private:
+    static std::unique_ptr<EditableScene> Build(const std::string& file, nlohmann::ordered_json doc,
+                                                const nlohmann::json& checked);
+
     std::string file_;
+    std::string text_;
     nlohmann::ordered_json doc_;
-    int indent_ = 2;
-    char indentChar_ = ' ';
     std::vector<Entry> entries_;
     std::vector<Handle<SceneObject>> entryObjects_;  // sorted by slot, for EntryOf
     std::vector<Handle<Component>> steps_;           // the edit-time steps, inactive objects' too

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -13,6 +12,8 @@
 #include "engine/core/reflection/ComponentType.h"
 #include "engine/scene/EditableScene.h"
 #include "engine/scene/FieldJson.h"
+#include "engine/scene/JsonTextPatch.h"
+#include "engine/scene/SceneFile.h"
 
 namespace bb {
 
@@ -280,28 +281,15 @@ ojson SceneWriter::Build() {
     return doc;
 }
 
+std::string SceneWriter::Text() {
+    const ojson doc = Build();
+    if (scene_.Text().empty()) return doc.dump(1) + "\n";
+    return JsonTextPatch::Apply(scene_.Text(), JsonSpan::Scan(scene_.Text()), scene_.Document(), doc);
+}
+
 bool SceneWriter::Save(std::string& error, std::string file) {
     if (file.empty()) file = scene_.File();
-    const std::string text = Build().dump(scene_.Indent(), scene_.IndentChar()) + "\n";
-    const std::string temp = file + ".saving";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temp;
-            std::filesystem::remove(temp);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        error = "cannot replace " + file + ": " + ec.message();
-        std::filesystem::remove(temp);
-        return false;
-    }
-    return true;
+    return SceneFile::Replace(file, Text(), error);
 }
 
 }  // namespace bb

@@ -20,9 +20,11 @@ public:
 
     // The file's document with every change applied.
     nlohmann::ordered_json Build();
-    // Builds and writes the document to file (the scene's own file when
-    // empty) through a temporary file and a rename, so a failed write leaves
-    // the old file whole. False, with error set, when it cannot be written.
+    // The scene's text with every change written in at its place; every byte
+    // no change reaches stays as read.
+    std::string Text();
+    // Writes Text() to file (the scene's own file when empty) the safe way of
+    // SceneFile::Replace. False, with error set, when it cannot be written.
     bool Save(std::string& error, std::string file = "");
     // What Build could not write, one line each, naming the object.
     const std::vector<std::string>& Warnings() const { return warnings_; }

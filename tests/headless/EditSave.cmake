@@ -20,15 +20,15 @@ file(WRITE ${scene} [=[{
 }
 ]=])
 
-function(edit_and_save)
+function(edit_and_save expect)
   execute_process(COMMAND ${BIN} --headless --edit ${scene} --save --frames 1
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0 OR NOT out MATCHES "wrote")
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "${expect}")
     message(FATAL_ERROR "--edit --save exited with ${rc}: ${out} ${err}")
   endif()
 endfunction()
 
-edit_and_save()
+edit_and_save("wrote")
 file(READ ${scene} saved)
 string(JSON name GET "${saved}" objects 0 name)
 if(NOT name STREQUAL "Blocks [Red Grid]")
@@ -60,7 +60,8 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the saved scene does not play (${rc}): ${out} ${err}")
 endif()
 
-edit_and_save()
+# Nothing left to change: the file is not even written.
+edit_and_save("nothing changed")
 file(READ ${scene} again)
 if(NOT again STREQUAL saved)
   message(FATAL_ERROR "editing the saved scene again changed it:\n${again}")

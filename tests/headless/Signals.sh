@@ -43,11 +43,12 @@ for case in TERM:143 INT:130; do
     echo "SIG$sig: a trace line is not a JSON object"; status=1
   fi
 done
-# The editor stops on SIGTERM too, and with --save it writes the scene as
+# The editor stops on SIGTERM too, and with --save it writes its edit as
 # closing the window would.
 printf '{"objects": [{"id": 1, "name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]}]}' \
   >"$work/Crate.json"
-"$bin" --headless --edit "$work/Crate.json" --save --frames 1000000000 >"$work/edit.out" 2>&1 &
+printf '[{"do": "rename", "object": 1, "name": "Box"}]' >"$work/rename.json"
+"$bin" --headless --edit "$work/Crate.json" --commands "$work/rename.json" --save --frames 1000000000 >"$work/edit.out" 2>&1 &
 pid=$!
 sleep 1
 kill -TERM "$pid"
