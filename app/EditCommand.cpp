@@ -203,6 +203,11 @@ size_t EditCommand::Find(const ojson& doc, const json& c, const char* key) {
 EditCommand::Result EditCommand::Apply(ojson& doc, const json& c) {
     if (!c.is_object()) Fail("a command is an object such as {\"do\": \"move\", ...}");
     const std::string op = Str(c, "do");
+    static const std::set<std::string> known{"add",    "delete", "duplicate", "rename", "reparent",      "move",
+                                             "rotate", "scale",  "set",       "add-component", "remove-component"};
+    if (!known.count(op))
+        Fail("'do': no command '" + op + "' (add, delete, duplicate, rename, reparent, move, rotate, scale, set, "
+             "add-component, remove-component, undo, redo)");
     ojson& objects = Objects(doc);
     if (op == "add") {
         ojson entry = ojson::object();

@@ -261,6 +261,7 @@ bool EditSession::Record(const std::string& label, const ojson& before, const oj
         return false;
     }
     undo_.push_back({label, ojson::diff(before, after), ojson::diff(after, before)});
+    edited_ = true;
     undoLabels_.push_back(label);
     redo_.clear();
     message_ = label;
@@ -312,6 +313,7 @@ bool EditSession::Undo() {
         return false;
     }
     message_ = "undid " + step.label;
+    edited_ = true;
     redo_.push_back(std::move(step));
     if (SelectedObject() == nullptr) selected_ = {};
     return true;
@@ -333,6 +335,7 @@ bool EditSession::Redo() {
         return false;
     }
     message_ = "redid " + step.label;
+    edited_ = true;
     undoLabels_.push_back(step.label);
     undo_.push_back(std::move(step));
     if (SelectedObject() == nullptr) selected_ = {};
@@ -361,6 +364,7 @@ int EditSession::ApplyFile(const std::string& path) {
         }
         std::printf("bigbump edit: %s\n", message_.c_str());
     }
+    std::fflush(stdout);
     return kOk;
 }
 
@@ -593,8 +597,10 @@ EditSession::SaveResult EditSession::Save() {
     SceneWriter writer(*scene_);
     const ojson doc = writer.Build();
     for (const std::string& w : writer.Warnings()) std::fprintf(stderr, "bigbump edit: %s\n", w.c_str());
-    if (Same(doc, savedDoc_)) {
-        message_ = "nothing changed; " + file_ + " not written";
+    // What the helpers lay out is written along with an edit, never on its own: a scene opened and
+    // saved without an edit stays byte for byte as it was.
+    if (!edited_ || Same(doc, savedDoc_)) {
+        message_ = (edited_ ? "nothing changed; " : "nothing edited; ") + file_ + " not written";
         std::printf("bigbump edit: %s\n", message_.c_str());
         return SaveResult::NothingToSave;
     }
@@ -635,6 +641,7 @@ EditSession::SaveResult EditSession::Save() {
     }
     savedText_ = text;
     savedDoc_ = std::move(reread);
+    edited_ = false;
     message_ = "wrote " + file_;
     std::printf("bigbump edit: wrote %s\n", file_.c_str());
     return SaveResult::Saved;
@@ -657,7 +664,7 @@ bool EditSession::SaveBeside() {
     return true;
 }
 
-bool EditSession::Unsaved() { return !Same(Current(), savedDoc_); }
+bool EditSession::Unsaved() { return edited_ && !Same(Current(), savedDoc_); }
 
 std::string EditSession::Status() const {
     std::string s = std::filesystem::path(file_).filename().string();

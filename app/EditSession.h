@@ -79,7 +79,7 @@ public:
     SaveResult Save();
     // Writes the scene beside its file (for a file changed on disk meanwhile); false when it could not.
     bool SaveBeside();
-    // Whether the scene holds changes its file does not.
+    // Whether the scene holds edits its file does not.
     bool Unsaved();
     // The document as the scene stands now, every live change taken in.
     nlohmann::ordered_json Current();
@@ -147,6 +147,7 @@ private:
     Tool tool_ = Tool::Move;
     int axis_ = 0;  // 0 x, 1 y, 2 z
     bool snap_ = false;
+    bool edited_ = false;  // an edit, undo or redo since the file was opened or written
     bool dragging_ = false;
     float dragAmount_ = 0.0f;
     glm::vec3 dragPosition_{0.0f}, dragScale_{1.0f};

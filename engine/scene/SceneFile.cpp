@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 
 #include "engine/scene/ContentError.h"
 #include "engine/scene/JsonReader.h"
+#include "engine/storage/SafeFile.h"
 
 namespace bb {
 
@@ -98,45 +98,26 @@ bool SceneFile::Replace(const std::string& file, const std::string& text, std::s
         error = why + "; not written";
         return false;
     }
+    // A linked scene is written through: the file it points at gets the edit, and the link stays.
     const std::string target = Target(file);
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0) {
-        // A new file: the permissions a new file gets here.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        st.st_mode = 0666 & ~mask;
-        st.st_gid = gid_t(-1);
-    }
-    const std::filesystem::path path(target);
-    const std::string dir = path.parent_path().string();
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    std::string temp;
-    int fd = -1;
-    for (int tries = 0; tries < 100 && fd < 0; ++tries) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%016llx", (unsigned long long)random());
-        temp = (dir.empty() ? "" : dir + "/") + "." + path.filename().string() + suffix + ".saving";
-        fd = CreateNew(temp, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            error = "cannot write beside " + target + ": " + Errno();
-            return false;
-        }
-    }
-    if (fd < 0) {
-        error = "cannot find a free temporary name beside " + target;
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    SafeFile out;
+    if (!out.Open(target) || !out.Write(text)) {
+        error = out.Error();
         return false;
     }
-    bool ok = WriteAll(fd, text, error, temp);
-    // The scene keeps its permissions (and its group, where the owner may set it).
-    if (ok && ::fchmod(fd, st.st_mode & 07777) != 0) ok = false, error = "cannot set the permissions of " + temp;
-    if (ok && ::fchown(fd, uid_t(-1), st.st_gid) != 0) {
-        // Another group is not ours to give; the file is still whole and ours.
+    // The scene keeps its permissions.
+    if (existed && !out.TemporaryPath().empty() && ::chmod(out.TemporaryPath().c_str(), st.st_mode & 07777) != 0) {
+        error = "cannot set the permissions of " + out.TemporaryPath() + ": " + Errno();
+        out.Abort();
+        return false;
     }
-    if (::close(fd) != 0 && ok) ok = false, error = "cannot write " + temp + ": " + Errno();
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = false, error = "cannot replace " + target + ": " + Errno();
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!out.Commit()) {
+        error = out.Error();
+        return false;
+    }
+    return true;
 }
 
 std::string SceneFile::WriteBeside(const std::string& file, const std::string& text, std::string& error) {

@@ -1,6 +1,6 @@
-# The edit mode, headless: --edit FILE --save --frames 1 runs the layout
-# helpers' edit-time steps once and writes the scene back; the written file
-# plays, and editing it again changes nothing.
+# The edit mode, headless: --edit FILE --commands --save --frames 1 runs the
+# layout helpers' edit-time steps once and writes the edit and the layout
+# back; the written file plays, and the same edit again changes nothing.
 # Variables: BIN (bigbump), WORK.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -20,8 +20,10 @@ file(WRITE ${scene} [=[{
 }
 ]=])
 
+# An edit of the camera's name: the helpers' layout is written along with it.
+file(WRITE ${WORK}/rename.json [=[[{"do": "rename", "object": 6, "name": "View"}]]=])
 function(edit_and_save expect)
-  execute_process(COMMAND ${BIN} --headless --edit ${scene} --save --frames 1
+  execute_process(COMMAND ${BIN} --headless --edit ${scene} --commands ${WORK}/rename.json --save --frames 1
                   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT rc EQUAL 0 OR NOT out MATCHES "${expect}")
     message(FATAL_ERROR "--edit --save exited with ${rc}: ${out} ${err}")
