@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "engine/core/ComponentType.h"
-#include "engine/core/TypeRegistry.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/JsonReader.h"
+#include "engine/core/reflection/ComponentType.h"
+#include "engine/core/reflection/TypeRegistry.h"
 
 namespace bb::app {
 
@@ -47,7 +47,8 @@ void Check(const char* key, F read) {
 
 std::string NameOf(const ojson& entry) {
     if (entry.contains("name") && entry["name"].is_string()) return "'" + entry["name"].get<std::string>() + "'";
-    if (entry.contains("template") && entry["template"].is_string()) return "'" + entry["template"].get<std::string>() + "'";
+    if (entry.contains("template") && entry["template"].is_string())
+        return "'" + entry["template"].get<std::string>() + "'";
     if (entry.contains("id")) return "object " + entry["id"].dump();
     return "an object";
 }
@@ -111,7 +112,8 @@ void SetObjectKey(ojson& entry, const std::string& key, const json& value) {
     } else if (key == "rotation") {
         Check("value", [&] { JsonReader::Rotation(value, key); });
     } else {
-        Fail("'field': an object has no key '" + key + "' to set (name, tag, layer, active, position, rotation, scale)");
+        Fail("'field': an object has no key '" + key +
+             "' to set (name, tag, layer, active, position, rotation, scale)");
     }
     entry[key] = ojson(value);
 }
@@ -141,7 +143,8 @@ EditCommand::Result SetField(ojson& objects, size_t i, const json& c) {
         ojson* target = nullptr;
         for (ojson& ov : entry["overrides"]) {
             if (!ov.is_object()) continue;
-            const bool same = inner ? ov.contains("object") && json(ov["object"]) == c["inner"] : !ov.contains("object");
+            const bool same =
+                inner ? ov.contains("object") && json(ov["object"]) == c["inner"] : !ov.contains("object");
             if (same && ov.value("component", "") == type) target = &ov;
         }
         if (!target) {
@@ -191,7 +194,9 @@ size_t EditCommand::Find(const ojson& doc, const json& c, const char* key) {
         for (size_t i = 0; i < objects.size(); ++i)
             if (objects[i].is_object() && objects[i].value("name", "") == id.get<std::string>()) found = i, ++count;
         if (count == 0) Fail(std::string("'") + key + "': no object named " + id.dump());
-        if (count > 1) Fail(std::string("'") + key + "': " + std::to_string(count) + " objects are named " + id.dump() + "; name it by its id");
+        if (count > 1)
+            Fail(std::string("'") + key + "': " + std::to_string(count) + " objects are named " + id.dump() +
+                 "; name it by its id");
         return found;
     }
     if (!id.is_number_integer()) Fail(std::string("'") + key + "' must be an object's id or its name");
@@ -203,10 +208,12 @@ size_t EditCommand::Find(const ojson& doc, const json& c, const char* key) {
 EditCommand::Result EditCommand::Apply(ojson& doc, const json& c) {
     if (!c.is_object()) Fail("a command is an object such as {\"do\": \"move\", ...}");
     const std::string op = Str(c, "do");
-    static const std::set<std::string> known{"add",    "delete", "duplicate", "rename", "reparent",      "move",
-                                             "rotate", "scale",  "set",       "add-component", "remove-component"};
+    static const std::set<std::string> known{"add",      "delete",        "duplicate",       "rename",
+                                             "reparent", "move",          "rotate",          "scale",
+                                             "set",      "add-component", "remove-component"};
     if (!known.count(op))
-        Fail("'do': no command '" + op + "' (add, delete, duplicate, rename, reparent, move, rotate, scale, set, "
+        Fail("'do': no command '" + op +
+             "' (add, delete, duplicate, rename, reparent, move, rotate, scale, set, "
              "add-component, remove-component, undo, redo)");
     ojson& objects = Objects(doc);
     if (op == "add") {
@@ -318,7 +325,8 @@ EditCommand::Result EditCommand::Apply(ojson& doc, const json& c) {
         Fail("'component': " + name + " lists no " + type + " to remove" +
              (entry.contains("template") ? " (a template's own components stay with the template)" : ""));
     }
-    Fail("'do': no command '" + op + "' (add, delete, duplicate, rename, reparent, move, rotate, scale, set, "
+    Fail("'do': no command '" + op +
+         "' (add, delete, duplicate, rename, reparent, move, rotate, scale, set, "
          "add-component, remove-component, undo, redo)");
 }
 

@@ -19,8 +19,8 @@ public:
 class EditCommand {
 public:
     struct Result {
-        std::string label;   // for the status bar and the history: "move 'Crate'"
-        int entry = -1;      // the entry index the command made or acted on (-1 when none remains)
+        std::string label;  // for the status bar and the history: "move 'Crate'"
+        int entry = -1;     // the entry index the command made or acted on (-1 when none remains)
     };
     // Applies command to doc; throws EditError naming the key that is wrong.
     static Result Apply(nlohmann::ordered_json& doc, const nlohmann::json& command);

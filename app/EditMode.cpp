@@ -11,11 +11,11 @@
 #include "app/EditSession.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/scene/ContentError.h"
 
 namespace bb::app {
 
@@ -134,9 +134,8 @@ bool AskBeforeClosing(EditSession& edit, SDL_Window* window) {
         const auto r = edit.Save();
         if (r == EditSession::SaveResult::Saved || r == EditSession::SaveResult::NothingToSave) return true;
         // Not written over: offered beside the file instead.
-        return r == EditSession::SaveResult::ChangedOnDisk || r == EditSession::SaveResult::Refused
-                   ? edit.SaveBeside()
-                   : false;
+        return r == EditSession::SaveResult::ChangedOnDisk || r == EditSession::SaveResult::Refused ? edit.SaveBeside()
+                                                                                                    : false;
     }
     return false;
 }

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/JsonReader.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
 #include "engine/core/runtime/Context.h"
@@ -25,7 +26,6 @@
 #include "engine/render/SkinnedMesh.h"
 #include "engine/scene/AssetCache.h"
 #include "engine/scene/EditableScene.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/JsonSpans.h"
 #include "engine/scene/JsonTextPatch.h"
 #include "engine/scene/SceneFile.h"
@@ -51,7 +51,9 @@ constexpr float kMoveSnap = 0.5f, kTurnSnap = 15.0f, kScaleSnap = 0.1f;
 // Whether two documents hold the same, whatever the order of their keys.
 bool Same(const ojson& a, const ojson& b) { return a == b || json(a) == json(b); }
 
-ojson Vec(glm::vec3 v) { return ojson::array({SceneWriter::Tidy(v.x), SceneWriter::Tidy(v.y), SceneWriter::Tidy(v.z)}); }
+ojson Vec(glm::vec3 v) {
+    return ojson::array({SceneWriter::Tidy(v.x), SceneWriter::Tidy(v.y), SceneWriter::Tidy(v.z)});
+}
 
 ojson Angles(const glm::quat& q) {
     glm::vec3 e = EulerFromQuat(q);
@@ -285,8 +287,10 @@ bool EditSession::Apply(const json& command) {
         return false;
     }
     if (!Record(r.label, before, after)) return false;
-    if (r.entry >= 0) selected_ = {r.entry, -1};
-    else selected_ = {};
+    if (r.entry >= 0)
+        selected_ = {r.entry, -1};
+    else
+        selected_ = {};
     return true;
 }
 
@@ -461,8 +465,9 @@ void EditSession::Drag(glm::vec2 pixels, glm::vec2 viewport) {
     if (tool_ == Tool::Move) {
         // The axis is the parent's, so the local value moves along one axis only.
         const glm::vec3 axis =
-            s->Parent() ? glm::normalize(glm::vec3(s->Parent()->GetTransform().WorldMatrix() * glm::vec4(kAxes[axis_], 0)))
-                        : kAxes[axis_];
+            s->Parent()
+                ? glm::normalize(glm::vec3(s->Parent()->GetTransform().WorldMatrix() * glm::vec4(kAxes[axis_], 0)))
+                : kAxes[axis_];
         const float scale = s->Parent() ? s->Parent()->GetTransform().LossyScale()[axis_] : 1.0f;
         dragAmount_ += AxisDrag(*camera_->GetComponent<Camera>(), t.Position(), axis, pixels, viewport) /
                        (std::abs(scale) > 1e-6f ? scale : 1.0f);
@@ -542,8 +547,10 @@ void EditSession::Interact(const EditEvents& events, glm::vec2 viewport) {
         // Pressing on the selection again grabs it; anywhere else picks anew.
         const bool again = !hit.Empty() && hit.entry == selected_.entry && hit.inner == selected_.inner;
         selected_ = hit;
-        if (again && hit.inner < 0) BeginDrag();
-        else if (again) message_ = "objects inside an instance keep the template's placement";
+        if (again && hit.inner < 0)
+            BeginDrag();
+        else if (again)
+            message_ = "objects inside an instance keep the template's placement";
     } else if (!in.MouseButtonHeld(0) && dragging_) {
         EndDrag();
     }
@@ -573,7 +580,7 @@ void EditSession::UpdateHandle() {
         arm.SetLocalScale(size);
         arm.SetLocalPosition(kAxes[a] * (len * 0.5f));
         // Move: a small block; rotate: a flat plate across the axis; scale: a large cube.
-        glm::vec3 tipSize = tool_ == Tool::Move ? glm::vec3(thick * 2.2f)
+        glm::vec3 tipSize = tool_ == Tool::Move     ? glm::vec3(thick * 2.2f)
                             : tool_ == Tool::Rotate ? glm::vec3(thick * 5.0f)
                                                     : glm::vec3(thick * 3.2f);
         if (tool_ == Tool::Rotate) tipSize[a] = thick * 0.6f;
@@ -612,7 +619,8 @@ EditSession::SaveResult EditSession::Save() {
         now = "\x01";  // gone or unreadable: not what was opened either
     }
     if (now != savedText_) {
-        message_ = file_ + " changed on disk since it was opened; not overwritten (Save beside writes the edits next to it)";
+        message_ =
+            file_ + " changed on disk since it was opened; not overwritten (Save beside writes the edits next to it)";
         std::fprintf(stderr, "bigbump edit: %s\n", message_.c_str());
         return SaveResult::ChangedOnDisk;
     }
@@ -626,8 +634,7 @@ EditSession::SaveResult EditSession::Save() {
     ojson reread;
     try {
         reread = ojson::parse(text);
-    } catch (const nlohmann::json::exception&) {
-    }
+    } catch (const nlohmann::json::exception&) {}
     if (!Same(reread, doc)) {
         message_ = "the edited text of " + file_ + " would not read back as the edit; not written";
         std::fprintf(stderr, "bigbump edit: %s\n", message_.c_str());

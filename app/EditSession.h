@@ -25,10 +25,10 @@ namespace bb::app {
 
 // What the window told the edit mode this frame beyond the devices.
 struct EditEvents {
-    float wheel = 0.0f;     // notches, + away from the user
-    bool save = false;      // Ctrl+S
-    bool undo = false;      // Ctrl+Z
-    bool redo = false;      // Ctrl+Y or Ctrl+Shift+Z
+    float wheel = 0.0f;       // notches, + away from the user
+    bool save = false;        // Ctrl+S
+    bool undo = false;        // Ctrl+Z
+    bool redo = false;        // Ctrl+Y or Ctrl+Shift+Z
     bool pointerFree = true;  // false while the pointer is over a panel: the view takes no clicks
     bool keysFree = true;     // false while a panel's text field has the keys
 };

@@ -7,13 +7,13 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentRoot.h"
+#include "engine/content/JsonReader.h"
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/scene/Blueprint.h"
 #include "engine/scene/EditTimeStep.h"
 #include "engine/scene/FieldJson.h"
-#include "engine/scene/JsonReader.h"
 #include "engine/scene/SceneFile.h"
 
 namespace bb {
@@ -21,7 +21,6 @@ namespace bb {
 namespace {
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
-
 
 // Names references by their raw keys, so two captures compare equal exactly
 // when they point at the same live targets.

@@ -12,9 +12,9 @@ namespace bb {
 struct JsonSpan {
     enum class Kind : unsigned char { Scalar, Array, Object };
     Kind kind = Kind::Scalar;
-    size_t begin = 0, end = 0;  // the value's own bytes, [begin, end)
-    size_t keyBegin = 0;        // a member's key, from its opening quote (members only)
-    std::string key;            // a member's key, unescaped (members only)
+    size_t begin = 0, end = 0;       // the value's own bytes, [begin, end)
+    size_t keyBegin = 0;             // a member's key, from its opening quote (members only)
+    std::string key;                 // a member's key, unescaped (members only)
     std::vector<JsonSpan> children;  // array items, or object members in text order
 
     // The member of an object with this key (the last, as the readers take repeated keys), or null.

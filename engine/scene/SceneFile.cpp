@@ -10,8 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/scene/ContentError.h"
-#include "engine/scene/JsonReader.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonReader.h"
 #include "engine/storage/SafeFile.h"
 
 namespace bb {
@@ -88,8 +88,7 @@ std::string SceneFile::WhyNotWritable(const std::string& file) {
     if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? "" : file + " cannot be read: " + Errno();
     if (!S_ISREG(st.st_mode)) return file + " is not a regular file";
     // The permission bits first: to root every file is writable, but an author who made it read-only meant it.
-    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
-        return file + " is read-only";
+    if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return file + " is read-only";
     return "";
 }
 

@@ -54,14 +54,14 @@ PY
   fail "the built level does not play ($?): $(cat "$work/out")"
 
 # Every command undone, one by one, gives the empty scene back: the file is not even written.
-python3 - "$work/build.json" "$n" <<'PY'
+python3 - "$work" "$n" <<'PY'
 import json, sys
-doc = json.load(open(sys.argv[1]))
-n = int(sys.argv[2])
+work, n = sys.argv[1], int(sys.argv[2])
+doc = json.load(open(work + "/build.json"))
 doc["commands"] += [{"do": "undo"}] * n
-json.dump(doc, open(sys.argv[1].replace("build", "undone"), "w"))
+json.dump(doc, open(work + "/undone.json", "w"))
 doc["commands"] += [{"do": "redo"}] * n
-json.dump(doc, open(sys.argv[1].replace("build", "redone"), "w"))
+json.dump(doc, open(work + "/redone.json", "w"))
 PY
 cp "$work/Empty.json" "$work/Undone.json"
 "$bin" --headless --edit "$work/Undone.json" --commands "$work/undone.json" --save >"$work/out" 2>&1 || fail "undoing exited $?: $(cat "$work/out")"
