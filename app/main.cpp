@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     bb::app::InstallStopSignals();
     bb::app::AppOptions o;
     CLI::App cli{"bigbump: a 3D lane-runner. Bump the small ones, dodge the big ones, punch the boss."};
+    cli.set_version_flag("--version", "bigbump " BIGBUMP_VERSION, "print the version and exit");
     cli.add_flag("--headless", o.headless, "play without a window, deterministically, as fast as possible");
     cli.add_option("--frames", o.frames, "number of frames to play (headless default 600)")
         ->transform(bb::app::Decimal(0, INT64_MAX));
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         return Usage(e.what());
