@@ -14,6 +14,7 @@
 #include "engine/ui/UiButton.h"
 #include "src/flow/Loader.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/finale/PunchTiming.h"
 #include "src/gameplay/obstacles/Obstacle.h"
 #include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
@@ -50,6 +51,15 @@ protected:
                 if (b->Object().Name() == "Start Button" && b->ActiveAndEnabled()) return b->Click();
             if (SceneObject* tagged = EngineWorld().FindWithTag(game::tags::kPlayer))
                 if (auto* gm = tagged->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
+            return;
+        }
+        // The finale's timing tap: let go of the drag, and tap as the needle crosses the middle.
+        if (const game::PunchTiming* timing = EngineWorld().FindSingle<game::PunchTiming>();
+            timing && timing->Sweeping()) {
+            if (timing->NearMiddle()) {
+                out.buttons[0] = true;
+                out.touching = true;
+            }
             return;
         }
         if (player->characterState() != GameMechanicHandler::CharacterState::Moving) return;

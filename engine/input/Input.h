@@ -97,6 +97,8 @@ public:
     static constexpr double kAxisFrame = 1.0 / 60.0;
     glm::vec2 PointerPosition() const { return cur_.pointer; }
     bool Touching() const { return cur_.touching; }
+    // A finger came down on the screen this frame.
+    bool TouchBegan() const { return cur_.touching && !prev_.touching; }
     const InputFrame& Frame() const { return cur_; }
 
     Platform GetPlatform() const { return platform_; }

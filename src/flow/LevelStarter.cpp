@@ -1,14 +1,20 @@
 #include "src/flow/LevelStarter.h"
 
+#include <cmath>
+
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
+
+#include "engine/core/runtime/Trace.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/PointsManager.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/screens/UImanager.h"
+#include "src/shared/GameSettings.h"
+#include "src/shared/SettingsSource.h"
 
 namespace bb::game {
 
@@ -73,10 +79,24 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
         EffectLink::Fire(screenCoinsFX, "coins");
         if (PointsManager* pm = pointsManager.Get()) {
             // Only the run's growth is added: the counter began at the stored total.
-            PointsManager::RegisterNewCoins(pm->coinsEarned());
+            const int32_t earned = pm->coinsEarned();
+            int32_t banked = earned;
+            const GameSettings* s = SettingsSource::Load();
+            if (s && s->landingMultipliesCoins && pm->landedValue() > 0) {
+                // The block landed on multiplies what the run earned.
+                banked = PointsManager::MultipliedCoins(earned, pm->landedValue());
+                if (EngineTrace().Enabled())
+                    EngineTrace().Write("finale", {{"op", "Coins"},
+                                                   {"earned", earned},
+                                                   {"value", std::round(double(pm->landedValue()) * 10.0) / 10.0},
+                                                   {"banked", banked}});
+                UImanager::SetCoinSum(earned, pm->landedValue(), banked);
+            }
+            PointsManager::RegisterNewCoins(banked);
             PointsManager::RegisterNewHighscore(pm->currentScore());
             UImanager::IncreaseScore(pm->currentScore());
-            UImanager::IncreaseCoins(pm->currentCoins());
+            // The counter as the run left it, with the landing's share on top.
+            UImanager::IncreaseCoins(int32_t(uint32_t(pm->currentCoins()) + uint32_t(banked - earned)));
         } else {
             EngineLog().Error("LevelStarter: no PointsManager in the play scenes; the won run is not banked");
         }

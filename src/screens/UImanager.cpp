@@ -73,6 +73,10 @@ void UImanager::IncreaseScore(int32_t _score) {
     if (UImanager* ui = Registered("IncreaseScore")) ui->score = WrappingAdd(ui->score, _score);
 }
 
+void UImanager::SetCoinSum(int32_t earned, float value, int32_t banked) {
+    if (UImanager* ui = Registered("SetCoinSum")) ui->coinSum = {true, earned, value, banked};
+}
+
 void UImanager::IncreaseCoins(int32_t _coins) {
     if (UImanager* ui = Registered("IncreaseCoins")) ui->coins = WrappingAdd(ui->coins, _coins);
 }
@@ -92,7 +96,7 @@ void UImanager::OnGameOver(bool _iswin) {
     SetActive(gameOverScreen, true);
     if (_iswin) {
         if (WinScreen* w = winScreen.Get())
-            w->ShowScreen({score, coins});
+            w->ShowScreen({score, coins, coinSum});
         else
             EngineLog().Error("UImanager: no win screen (field 'winScreen'); the win is not shown");
     } else {

@@ -3,6 +3,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
+#include "src/screens/WinData.h"
 
 namespace bb {
 class SceneObject;
@@ -27,6 +28,7 @@ public:
 
     int32_t score = 0;
     int32_t coins = 0;
+    WinData::CoinSum coinSum;
 
     void OnCreate() override;
     void OnStart() override;
@@ -37,6 +39,8 @@ public:
     // Class-level: add to the registered switcher's totals (an error without one).
     static void IncreaseScore(int32_t _score);
     static void IncreaseCoins(int32_t _coins);
+    // Class-level: the run's coins times the landed block's value, for the win screen's sum.
+    static void SetCoinSum(int32_t earned, float value, int32_t banked);
     static int32_t GetCurrentScore();
 
     void OnInGame();

@@ -1,5 +1,7 @@
 #include "src/screens/WinScreen.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/objects/SceneObject.h"
@@ -21,6 +23,7 @@ const bool registered = TypeBuilder<WinScreen>("WinScreen")
                             .Field("HighScoreText", &WinScreen::HighScoreText)
                             .Field("levelText", &WinScreen::levelText)
                             .Field("continueButton", &WinScreen::continueButton)
+                            .Field("sumText", &WinScreen::sumText)
                             .Op("OnContinueButtonClicked", &WinScreen::OnContinueButtonClicked)
                             .Done();
 
@@ -48,9 +51,24 @@ void WinScreen::ShowScreen(WinData _winData) {
     SetLabel(CoinsText, "<sprite=0> " + std::to_string(_winData.Coins));
     SetLabel(HighScoreText, std::to_string(Prefs().GetInt(GameConst::PREFS_CURRENT_HIGH_XP, 0)));
     SetLabel(levelText, UImanager::LevelLabel());
+    if (TextLabel* sum = sumText.Get()) {
+        sum->Object().SetActive(_winData.Sum.shown);
+        if (_winData.Sum.shown) sum->SetText(SumText(_winData.Sum));
+    }
     // The run banked its coins just before: the corner counter shows the new
     // total with the win rather than at the next level.
     if (CurrencyHandler* counter = CurrencyHandler::instance()) counter->ShowTotal();
+}
+
+std::string WinScreen::SumText(const WinData::CoinSum& sum) {
+    const long long tenths = std::llround(double(sum.value) * 10.0);
+    char buf[96];
+    if (tenths % 10)
+        std::snprintf(buf, sizeof buf, "%d x %lld.%lld = %d", int(sum.earned), tenths / 10, tenths % 10,
+                      int(sum.banked));
+    else
+        std::snprintf(buf, sizeof buf, "%d x %lld = %d", int(sum.earned), tenths / 10, int(sum.banked));
+    return buf;
 }
 
 void WinScreen::OnContinueButtonClicked() { Loader::LoadNextGame(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
 #include "src/screens/WinData.h"
@@ -20,6 +22,8 @@ public:
     Handle<TextLabel> HighScoreText;
     Handle<TextLabel> levelText;
     Handle<UiButton> continueButton;
+    // Optional: the sum of a landing that multiplied the coins ("12 x 3.4 = 40"); hidden otherwise.
+    Handle<TextLabel> sumText;
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -27,6 +31,9 @@ public:
     // Shows the screen with these numbers.
     void ShowScreen(WinData _winData);
     void OnContinueButtonClicked();
+
+    // "12 x 3.4 = 40": the coins, the block's value as its label shows it, what was banked.
+    static std::string SumText(const WinData::CoinSum& sum);
 };
 
 }  // namespace bb::game

@@ -66,6 +66,14 @@ const bool registered =
               {{"KEYBOARD", int32_t(InputType::KEYBOARD)},
                {"SCREENDRAG", int32_t(InputType::SCREENDRAG)},
                {"DRAG_OR_KEYS", int32_t(InputType::DRAG_OR_KEYS)}})
+        .Field("finaleTimingInput", &GameSettings::finaleTimingInput)
+        .Field("timingSweepSeconds", &GameSettings::timingSweepSeconds, FieldRange{0.1f, 5})
+        .Field("timingGreenHalf", &GameSettings::timingGreenHalf, FieldRange{0, 0.5f})
+        .Field("timingPerfectHalf", &GameSettings::timingPerfectHalf, FieldRange{0, 0.5f})
+        .Field("timingGoodForce", &GameSettings::timingGoodForce, FieldRange{0, 400})
+        .Field("timingPerfectForce", &GameSettings::timingPerfectForce, FieldRange{0, 400})
+        .Field("landingMultipliesCoins", &GameSettings::landingMultipliesCoins)
+        .Field("coinShop", &GameSettings::coinShop)
         .Done();
 
 // Remembers which content folder's missing or invalid settings were already

@@ -80,6 +80,16 @@ struct GameSettings {
     float failWaterScreenDelay = 0;
     // Input Settings
     InputType inputType = InputType::KEYBOARD;
+    // Game depth: this game's additions, each off in a new record, so that the
+    // classic finale and banking hold until the settings switch them on.
+    bool finaleTimingInput = false;       // past the punch zone a needle sweeps a bar; a tap in the green adds force
+    float timingSweepSeconds = 0.5f;      // the needle's time from one end of the bar to the other
+    float timingGreenHalf = 0.12f;        // half the green zone's width, as a share of the bar, about its middle
+    float timingPerfectHalf = 0.04f;      // half the perfect zone's width
+    float timingGoodForce = 20;           // end force a tap in the green adds
+    float timingPerfectForce = 40;        // end force a tap in the perfect zone adds
+    bool landingMultipliesCoins = false;  // a won run banks its coins times the landed block's value
+    bool coinShop = false;                // the home screen's shop sells outfits for coins
 
     // The path of the asset inside the content folder.
     static constexpr const char* kAssetPath = "GameSOs/Game Settings";

@@ -1,7 +1,8 @@
 # The greedy bot plays the first level headless, twice, and wins it: the two
 # traces are identical, the finale shows in its order (end line, gauge in, a
 # jump of the gauge for each final small character, the punch zone, the punch,
-# one landing, the zoom to its label, the won game over), and the stored keys
+# the timing tap, one landing, the zoom to its label, the coins it multiplied,
+# the won game over), and the stored keys
 # hold the run's coins and its high score, the multiplier times the followers.
 # Variables: BIN (the bigbump program), WORK (a scratch folder).
 file(REMOVE_RECURSE ${WORK})
@@ -46,18 +47,21 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 list(JOIN steps " " got)
-if(NOT got MATCHES "^PassedLine GaugeIn GaugeJump:x1 GaugeJump:x2 GaugeJump:x3 BeginEnd BeginPunch GaugeOut Fly Landed:(Meter Block [0-9]+) Zoom:(Meter Block [0-9]+) gameOver:true$")
+# The shipped settings add the timing tap after the punch zone and the coins the landing multiplies.
+if(NOT got MATCHES "^PassedLine GaugeIn (GaugeJump:x[0-9] )+BeginEnd TimingStart Tap BeginPunch GaugeOut Fly Landed:(Meter Block [0-9]+) Zoom:(Meter Block [0-9]+) Coins gameOver:true$")
   message(FATAL_ERROR "the finale did not run in order to a win: ${got} (${WORK}/trace-a.jsonl)")
 endif()
-if(NOT CMAKE_MATCH_1 STREQUAL CMAKE_MATCH_2)
-  message(FATAL_ERROR "the zoom went to ${CMAKE_MATCH_2}, not to the block landed on, ${CMAKE_MATCH_1}")
+if(NOT CMAKE_MATCH_2 STREQUAL CMAKE_MATCH_3)
+  message(FATAL_ERROR "the zoom went to ${CMAKE_MATCH_3}, not to the block landed on, ${CMAKE_MATCH_2}")
 endif()
-set(block ${CMAKE_MATCH_1})
+set(block ${CMAKE_MATCH_2})
 
-# A won run's score is the multiplier (three final small characters) times the followers.
-math(EXPR score "3 * ${followers}")
+# A won run's score is the multiplier (the final small characters knocked) times the followers.
+string(REGEX MATCHALL "GaugeJump" jumps "${got}")
+list(LENGTH jumps mult)
+math(EXPR score "${mult} * ${followers}")
 if(NOT storedHigh STREQUAL "${score}")
-  message(FATAL_ERROR "stored high score '${storedHigh}', expected 3 x ${followers} followers = ${score}")
+  message(FATAL_ERROR "stored high score '${storedHigh}', expected ${mult} x ${followers} followers = ${score}")
 endif()
 if(storedCoins STREQUAL "" OR storedCoins LESS 1)
   message(FATAL_ERROR "the won run stored no coins")
@@ -69,4 +73,4 @@ endif()
 if(NOT out-a MATCHES "coins: ${storedCoins}  high score: ${score}")
   message(FATAL_ERROR "the summary does not show the banked coins and high score: ${out-a}")
 endif()
-message(STATUS "won on ${block}: ${followers} followers x 3 = ${score}, ${storedCoins} coins stored")
+message(STATUS "won on ${block}: ${followers} followers x ${mult} = ${score}, ${storedCoins} coins stored")

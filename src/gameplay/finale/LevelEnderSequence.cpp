@@ -7,6 +7,7 @@
 #include "engine/core/runtime/Trace.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/flow/LevelStarter.h"
+#include "src/gameplay/finale/PunchTiming.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
@@ -74,6 +75,12 @@ void LevelEnderSequence::BeginEnd() {
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::CustomControl);
     HideSlider();
     FireScreenEffect("finale");
+    // With the timing tap switched on, the needle sweeps from here to the punch.
+    if (PunchTiming* t = punchTiming.Get()) t->Begin();
+}
+
+void LevelEnderSequence::CloseTiming() {
+    if (PunchTiming* t = punchTiming.Get()) t->Close();
 }
 
 void LevelEnderSequence::FireScreenEffect(const char* label) {

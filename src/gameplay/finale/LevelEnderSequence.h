@@ -4,6 +4,7 @@
 #include "engine/core/objects/FindRef.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Routine.h"
+#include "src/gameplay/finale/PunchTiming.h"
 #include "src/shared/Tags.h"
 
 namespace bb {
@@ -52,6 +53,9 @@ public:
     void IteratePunchDisplay();
     void EndLevelFail();
 
+    // The punch lands: the timing tap's sweep, if one is running, ends.
+    void CloseTiming();
+
     LevelStarter* levelStarter();
 
 private:
@@ -68,6 +72,7 @@ private:
     FindRef<LevelStarter> levelStarter_;
     FindRef<UIFistForceDisplay> forceDisplay;
     FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};
+    FindRef<PunchTiming> punchTiming;
     const GameSettings* gameSettings = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/objects/SceneObject.h"
+#include "engine/core/objects/World.h"
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Trace.h"
@@ -15,6 +16,7 @@
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
+#include "src/gameplay/player/PointsManager.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/LayerMask.h"
 #include "src/shared/SettingsSource.h"
@@ -99,6 +101,8 @@ void MeterBlock::GlowUpPlatformAndEnd() {
         EngineTrace().Write("finale", {{"op", "Landed"}, {"object", BlockName()}, {"value", multValue_}});
     LevelEnderSequence::flags().ended = true;
     LevelStarter::Decide(true);  // the landing wins the run: nothing after it may undo that
+    // The run keeps the value landed on: a win may bank its coins times it.
+    if (PointsManager* pm = EngineWorld().FindSingle<PointsManager>()) pm->SetLandedValue(multValue_);
     for (const Handle<BoxCollider>& h : stoppers)
         if (BoxCollider* c = h.Get()) c->SetEnabled(true);
     if (SceneObject* c = containers.Get()) Tweens::MoveLocalY(*c, -0.15f, 0.6f);

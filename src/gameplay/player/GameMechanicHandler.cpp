@@ -170,6 +170,8 @@ void GameMechanicHandler::CenterForEnd() {
 
 void GameMechanicHandler::ProcessFinalPunch() {
     SetCharacterState(CharacterState::Ending);
+    // A timing tap still awaited is too late now: the punch takes the force it has.
+    if (LevelEnderSequence* ender = enderSequence.Get()) ender->CloseTiming();
     if (FinalNPC* npc = finalNPC.Get())
         npc->Fly(currentEndForce_ * 0.5f);
     else

@@ -51,6 +51,8 @@ public:
     CharacterState characterState() const { return characterState_; }
     float playerCurrentSize() const { return playerCurrentSize_; }
     float currentEndForce() const { return currentEndForce_; }
+    // More force for the punch (the finale's timing tap).
+    void AddEndForce(float force) { currentEndForce_ += force; }
     // The death notification: the knocked crowd turns toward the body part passed.
     Sink<Transform&> onPlayerDie() { return Sink<Transform&>(onPlayerDie_); }
     const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }

@@ -1,6 +1,9 @@
 #include "src/gameplay/player/PointsManager.h"
 
+#include <algorithm>
+#include <cmath>
 #include "engine/core/reflection/TypeBuilder.h"
+
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "src/shared/GameConst.h"
@@ -32,6 +35,13 @@ void PointsManager::OnCreate() {
 int32_t PointsManager::ScoreOf(int32_t mult, int32_t followers) {
     const int32_t product = int32_t(uint32_t(mult) * uint32_t(followers));
     return product < 0 ? 0 : product;
+}
+
+int32_t PointsManager::MultipliedCoins(int32_t coins, float value) {
+    if (coins <= 0 || !(value > 0)) return 0;
+    const int64_t tenths = std::llround(std::min(double(value), 1e6) * 10.0);
+    const int64_t product = int64_t(coins) * tenths / 10;
+    return product > INT32_MAX ? INT32_MAX : int32_t(product);
 }
 
 int32_t PointsManager::coinsEarned() const {

@@ -37,6 +37,9 @@ public:
     void ChangePoints(int32_t points);
     void AddFollowers(int32_t i);
     void AddMultValue(int32_t i);
+    // The value of the meter block the final character landed on; 0 before a landing.
+    void SetLandedValue(float v) { landedValue_ = v; }
+    float landedValue() const { return landedValue_; }
 
     // Adds coins to the stored coin total.
     static void RegisterNewCoins(int32_t coins);
@@ -44,6 +47,9 @@ public:
     static void RegisterNewHighscore(int32_t newScore);
     // The max(0, mult * followers) product with 32-bit wrap-around.
     static int32_t ScoreOf(int32_t mult, int32_t followers);
+    // Coins times a block's value, read to its one decimal as the block shows
+    // it, rounded down (12 x 3.4 = 40); never below 0, at most the largest int.
+    static int32_t MultipliedCoins(int32_t coins, float value);
 
 private:
     void RefreshLabel();
@@ -52,6 +58,7 @@ private:
     int32_t coinsAtStart_ = 0;
     int32_t currentScoreMult_ = 0;
     int32_t totalFollowers_ = 0;
+    float landedValue_ = 0;
 };
 
 }  // namespace bb::game
