@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMesh.h"
 #include "engine/render/UiPainter.h"
+#include "engine/render/Water.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace bb {
@@ -67,7 +68,7 @@ void main() {
     float diffuse = max((dot(n, -uLightDir) + 0.2) / 1.2, 0.0);
     vec3 albedo = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
     vAmbient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vDirect = albedo * uLightColor * diffuse * 0.75;
+    vDirect = albedo * uLightColor * diffuse * 0.7;
     vAlpha = iColor.a;
     // The orthographic light view is affine, so its coordinates interpolate exactly.
     vShadowAt = (uLightViewProj * vec4(world, 1.0)).xyz * 0.5 + 0.5;
@@ -125,6 +126,91 @@ constexpr const char* kDepthFragment = R"(
 layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
+
+// Water: a grid over the sheet, moved by swells and small waves and by the
+// rings of splashes, shaded per vertex (crests lighter, the sky's colour on
+// the faces turned from the eye, a glint of the sun).
+constexpr const char* kWaterVertex = R"(
+layout(location = 0) in vec2 aGrid;
+uniform mat4 uViewProj;
+uniform vec3 uCentre;
+uniform vec2 uSize;
+uniform float uTime;
+uniform float uWave;
+uniform vec4 uRings[4];  // x, z, age, strength
+uniform vec3 uEye;
+uniform vec3 uViewDir;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSkyTop;
+uniform vec3 uDeep;
+uniform vec3 uShallow;
+uniform vec3 uFoam;
+out vec3 vColor;
+out float vDepth;
+// Height and its slope (d/dx, d/dz) of a sum of travelling waves.
+vec3 Waves(vec2 p, float t) {
+    vec3 w = vec3(0.0);
+    vec4 k = vec4(0.31, 0.23, 0.9, 1.3);
+    vec2 d0 = vec2(0.8, 0.6), d1 = vec2(-0.5, 0.87), d2 = vec2(0.2, -0.98), d3 = vec2(-0.9, -0.3);
+    float a0 = dot(d0, p) * k.x + t * 1.1, a1 = dot(d1, p) * k.y + t * 0.8;
+    float a2 = dot(d2, p) * k.z + t * 2.1, a3 = dot(d3, p) * k.w + t * 2.6;
+    w.x = 0.55 * sin(a0) + 0.45 * sin(a1) + 0.14 * sin(a2) + 0.1 * sin(a3);
+    w.yz = 0.55 * k.x * cos(a0) * d0 + 0.45 * k.y * cos(a1) * d1 + 0.14 * k.z * cos(a2) * d2 +
+           0.1 * k.w * cos(a3) * d3;
+    return w;
+}
+void main() {
+    vec2 p = uCentre.xz + aGrid * uSize;
+    vec3 w = Waves(p, uTime) * uWave;
+    float foam = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec4 r = uRings[i];
+        float age = r.z;
+        if (age > 4.0) continue;
+        vec2 off = p - r.xy;
+        float d = length(off);
+        float front = age * 3.2 + 0.3;
+        float band = exp(-(d - front) * (d - front) / 0.5) * exp(-age * 0.9) * r.w;
+        float inner = exp(-d * d / (0.6 + age)) * max(0.0, 1.0 - age * 1.5) * r.w;
+        w.x += band * 0.28 * cos((d - front) * 3.0) + inner * 0.35;
+        vec2 dir = d > 0.001 ? off / d : vec2(0.0);
+        w.yz += dir * band * -0.28 * 3.0 * sin((d - front) * 3.0);
+        foam += band * 0.9 + inner;
+    }
+    vec3 world = vec3(p.x, uCentre.y + w.x, p.y);
+    vec3 n = normalize(vec3(-w.y, 1.0, -w.z));
+    vec3 toEye = normalize(uEye - world);
+    float facing = clamp(dot(n, toEye), 0.0, 1.0);
+    float crest = clamp(w.x / max(uWave, 0.001) * 0.5 + 0.5, 0.0, 1.0);
+    vec3 base = mix(uDeep, uShallow, crest * 0.8);
+    // Faces turned from the eye show more of the sky.
+    vec3 color = mix(uSkyTop * 0.9 + base * 0.2, base, 0.35 + 0.65 * facing);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    color *= 0.7 + 0.35 * diffuse;
+    float glint = pow(max(dot(reflect(uLightDir, n), toEye), 0.0), 24.0);
+    color += uLightColor * glint * 0.45;
+    color = mix(color, uFoam, clamp(foam, 0.0, 1.0));
+    vColor = color;
+    vDepth = dot(world - uEye, uViewDir);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kWaterFragment = R"(
+in vec3 vColor;
+in float vDepth;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(vColor, uFogColor, fog), 1.0);
+}
+)";
+
+// The grid's cells across and along a sheet of water.
+constexpr int kWaterCellsX = 40, kWaterCellsZ = 56;
 
 // The sky behind the world: the horizon's colour (the fog's) rising to the top colour.
 constexpr const char* kSkyVertex = R"(
@@ -199,6 +285,9 @@ Renderer::~Renderer() {
     if (shadowInstances_) glDeleteBuffers(1, &shadowInstances_);
     if (shadowVao_) glDeleteVertexArrays(1, &shadowVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+    if (waterVao_) glDeleteVertexArrays(1, &waterVao_);
+    if (waterGrid_) glDeleteBuffers(1, &waterGrid_);
+    if (waterCells_) glDeleteBuffers(1, &waterCells_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
 }
@@ -208,6 +297,34 @@ bool Renderer::Init(std::string& error) {
     if (!shadowShader_.Build(kShadowVertex, kShadowFragment, error)) return false;
     if (!depthShader_.Build(kDepthVertex, kDepthFragment, error)) return false;
     if (!skyShader_.Build(kSkyVertex, kSkyFragment, error)) return false;
+    if (!waterShader_.Build(kWaterVertex, kWaterFragment, error)) return false;
+    {
+        std::vector<float> grid;
+        std::vector<uint32_t> cells;
+        for (int z = 0; z <= kWaterCellsZ; ++z)
+            for (int x = 0; x <= kWaterCellsX; ++x)
+                grid.insert(grid.end(), {float(x) / kWaterCellsX - 0.5f, float(z) / kWaterCellsZ - 0.5f});
+        for (int z = 0; z < kWaterCellsZ; ++z)
+            for (int x = 0; x < kWaterCellsX; ++x) {
+                const uint32_t a = uint32_t(z * (kWaterCellsX + 1) + x), b = a + 1;
+                const uint32_t c = a + uint32_t(kWaterCellsX + 1), d = c + 1;
+                // Clockwise seen from above, as the engine's outward faces are.
+                cells.insert(cells.end(), {a, c, d, a, d, b});
+            }
+        glGenVertexArrays(1, &waterVao_);
+        glBindVertexArray(waterVao_);
+        glGenBuffers(1, &waterGrid_);
+        glBindBuffer(GL_ARRAY_BUFFER, waterGrid_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glGenBuffers(1, &waterCells_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterCells_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cells.size() * sizeof(uint32_t)), cells.data(),
+                     GL_STATIC_DRAW);
+        waterIndexCount_ = GLsizei(cells.size());
+        glBindVertexArray(0);
+    }
     glGenBuffers(1, &instanceBuffer_);
 
     const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -474,6 +591,47 @@ void Renderer::DrawShadowMap(const Look& look, const glm::vec3& focus) {
     shadowMapDrawn_ = true;
 }
 
+void Renderer::DrawWater(const Look& look, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& viewDir) {
+    bool first = true;
+    for (Water* w : EngineWorld().FindAll<Water>()) {
+        if (!w->ActiveAndEnabled()) continue;
+        const glm::vec3 centre = w->GetTransform().Position();
+        if (ViewPlanes(viewProj).Outside(centre, 0.5f * glm::length(w->size) + 1.0f)) continue;
+        if (first) {
+            waterShader_.Use();
+            glUniformMatrix4fv(waterShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(waterShader_.Uniform("uEye"), 1, glm::value_ptr(eye));
+            glUniform3fv(waterShader_.Uniform("uViewDir"), 1, glm::value_ptr(viewDir));
+            glUniform3fv(waterShader_.Uniform("uLightDir"), 1, glm::value_ptr(look.sunDirection));
+            glUniform3fv(waterShader_.Uniform("uLightColor"), 1, glm::value_ptr(look.sunColor));
+            glUniform3fv(waterShader_.Uniform("uSkyTop"), 1, glm::value_ptr(look.skyTop));
+            glUniform3fv(waterShader_.Uniform("uFogColor"), 1, glm::value_ptr(look.skyHorizon));
+            glUniform3f(waterShader_.Uniform("uFog"), settings_.fogStart, settings_.fogEnd,
+                        settings_.fog ? 1.0f : 0.0f);
+            glBindVertexArray(waterVao_);
+            glDisable(GL_CULL_FACE);
+            first = false;
+        }
+        glUniform3fv(waterShader_.Uniform("uCentre"), 1, glm::value_ptr(centre));
+        glUniform2f(waterShader_.Uniform("uSize"), w->size.x, w->size.y);
+        glUniform1f(waterShader_.Uniform("uTime"), w->Time());
+        glUniform1f(waterShader_.Uniform("uWave"), w->waveHeight);
+        glUniform3fv(waterShader_.Uniform("uDeep"), 1, glm::value_ptr(glm::vec3(w->deep)));
+        glUniform3fv(waterShader_.Uniform("uShallow"), 1, glm::value_ptr(glm::vec3(w->shallow)));
+        glUniform3fv(waterShader_.Uniform("uFoam"), 1, glm::value_ptr(glm::vec3(w->foam)));
+        glm::vec4 rings[Water::kRings];
+        for (int i = 0; i < Water::kRings; ++i) {
+            const Water::Ring& r = w->Rings()[size_t(i)];
+            rings[i] = {r.x, r.z, r.age, r.strength};
+        }
+        glUniform4fv(waterShader_.Uniform("uRings"), Water::kRings, glm::value_ptr(rings[0]));
+        glDrawElements(GL_TRIANGLES, waterIndexCount_, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.triangles += waterIndexCount_ / 3;
+    }
+    if (!first) glEnable(GL_CULL_FACE);
+}
+
 void Renderer::DrawSky(const Look& look, const glm::mat4& viewProj) {
     skyShader_.Use();
     const glm::mat4 inverse = glm::inverse(viewProj);
@@ -578,6 +736,7 @@ void Renderer::Draw() {
         glUniformMatrix4fv(meshShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         SetLightUniforms(look, eye, forward);
         DrawBatches(false);
+        DrawWater(look, viewProj, eye, forward);
         DrawShadows(viewProj);
         if (!transparent_.empty()) {
             meshShader_.Use();

@@ -80,6 +80,7 @@ private:
     void DrawShadows(const glm::mat4& viewProj);
     void DrawShadowMap(const Look& look, const glm::vec3& focus);
     void DrawSky(const Look& look, const glm::mat4& viewProj);
+    void DrawWater(const Look& look, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& viewDir);
     bool MakeShadowMap(int size);
     GpuMesh& Upload(const Mesh& mesh);
     void SetLightUniforms(const Look& look, const glm::vec3& eye, const glm::vec3& viewDir);
@@ -87,8 +88,10 @@ private:
     Window& window_;
     RenderSettings settings_;
     RenderStats stats_;
-    ShaderProgram meshShader_, shadowShader_, depthShader_, skyShader_;
+    ShaderProgram meshShader_, shadowShader_, depthShader_, skyShader_, waterShader_;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0, skyVao_ = 0;
+    unsigned waterVao_ = 0, waterGrid_ = 0, waterCells_ = 0;
+    int waterIndexCount_ = 0;
     int shadowMapSize_ = 0;
     bool shadowMapDrawn_ = false;  // this frame
     glm::mat4 lightViewProj_{1.0f};

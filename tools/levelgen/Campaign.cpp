@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/runtime/Random.h"
+#include "tools/levelgen/Theme.h"
 
 namespace bb::levelgen {
 
@@ -174,6 +175,8 @@ LevelDescription ReadLevel(const json& level, const std::string& where) {
             t.get<std::string>().find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
             Fail(at + ", field \"theme\"", "expected a theme's name in small letters, not " + t.dump());
         d.theme = t.get<std::string>();
+        if (!FindTheme(d.theme))
+            Fail(at + ", field \"theme\"", "no theme \"" + d.theme + "\" (the themes: " + ThemeNames() + ")");
     }
     if (level.contains("target")) {
         const json& t = level.at("target");

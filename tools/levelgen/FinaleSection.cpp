@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/levelgen/Scenery.h"
+
 namespace bb::levelgen {
 
 namespace {
@@ -77,7 +79,8 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
 
     // The run-up: ground to the final character's stand, three small characters that charge the punch.
     // The lane's own ground reaches 5 past the line.
-    Slab(scene, "Run-up", root, 5, P::kStandEnd - 5, "#9AD49A", true);
+    const Theme& theme = LevelTheme(l);
+    Slab(scene, "Run-up", root, 5, P::kStandEnd - 5, theme.runUp, true);
     Zone(scene, "End Line Zone", root, Vec(0, 1, 0.5f), Vec(18, 2, 1), kPlayerLayer,
          json::array({Call(ender, "LevelEnderSequence", "PassedLine")}), kPlayerTag);
     // The small characters of the level's run-up, or the classic three.
@@ -125,7 +128,16 @@ void WriteFinale(SceneObjects& scene, const LevelLayout& l, int& index) {
                {"overrides", json::array({{{"component", "FinalNPCRig"}, {"fields", {{"flightCamera", punchCam}}}}})}});
 
     // The meter path over the water, laid out by its grid as the builder adds blocks.
-    Slab(scene, "Water", root, P::kStandEnd, 120, "#3C8CD9", false);
+    // The water under the path: it moves, and what falls in splashes.
+    scene.Add(
+        {{"name", "Water"},
+         {"parent", root},
+         {"position", Vec(0, -1.55f, P::kStandEnd + 60)},
+         {"components",
+          json::array(
+              {{{"type", "Water"},
+                {"fields",
+                 {{"size", json::array({90, 120})}, {"deep", theme.waterDeep}, {"shallow", theme.waterShallow}}}}})}});
     const int path = scene.Add({{"name", "Meter Path"},
                                 {"parent", root},
                                 {"position", Vec(0, 0, P::kPathStart)},

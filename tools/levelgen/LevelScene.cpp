@@ -1,6 +1,7 @@
 #include "tools/levelgen/LevelScene.h"
 
 #include <iterator>
+#include <string>
 
 #include "tools/levelgen/FinaleSection.h"
 #include "tools/levelgen/Scenery.h"
@@ -15,6 +16,25 @@ using nlohmann::json;
 constexpr float kCameraPitch = 32.0f;
 // Shirts keep clear of the obstacles' yellow and black and of the player's blue.
 const char* const kShirts[] = {"#D94D4D", "#4DA659", "#E667A6", "#8C59CC", "#40B3CC", "#EDEDED"};
+// The crowd's other looks, each cycling at its own length so neighbours differ
+// (the first of each is the template's own and is not written).
+const char* const kHairStyles[] = {"Short", "Long", "Spiky", "Bun", "Short", "Bald", "Long"};
+const char* const kHairColours[] = {"", "#1E1A18", "#D9A441", "#7A3B1E", "#2B2B2B"};
+const char* const kPants[] = {"", "#3B5B8C", "#5A4632", "#2E2E33"};
+const char* const kSkins[] = {"", "#C68A5E", "#8D5A3B", "#FFD9B8"};
+const char* const kBuilds[] = {"", "", "Heavy", "", "", "Strong", "", "Heavy", ""};
+
+// The look of the crowd's index-th character, as overrides of its template.
+json CrowdLook(int index) {
+    const auto pick = [index](const auto& list) { return list[size_t(index) % std::size(list)]; };
+    json look = {{"shirt", pick(kShirts)}};
+    if (std::string(pick(kHairStyles)) != "Short") look["hairStyle"] = pick(kHairStyles);
+    if (*pick(kHairColours)) look["hair"] = pick(kHairColours);
+    if (*pick(kPants)) look["pants"] = pick(kPants);
+    if (*pick(kSkins)) look["skin"] = pick(kSkins);
+    if (*pick(kBuilds)) look["build"] = pick(kBuilds);
+    return look;
+}
 // Beyond this many characters a scene file is written on one line: nobody reads it, and it loads faster.
 constexpr size_t kIndentedCrowdMax = 200;
 
@@ -59,9 +79,9 @@ void WriteLane(SceneObjects& scene, const LevelLayout& l) {
                {"parent", lane},
                {"position", Vec(0, -0.05f, l.length * 0.5f - 10)},
                {"scale", Vec(18, 0.1f, l.length + 30)},
-               {"components",
-                json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", "#E3D5B3"}}}},
-                             {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
+               {"components", json::array({{{"type", "MeshRenderer"},
+                                            {"fields", {{"primitive", "Box"}, {"color", LevelTheme(l).lane}}}},
+                                           {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
     scene.Add({{"name", "End Line"},
                {"tag", "EndLevelPoint"},
                {"parent", lane},
@@ -78,13 +98,11 @@ void WriteCrowd(SceneObjects& scene, const LevelLayout& l, int& index) {
             npc["overrideXRange"] = true;
             npc["xRangeOverride"] = d.followOffset;
         }
-        scene.Add(
-            {{"template", "templates/Crowd Character"},
-             {"name", "Crowd " + std::to_string(index)},
-             {"position", Vec(d.x, 0, d.z)},
-             {"overrides", json::array({{{"component", "BumpableNPC"}, {"fields", npc}},
-                                        {{"component", "CharacterBody"},
-                                         {"fields", {{"shirt", kShirts[size_t(index) % std::size(kShirts)]}}}}})}});
+        scene.Add({{"template", "templates/Crowd Character"},
+                   {"name", "Crowd " + std::to_string(index)},
+                   {"position", Vec(d.x, 0, d.z)},
+                   {"overrides", json::array({{{"component", "BumpableNPC"}, {"fields", npc}},
+                                              {{"component", "CharacterBody"}, {"fields", CrowdLook(index)}}})}});
         ++index;
     }
 }
