@@ -12,6 +12,7 @@ enum ExitCode {
     kBadContent = 3,
     kOutputFailed = 4,  // the trace or the screenshot could not be written whole
     kProfileInUse = 5,  // another game is playing on the same profile
+    kNoWindow = 6,      // a display is there, but the window or its OpenGL 3.3 context could not be made
 };
 
 // Prepares the engine context for a run, headless or windowed: the random

@@ -9,20 +9,25 @@
 #include <cstring>
 #include <memory>
 
+#include "app/FramePacer.h"
 #include "app/HeadlessRunner.h"
 #include "app/PageLoop.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "app/WindowSettings.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/content/ContentError.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Platform.h"
 #include "engine/input/WindowInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiSystem.h"
+#include "src/shared/PlayerSettings.h"
 
 namespace bb::app {
 
@@ -39,17 +44,9 @@ struct Run {
     Renderer* renderer = nullptr;
     std::unique_ptr<Renderer> headlessRenderer;  // drawn by hand, outside the frame loop
     WindowInput* input = nullptr;                // null when a script drives the game
+    WindowSettings settings;
+    FramePacer pacer;
 };
-
-// Whether windows can be seen here. Without a display SDL quietly falls back
-// to its offscreen driver, which would play an invisible game in real time.
-bool DisplayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool visible = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return visible;
-}
 
 int PlayHeadlessInstead(const AppOptions& o) {
     std::fprintf(stderr, "bigbump: no display, playing headless instead\n");
@@ -103,6 +100,7 @@ struct WindowedLoop {
     using Clock = std::chrono::steady_clock;
     Run& run;
     Clock::time_point last = Clock::now();
+    Clock::time_point started = Clock::now();
     int64_t frame = 0;
     int64_t lastFrame = -1;
     bool soundHeld = false;
@@ -153,11 +151,23 @@ struct WindowedLoop {
             }
         }
         run.window.Swap();
+        // A browser page sizes its canvas and is paced by its animation frames.
+        if (!kBrowser) run.settings.Follow(run.window, Prefs());
+        if (!kBrowser)
+            run.pacer.EndFrame(game::PlayerSettings::Read(Prefs()).frameCap, run.window.Vsync(),
+                               run.window.RefreshRate());
         return !(lastFrame >= 0 && frame >= lastFrame);
     }
 
     int Finish() const {
         const AppOptions& o = run.options;
+        if (!kBrowser) run.settings.Finish(run.window, Prefs());
+        if (o.frames >= 0 && frame > 0) {
+            const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+            std::fprintf(stderr, "bigbump: %lld frames in %.2f s, %.1f frames a second (%s)\n", (long long)frame,
+                         seconds, double(frame) / seconds,
+                         run.pacer.Capping() ? "held to the frame cap" : "paced by the display");
+        }
         if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
             std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
                          (long long)o.screenshotFrame);
@@ -180,21 +190,25 @@ int EndRun(Run& run, int code) {
 
 int RunWindowed(const AppOptions& o) {
     // Headless pictures come from SDL's offscreen driver, which needs no X server.
-    if (o.headless)
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    else if (!DisplayAvailable())
-        return PlayHeadlessInstead(o);
+    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     // On the heap: a browser page's frames use it after this function has given the page its loop.
     auto runOwner = std::make_unique<Run>(o);
     Run& run = *runOwner;
     WindowDef def;
-    def.hidden = o.headless;
+    // Shown once it has its size (WindowSettings::Start).
+    def.hidden = true;
     def.vsync = !o.headless;
+    def.needsDisplay = !o.headless && !kBrowser;
     std::string error;
     if (!run.window.Open(def, error)) {
+        // Without a display the game plays headless; a display that cannot give the game its window says why.
+        if (!o.headless && error.rfind("no display", 0) == 0) return PlayHeadlessInstead(o);
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
-        return o.headless ? kBadUsage : PlayHeadlessInstead(o);
+        if (!o.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "bigbump cannot open its window", error.c_str(), nullptr);
+        return kNoWindow;
     }
+    EngineLog().Debug("window: " + run.window.Driver() + (run.window.Vsync() ? ", vsync" : ", no vsync"));
     if (int code = StartSession(o, error); code != kOk) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
         // A player who started the game twice sees why the second one does not play.
@@ -204,6 +218,8 @@ int RunWindowed(const AppOptions& o) {
         return code;
     }
     Context& ctx = Ctx();
+    // A browser page sizes its canvas itself.
+    if (!o.headless && !kBrowser) run.settings.Start(run.window, Prefs());
     InstallDevices(run);
     if (!ctx.SystemAs<UiSystem>(SystemSlot::Ui)) InstallUi(ctx);
     if (auto* ui = ctx.SystemAs<UiSystem>(SystemSlot::Ui))

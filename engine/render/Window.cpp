@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -74,8 +76,16 @@ Window::~Window() {
 }
 
 bool Window::Open(const WindowDef& def, std::string& error) {
+    // The video system is started once, here, and the driver it chose is the one the window gets.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (def.needsDisplay && (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        error = std::string("no display: the video driver is '") + (driver ? driver : "none") +
+                "', which shows no window (set DISPLAY or WAYLAND_DISPLAY, or play with --headless)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     // OpenGL 3.3 core; in a browser OpenGL ES 3.0, which is WebGL 2.
@@ -92,17 +102,26 @@ bool Window::Open(const WindowDef& def, std::string& error) {
     window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, design_.x, design_.y,
                                flags);
     if (!window_) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = std::string("cannot open the window (video driver '") + (driver ? driver : "none") +
+                "'): " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (!context_ || !GlVersionEnough()) {
-        error = std::string(kBrowser ? "cannot make a WebGL 2 context: " : "cannot make an OpenGL 3.3 core context: ") +
-                (context_ ? "version too old" : SDL_GetError());
+    if (!context_) {
+        error = std::string(kBrowser ? "cannot make a WebGL 2 context" : "cannot make an OpenGL 3.3 core context") +
+                " (video driver '" + (driver ? driver : "none") + "'): " + SDL_GetError();
         return false;
     }
-    SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    if (!GlVersionEnough()) {
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        error = "the OpenGL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + " (" + (renderer ? renderer : "unknown renderer") +
+                "); the game needs 3.3";
+        return false;
+    }
+    vsync_ = def.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    if (!def.vsync) SDL_GL_SetSwapInterval(0);
     return true;
 }
 
@@ -179,10 +198,64 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
     }
 }
 
-void Window::ToggleFullscreen() {
+void Window::ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+
+void Window::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+glm::ivec2 Window::Size() const {
+    int w = design_.x, h = design_.y;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void Window::SetSize(glm::ivec2 size) {
     if (!window_) return;
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowSize(window_, std::max(1, size.x), std::max(1, size.y));
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool Window::UsableArea(PixelRect& area) const {
+    SDL_Rect r{};
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    area = {r.x, r.y, r.w, r.h};
+    return true;
+}
+
+glm::ivec2 Window::FrameExtra() const {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_ && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0)
+        return {left + right, top + bottom};
+    return {0, 0};
+}
+
+void Window::Show() {
+    if (window_) SDL_ShowWindow(window_);
+}
+
+std::string Window::Driver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string out = driver ? driver : "none";
+    if (context_)
+        if (const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER)))
+            out += std::string(", ") + renderer;
+    return out;
+}
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : 0;
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+glm::ivec2 Window::FitToArea(glm::ivec2 usable, glm::ivec2 extra, glm::ivec2 design) {
+    const glm::ivec2 room{std::max(1, usable.x - extra.x), std::max(1, usable.y - extra.y)};
+    const PixelRect fit = Letterbox(room, design);
+    return {std::max(90, fit.width), std::max(160, fit.height)};
 }
 
 glm::ivec2 Window::DrawableSize() const {

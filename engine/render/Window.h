@@ -22,6 +22,9 @@ struct WindowDef {
     bool resizable = true;
     bool hidden = false;  // for benchmarks and tests
     bool vsync = true;
+    // A window someone is to see: a video driver that shows nothing (SDL's
+    // offscreen or dummy driver, taken when no display answers) is an error.
+    bool needsDisplay = false;
 };
 
 // An area of the drawable in pixels, origin top-left.
@@ -57,6 +60,23 @@ public:
     // Receives the text typed on the keyboard (UTF-8), for input fields.
     std::function<void(std::string_view)> onText;
     bool Fullscreen() const { return fullscreen_; }
+    void SetFullscreen(bool on);
+    // The window's size in points, and setting it (a full-screen window keeps
+    // the size it will go back to).
+    glm::ivec2 Size() const;
+    void SetSize(glm::ivec2 size);
+    // The usable area of the window's display (without panels and docks), in
+    // points; false when the driver cannot tell.
+    bool UsableArea(PixelRect& area) const;
+    // The room the window manager's frame takes round the window, in points.
+    glm::ivec2 FrameExtra() const;
+    void Show();
+    // The video driver and the GL renderer the window got ("x11", "llvmpipe (LLVM 15.0.7, 256 bits)").
+    std::string Driver() const;
+    // Whether the swap waits for the display (a swap interval of 1 was granted).
+    bool Vsync() const { return vsync_; }
+    // The display's refresh rate in Hz, 0 when unknown.
+    int RefreshRate() const;
 
     // The drawable's size in pixels.
     glm::ivec2 DrawableSize() const;
@@ -67,6 +87,9 @@ public:
 
     // The largest rectangle of design's aspect that fits drawable, centred.
     static PixelRect Letterbox(glm::ivec2 drawable, glm::ivec2 design);
+    // The window size for a first start: the largest of the design's aspect
+    // whose window, with its frame (extra), fits the usable area; at least 90x160.
+    static glm::ivec2 FitToArea(glm::ivec2 usable, glm::ivec2 extra, glm::ivec2 design);
 
 private:
     void UpdateInputGeometry(WindowInput* input) const;
@@ -79,6 +102,7 @@ private:
     bool minimized_ = false;
     bool fullscreen_ = false;
     bool closeRequested_ = false;
+    bool vsync_ = false;
 };
 
 }  // namespace bb

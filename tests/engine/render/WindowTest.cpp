@@ -26,6 +26,23 @@ TEST(Window, LetterboxKeepsTheDesignAspect) {
     }
 }
 
+// A first start fills the display's usable height (less the window's frame) at 9:16.
+TEST(Window, AFirstWindowFitsTheUsableAreaInPortrait) {
+    const struct {
+        glm::ivec2 usable, frame, expected;
+    } cases[] = {
+        {{1280, 800}, {0, 0}, {450, 800}},     // a virtual display, no window manager
+        {{1280, 760}, {2, 30}, {411, 730}},    // a panel and a title bar take their share
+        {{1920, 1040}, {0, 28}, {569, 1012}},  // full HD with a task bar
+        {{600, 2400}, {0, 0}, {600, 1067}},    // a tall, narrow display: the width decides
+        {{50, 50}, {0, 0}, {90, 160}},         // never smaller than a thumbnail
+    };
+    for (const auto& c : cases) {
+        const glm::ivec2 got = Window::FitToArea(c.usable, c.frame, {540, 960});
+        EXPECT_EQ(got, c.expected) << c.usable.x << "x" << c.usable.y << " got " << got.x << "x" << got.y;
+    }
+}
+
 SDL_Event WindowEvent(Uint8 what) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
