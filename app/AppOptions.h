@@ -14,6 +14,7 @@ struct AppOptions {
     std::string tracePath;
     std::string inputPath;
     std::string bot;                   // "" or a bot name
+    bool botShops = false;             // --bot-shops: on the home screen the bot buys and wears outfits
     std::string scene;                 // "" for the first scene of the build list
     std::string contentDir;            // "" for the one found from the executable
     std::string platform = "desktop";  // desktop, phone, or phone-tracking (a phone with the tracking prompt)

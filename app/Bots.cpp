@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/sdk/AdNetwork.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/storage/PrefsStore.h"
 #include "engine/ui/UiButton.h"
 #include "src/flow/Loader.h"
 #include "src/gameplay/crowd/BumpableNPC.h"
@@ -21,9 +22,13 @@
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/phase/GameStatesManager.h"
+#include "src/shared/GameConst.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
 #include "src/shared/Tags.h"
+#include "src/shop/OutfitCatalog.h"
+#include "src/shop/ShopScreen.h"
+#include "src/shop/Wardrobe.h"
 
 namespace bb::app {
 
@@ -34,6 +39,9 @@ using game::GameMechanicHandler;
 // The common part of every bot: start the run from the home screen, then
 // steer toward the x its policy asks for, with the scheme the settings choose.
 class SteeringBot : public Input {
+public:
+    bool shops = false;  // visits the coin shop before each run
+
 protected:
     // The lane x the player should head for this frame.
     virtual float TargetX(const GameMechanicHandler& player, double time) = 0;
@@ -44,8 +52,10 @@ protected:
         GameMechanicHandler* player = EngineWorld().FindSingle<GameMechanicHandler>();
         if (!player || !game::GameStatesManager::instance()) return;
         const auto state = game::GameStatesManager::GetCurrentState();
+        if (state != game::GameStates::homeScreen) shopped_ = false;
         if (state == game::GameStates::homeScreen &&
             player->characterState() == GameMechanicHandler::CharacterState::Idling) {
+            if (shops && !shopped_ && Shop()) return;
             // Press the start button as a person would; without one, do what it does.
             for (UiButton* b : EngineWorld().FindAll<UiButton>())
                 if (b->Object().Name() == "Start Button" && b->ActiveAndEnabled()) return b->Click();
@@ -98,6 +108,52 @@ private:
         return true;
     }
 
+    // One step of a visit to the shop, through its buttons as a person
+    // would: open it, press the dearest outfit the coins pay for (that buys
+    // and wears it), close it. False once the visit is over.
+    bool Shop() {
+        game::ShopScreen* shop = EngineWorld().FindSingle<game::ShopScreen>();
+        const game::OutfitCatalog* catalog = game::OutfitCatalog::Default();
+        if (!shop || !catalog || shop->Rows().empty()) {
+            shopped_ = true;
+            return false;
+        }
+        const game::Wardrobe wardrobe(*catalog);
+        const int32_t coins = Prefs().GetInt(game::GameConst::PREFS_CURRENT_COINS, 0);
+        // Only a step up from what it wears.
+        const int32_t wornPrice = wardrobe.WornOutfit().price;
+        int pick = -1;
+        for (size_t i = 0; i < catalog->outfits.size(); ++i) {
+            const game::Outfit& o = catalog->outfits[i];
+            if (!wardrobe.Owns(o.id) && o.price <= coins && o.price > wornPrice &&
+                (pick < 0 || o.price > catalog->outfits[size_t(pick)].price))
+                pick = int(i);
+        }
+        const auto press = [](SceneObject* at, const char* name) {
+            SceneObject* o = at ? at->FindChild(name) : nullptr;
+            UiButton* b = o ? o->GetComponent<UiButton>() : nullptr;
+            if (b && b->ActiveAndEnabled()) b->Click();
+        };
+        if (pick < 0) {
+            if (!shop->IsOpen()) {
+                shopped_ = true;
+                return false;
+            }
+            for (UiButton* b : EngineWorld().FindAll<UiButton>())
+                if (b->Object().Name() == "Close Button" && b->ActiveAndEnabled()) b->Click();
+            return true;
+        }
+        if (!shop->IsOpen()) {
+            for (UiButton* b : EngineWorld().FindAll<UiButton>())
+                if (b->Object().Name() == "Shop Button" && b->ActiveAndEnabled()) b->Click();
+            if (!shop->IsOpen()) shopped_ = true;  // no way into the shop: play on
+            return true;
+        }
+        press(shop->Rows()[size_t(pick)].Get(), "Button");
+        return true;
+    }
+
+    bool shopped_ = false;
     static constexpr double kReadingSeconds = 1.0;
     double gameOverSince_ = -1;
 
@@ -196,10 +252,12 @@ void SteerToward(const GameMechanicHandler& player, float targetX, float closeOv
 
 bool KnownBot(const std::string& name) { return name == "sine" || name == "greedy"; }
 
-std::unique_ptr<Input> MakeBot(const std::string& name) {
-    if (name == "sine") return std::make_unique<SineBot>();
-    if (name == "greedy") return std::make_unique<GreedyBot>();
-    return nullptr;
+std::unique_ptr<Input> MakeBot(const std::string& name, bool shops) {
+    std::unique_ptr<SteeringBot> bot;
+    if (name == "sine") bot = std::make_unique<SineBot>();
+    if (name == "greedy") bot = std::make_unique<GreedyBot>();
+    if (bot) bot->shops = shops;
+    return bot;
 }
 
 }  // namespace bb::app

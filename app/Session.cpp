@@ -106,7 +106,7 @@ int StartSession(const AppOptions& o, std::string& error) {
     std::unique_ptr<Input> input;
     try {
         if (!o.bot.empty())
-            input = MakeBot(o.bot);
+            input = MakeBot(o.bot, o.botShops);
         else if (!o.inputPath.empty())
             input = std::make_unique<ScriptedInput>(ScriptedInput::FromFile(o.inputPath));
         else

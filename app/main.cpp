@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE (- for standard output)");
     cli.add_option("--input", o.inputPath, "drive the game from a JSON input timeline");
     cli.add_option("--bot", o.bot, "let a bot play");
+    cli.add_flag("--bot-shops", o.botShops,
+                 "with --bot: before each run the bot buys the dearest outfit its coins pay for, and wears it");
     cli.add_option("--scene", o.scene, "open this scene of the build list");
     cli.add_option("--content", o.contentDir, "content folder to load from");
     cli.add_option("--platform", o.platform,
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     if (!o.tracking.empty() && o.platform != "phone-tracking")
         return Usage("--tracking answers the prompt of --platform phone-tracking only");
     if (!o.bot.empty() && !bb::app::KnownBot(o.bot)) return Usage("unknown bot '" + o.bot + "'");
+    if (o.botShops && o.bot.empty()) return Usage("--bot-shops needs a --bot");
     if (o.save && o.editScene.empty()) return Usage("--save needs --edit");
     if (!o.commandsPath.empty() && o.editScene.empty()) return Usage("--commands needs --edit");
     if (!o.editScene.empty() && !o.bot.empty()) return Usage("--edit opens a scene without playing it: no --bot");
