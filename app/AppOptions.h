@@ -23,9 +23,10 @@ struct AppOptions {
     std::string tracking;              // the user's answer to the tracking prompt, "" for none
     std::string screenshotPath;
     int64_t screenshotFrame = -1;
-    std::string editScene;     // --edit: the scene to open for editing instead of playing, "" to play
-    bool save = false;         // --save: write the edited scene back to its file
-    std::string commandsPath;  // --commands: a file of edit commands to apply after opening
+    std::string editScene;          // --edit: the scene to open for editing instead of playing, "" to play
+    std::string logLevel = "info";  // the lowest level of log lines shown and traced
+    bool save = false;              // --save: write the edited scene back to its file
+    std::string commandsPath;       // --commands: a file of edit commands to apply after opening
 };
 
 // Frames a headless run plays when --frames is not given.

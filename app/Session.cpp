@@ -70,6 +70,10 @@ int StartSession(const AppOptions& o, std::string& error) {
     Context& ctx = Ctx();
     ctx.headless = o.headless;
     ctx.random.Seed(o.seed);
+    ctx.log.SetMinimumLevel(o.logLevel == "debug"     ? LogLevel::Debug
+                            : o.logLevel == "warning" ? LogLevel::Warning
+                            : o.logLevel == "error"   ? LogLevel::Error
+                                                      : LogLevel::Info);
     const std::string profile = o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir;
     if (!o.contentDir.empty()) SetContentRoot(o.contentDir);
     if (!ContentRootFound()) {

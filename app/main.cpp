@@ -30,18 +30,27 @@ int main(int argc, char** argv) {
     CLI::App cli{"bigbump: a 3D lane-runner. Bump the small ones, dodge the big ones, punch the boss."};
     cli.set_version_flag("--version", "bigbump " BIGBUMP_VERSION, "print the version and exit");
     cli.add_flag("--headless", o.headless, "play without a window, deterministically, as fast as possible");
-    cli.add_option("--frames", o.frames, "number of frames to play (headless default 600)")
+    cli.add_option("--frames", o.frames,
+                   "N: frames to play, 0 or more (headless default 600; windowed: until the window closes)")
         ->transform(bb::app::Decimal(0, INT64_MAX));
-    cli.add_option("--fixed-dt", o.fixedDt, "seconds per frame in headless runs (default 1/60)");
-    cli.add_option("--seed", o.seed, "seed of the random generator")->transform(bb::app::DecimalUnsigned(UINT64_MAX));
-    cli.add_option("--profile", o.profileDir, "save-data folder (default $XDG_DATA_HOME/bigbump)");
+    cli.add_option("--fixed-dt", o.fixedDt,
+                   "S: seconds per frame in headless runs, above 0 and at most 1 (default 1/60)");
+    cli.add_option("--seed", o.seed, "N: seed of the random generator, 0 to 2^64-1 (default 1)")
+        ->transform(bb::app::DecimalUnsigned(UINT64_MAX));
+    cli.add_option("--profile", o.profileDir,
+                   "DIR: save-data folder (default $XDG_DATA_HOME/bigbump, else ~/.local/share/bigbump)");
     cli.add_option("--trace", o.tracePath, "write a JSON-lines event trace to FILE (- for standard output)");
-    cli.add_option("--input", o.inputPath, "drive the game from a JSON input timeline");
-    cli.add_option("--bot", o.bot, "let a bot play");
+    cli.add_option("--input", o.inputPath, "FILE: drive the game from a JSON input timeline (not with --bot)");
+    cli.add_option("--bot", o.bot,
+                   "NAME: a bot plays through the screens as a person would: sine (steers x = 6 sin(0.7 t)) or "
+                   "greedy (heads for the nearest smaller character, away from larger ones and obstacles)");
     cli.add_flag("--bot-shops", o.botShops,
                  "with --bot: before each run the bot buys the dearest outfit its coins pay for, and wears it");
-    cli.add_option("--scene", o.scene, "open this scene of the build list");
-    cli.add_option("--content", o.contentDir, "content folder to load from");
+    cli.add_option("--scene", o.scene,
+                   "NAME: a level of the loader's list (Level_1), another scene of content/build.json (DummyGame), or "
+                   "a level file");
+    cli.add_option("--content", o.contentDir,
+                   "DIR: content folder (default: beside the program, its ../share/bigbump, or above it)");
     cli.add_option("--platform", o.platform,
                    "desktop, phone, or phone-tracking (a phone that asks for tracking permission)")
         ->check(CLI::IsMember({"desktop", "phone", "phone-tracking"}));
@@ -56,8 +65,11 @@ int main(int argc, char** argv) {
     cli.add_option("--commands", o.commandsPath,
                    "with --edit: apply the edit commands of a JSON file (format in content/FORMAT.md)");
     cli.add_flag("--save", o.save, "with --edit: write the scene back to its file (headless: after --frames frames)");
-    auto* shot = cli.add_option("--screenshot", o.screenshotPath, "write a PNG of frame --at-frame");
-    auto* at = cli.add_option("--at-frame", o.screenshotFrame, "frame of the screenshot")
+    cli.add_option("--log-level", o.logLevel,
+                   "lowest level of log lines shown and traced: debug, info (default), warning or error")
+        ->check(CLI::IsMember({"debug", "info", "warning", "error"}));
+    auto* shot = cli.add_option("--screenshot", o.screenshotPath, "FILE: write a PNG of frame --at-frame");
+    auto* at = cli.add_option("--at-frame", o.screenshotFrame, "N: frame of the screenshot, 1 or more")
                    ->transform(bb::app::Decimal(1, INT64_MAX));
     shot->needs(at);
     at->needs(shot);

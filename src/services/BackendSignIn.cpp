@@ -17,12 +17,13 @@ void BackendSignIn::OnStart() {
 
 Routine BackendSignIn::SignIn() {
     // The continuation runs on the backend's thread: it reaches the log it was given, nothing else.
+    // Its steps say nothing a player needs: they are debug lines (--log-level debug shows them); failures are errors.
     Log& log = EngineLog();
-    log.Info("Korvane auth before started");
+    log.Debug("Korvane auth before started");
     co_await WaitSeconds{2.0f};
-    log.Info("Korvane auth after started");
+    log.Debug("Korvane auth after started");
     sdk::BackendAuth& auth = sdk::Sdks().Backend().DefaultAuth();
-    log.Info("Korvane auth started");
+    log.Debug("Korvane auth started");
     auth.SignInAnonymouslyAsync().ContinueWith([&log](const sdk::SdkTask<sdk::BackendUser>& task) {
         if (task.IsCanceled()) {
             log.Error("GuestLoginTask was canceled.");
@@ -33,9 +34,9 @@ Routine BackendSignIn::SignIn() {
             return;
         }
         const sdk::BackendUser user = task.Result();
-        log.Info("User signed in successfully: " + user.displayName + " (" + user.userId + ")");
+        log.Debug("User signed in successfully: " + user.displayName + " (" + user.userId + ")");
     });
-    log.Info("Korvane auth finished");
+    log.Debug("Korvane auth finished");
 }
 
 }  // namespace bb::game

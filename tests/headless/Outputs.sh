@@ -44,7 +44,7 @@ expect 4 "No space left" --frames 30 --bot greedy --profile "$work/full" --trace
 expect 4 "No space left" --frames 3 --profile "$work/full" --screenshot /dev/full --at-frame 2
 
 # Two games on one profile: the second says so and exits 5; the first plays on and banks its runs.
-"$bin" --headless --frames 30000 --bot greedy --profile "$work/p" >"$work/first.out" 2>&1 &
+"$bin" --headless --frames 30000 --bot greedy --profile "$work/p" --log-level debug >"$work/first.out" 2>&1 &
 first=$!
 # Once it has opened its store (a slow sanitizer start takes seconds).
 for _ in $(seq 200); do grep -q "auth started" "$work/first.out" && break; sleep 0.05; done

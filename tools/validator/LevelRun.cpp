@@ -66,6 +66,7 @@ RunResult PlayLevel(const std::string& scene, uint64_t seed, double maxSeconds, 
     app::AppOptions o;
     o.headless = true;
     o.bot = "greedy";
+    o.logLevel = "warning";  // a run's sign-in and ad lines say nothing about difficulty
     o.scene = scene;
     o.seed = seed;
     o.contentDir = contentDir;

@@ -30,6 +30,7 @@ std::vector<Line> StartUp(sdk::BackendOutcome outcome) {
     sdk::InstallSdks(Ctx(), o);
     std::vector<Line> lines;
     LogCapture quiet;
+    EngineLog().SetMinimumLevel(LogLevel::Debug);
     EngineLog().AddSink([&](LogLevel l, std::string_view m) {
         lines.push_back({Ctx().clock.FrameCount(), l, std::string(m)});
     });
@@ -47,7 +48,7 @@ TEST(BackendSignIn, TheLogTellsEachStepAndTheOutcomeAfterTheRoutineHasFinished) 
         LogLevel level;
         std::string last;
     } cases[] = {
-        {sdk::BackendOutcome::Ok, LogLevel::Info, "User signed in successfully: Guest ("},
+        {sdk::BackendOutcome::Ok, LogLevel::Debug, "User signed in successfully: Guest ("},
         {sdk::BackendOutcome::Fail, LogLevel::Error,
          "GuestLoginTask encountered an error: bb::sdk::BackendError: network error: "
          "the sign-in request reached no backend server"},
@@ -60,7 +61,7 @@ TEST(BackendSignIn, TheLogTellsEachStepAndTheOutcomeAfterTheRoutineHasFinished) 
                                "Korvane auth finished"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(lines[size_t(i)].text, steps[i]);
-            EXPECT_EQ(lines[size_t(i)].level, LogLevel::Info);
+            EXPECT_EQ(lines[size_t(i)].level, LogLevel::Debug);
         }
         // Started on the first frame, two seconds of waiting, then the rest at once.
         EXPECT_EQ(lines[0].frame, 1u);
