@@ -189,6 +189,12 @@ size_t EditCommand::Find(const ojson& doc, const json& c, const char* key) {
         return c["at"].get<size_t>();
     }
     const json& id = Need(c, key);
+    if (id.is_object() && id.contains("at")) {
+        const json& at = id["at"];
+        if (!at.is_number_integer() || at.get<int64_t>() < 0 || at.get<size_t>() >= objects.size())
+            Fail(std::string("'") + key + "': no object at " + at.dump());
+        return at.get<size_t>();
+    }
     if (id.is_string()) {
         size_t found = objects.size(), count = 0;
         for (size_t i = 0; i < objects.size(); ++i)

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/EditPanels.h"
 #include "app/EditSession.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
@@ -39,6 +40,14 @@ int Screenshot(Window& window, const AppOptions& o, int64_t frame) {
     std::printf("bigbump edit: wrote %s (%dx%d) at frame %lld\n", o.screenshotPath.c_str(), shot.width, shot.height,
                 (long long)frame);
     return kOk;
+}
+
+// A landscape window, with room for the panels either side of the view.
+WindowDef EditWindowDef() {
+    WindowDef def;
+    def.title = "bigbump edit";
+    if (EditPanels::Available()) def.width = 1280, def.height = 800;
+    return def;
 }
 
 // The exit code of a save at the end of a headless edit: a scene changed on
@@ -76,7 +85,7 @@ int EditHeadless(const AppOptions& o) {
     std::unique_ptr<Renderer> renderer;
     if (picture) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowDef def;
+        WindowDef def = EditWindowDef();
         def.hidden = true;
         def.vsync = false;
         std::string error;
@@ -93,6 +102,9 @@ int EditHeadless(const AppOptions& o) {
     }
     EditSession edit(o);
     if (int code = edit.Open(); code != kOk) return code;
+    // A picture shows the panels as the window would.
+    EditPanels panels;
+    const bool withPanels = picture && panels.Init();
     int code = kOk;
     // A script's pointer reads in the pixels of a window of the design size.
     const PixelRect view = picture ? window.Viewport() : PixelRect{0, 0, 540, 960};
@@ -103,9 +115,13 @@ int EditHeadless(const AppOptions& o) {
     const int64_t frames = std::max<int64_t>(o.frames < 0 ? 1 : o.frames, o.screenshotFrame);
     const EditEvents none;
     for (int64_t i = 1; i <= frames && !StopSignal(); ++i) {
+        EditEvents events;
+        if (withPanels) panels.Frame(edit, events, view.width, view.height);
         if (!StepSafely(edit, o.inputPath.empty() ? nullptr : &none, size, code)) return code;
+        if (withPanels && i != o.screenshotFrame) panels.Render();
         if (picture && i == o.screenshotFrame) {
             renderer->Draw();
+            if (withPanels) panels.Render();
             code = Screenshot(window, o, i);
         }
     }
@@ -142,7 +158,7 @@ bool AskBeforeClosing(EditSession& edit, SDL_Window* window) {
 
 int EditWindowed(const AppOptions& o) {
     Window window;
-    WindowDef def;
+    WindowDef def = EditWindowDef();
     std::string error;
     if (!window.Open(def, error)) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
@@ -159,14 +175,17 @@ int EditWindowed(const AppOptions& o) {
     int code = kOk;
     if (!o.commandsPath.empty())
         if (code = edit.ApplyFile(o.commandsPath); code != kOk) return code;
+    EditPanels panels;
+    const bool withPanels = panels.Init();
     int64_t frame = 0;
     for (;;) {
         EditEvents events;
         SDL_Event e;
         bool closing = false;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_MOUSEWHEEL) events.wheel += float(e.wheel.y);
-            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL)) {
+            const bool taken = withPanels && panels.Handle(e);
+            if (e.type == SDL_MOUSEWHEEL && !taken) events.wheel += float(e.wheel.y);
+            if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_CTRL) && !taken) {
                 const auto key = e.key.keysym.sym;
                 if (key == SDLK_s) events.save = true;
                 if (key == SDLK_z && !(e.key.keysym.mod & KMOD_SHIFT)) events.undo = true;
@@ -182,9 +201,11 @@ int EditWindowed(const AppOptions& o) {
             if (StopSignal() || !edit.Unsaved() || AskBeforeClosing(edit, SDL_GL_GetCurrentWindow())) break;
         }
         const PixelRect view = window.Viewport();
+        if (withPanels) panels.Frame(edit, events, view.width, view.height);
         if (!StepSafely(edit, &events, {float(view.width), float(view.height)}, code)) break;
         SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), ("bigbump edit: " + edit.Status()).c_str());
         renderer->Draw();
+        if (withPanels) panels.Render();
         ++frame;
         if (frame == o.screenshotFrame) code = Screenshot(window, o, frame);
         window.Swap();

@@ -239,12 +239,12 @@ void EditSession::DestroyScene() {
     bounds_.clear();
 }
 
-void EditSession::Rebuild(const ojson& doc, const ojson& fallback) {
+void EditSession::Rebuild(ojson doc, const ojson& fallback) {
     // Everything the scene built goes, and the document is built anew as a
     // file's would be; a document that does not build leaves the one before.
     DestroyScene();
     try {
-        scene_ = EditableScene::FromDocument(file_, doc);
+        scene_ = EditableScene::FromDocument(file_, std::move(doc));
     } catch (...) {
         DestroyScene();
         scene_ = EditableScene::FromDocument(file_, fallback);
@@ -252,9 +252,9 @@ void EditSession::Rebuild(const ojson& doc, const ojson& fallback) {
     }
 }
 
-bool EditSession::Record(const std::string& label, const ojson& before, const ojson& after) {
+bool EditSession::Record(const std::string& label, const ojson& before, ojson after) {
     try {
-        Rebuild(after, before);
+        Rebuild(std::move(after), before);
     } catch (const ContentError& e) {
         message_ = label + " refused: " + e.what();
         return false;
@@ -262,7 +262,8 @@ bool EditSession::Record(const std::string& label, const ojson& before, const oj
         message_ = label + " refused: " + e.what();
         return false;
     }
-    undo_.push_back({label, ojson::diff(before, after), ojson::diff(after, before)});
+    const ojson& now = scene_->Document();
+    undo_.push_back({label, ojson::diff(before, now), ojson::diff(now, before)});
     edited_ = true;
     undoLabels_.push_back(label);
     redo_.clear();
@@ -286,7 +287,7 @@ bool EditSession::Apply(const json& command) {
         message_ = e.what();
         return false;
     }
-    if (!Record(r.label, before, after)) return false;
+    if (!Record(r.label, before, std::move(after))) return false;
     if (r.entry >= 0)
         selected_ = {r.entry, -1};
     else
@@ -508,7 +509,7 @@ void EditSession::EndDrag() {
     ojson after = before;
     try {
         const EditCommand::Result r = EditCommand::Apply(after, c);
-        Record(r.label, before, after);
+        Record(r.label, before, std::move(after));
     } catch (const EditError& e) {
         message_ = e.what();
         Rebuild(before, before);

@@ -102,6 +102,8 @@ public:
     size_t UndoCount() const { return undo_.size(); }
     size_t RedoCount() const { return redo_.size(); }
     bool ReadOnly() const { return !readOnly_.empty(); }
+    // The point the view turns round.
+    glm::vec3 Pivot() const { return view_.pivot; }
     // Frames the selection (or everything).
     void FrameSelection();
 
@@ -114,9 +116,9 @@ private:
     int SetUpEngine();
     void MakeCameraAndHandle();
     void FrameAll();
-    void Rebuild(const nlohmann::ordered_json& doc, const nlohmann::ordered_json& fallback);
+    void Rebuild(nlohmann::ordered_json doc, const nlohmann::ordered_json& fallback);
     void DestroyScene();
-    bool Record(const std::string& label, const nlohmann::ordered_json& before, const nlohmann::ordered_json& after);
+    bool Record(const std::string& label, const nlohmann::ordered_json& before, nlohmann::ordered_json after);
     void Interact(const EditEvents& events, glm::vec2 viewport);
     void BeginDrag();
     void Drag(glm::vec2 pixels, glm::vec2 viewport);

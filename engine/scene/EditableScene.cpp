@@ -105,8 +105,22 @@ std::unique_ptr<EditableScene> EditableScene::FromText(const std::string& file, 
     return scene;
 }
 
-std::unique_ptr<EditableScene> EditableScene::FromDocument(const std::string& file, const ojson& doc) {
-    return Build(file, doc, JsonReader::Parse(doc.dump(), file));
+std::unique_ptr<EditableScene> EditableScene::FromDocument(const std::string& file, ojson doc) {
+    // Its values were read by the readers already (the file's, or a command file's); only their nesting
+    // together is measured again, without recursion.
+    std::vector<std::pair<const ojson*, int>> stack{{&doc, 1}};
+    while (!stack.empty()) {
+        const auto [v, depth] = stack.back();
+        stack.pop_back();
+        if (!v->is_structured()) continue;
+        if (depth > JsonReader::kMaxDepth)
+            throw ContentError(file + ": arrays and objects nest deeper than " + std::to_string(JsonReader::kMaxDepth) +
+                               " levels");
+        for (const ojson& e : *v)
+            if (e.is_structured()) stack.emplace_back(&e, depth + 1);
+    }
+    const json checked(doc);
+    return Build(file, std::move(doc), checked);
 }
 
 std::unique_ptr<EditableScene> EditableScene::Build(const std::string& file, ojson doc, const json& checked) {

@@ -59,7 +59,7 @@ public:
     // Builds a scene from its text as read from file.
     static std::unique_ptr<EditableScene> FromText(const std::string& file, const std::string& text);
     // Builds a scene from a document (an edited one), checked as a file's would be.
-    static std::unique_ptr<EditableScene> FromDocument(const std::string& file, const nlohmann::ordered_json& doc);
+    static std::unique_ptr<EditableScene> FromDocument(const std::string& file, nlohmann::ordered_json doc);
 
     const std::string& File() const { return file_; }
     // The document the scene was built from.

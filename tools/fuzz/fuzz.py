@@ -10,6 +10,13 @@ machine, so any failure is reproduced by its seed and number alone.
 
     fuzz.py --bin build/app/bigbump --seed 1 --cases 10000          a long run
     fuzz.py --bin build/app/bigbump --replay tests/corpus           replay the corpus
+    fuzz.py --bin build/app/bigbump --mode edit --cases 500          the editor: open, edit, save, reopen
+
+In edit mode each case opens a scene (shipped, or mutated) in the editor,
+applies a list of random commands (most of them sound, some not), saves, and
+opens the saved file again: every run must exit 0 or 3, a refused edit must
+leave the file as it was, and a saved file must read back and save again
+without a change.
 
 Failures are written as reproducers (the changed files and what was done) to
 --save DIR, ready to be copied into tests/corpus. Standard library only.
@@ -398,6 +405,204 @@ def fuzz(args):
     return 1 if failures else 0
 
 
+EDIT_OPS = ['add', 'delete', 'duplicate', 'rename', 'reparent', 'move', 'rotate', 'scale', 'set', 'add-component',
+            'remove-component', 'undo', 'redo']
+
+
+def scene_facts(doc):
+    """Ids, names, and (component type, field) pairs a scene document holds."""
+    ids, names, fields = [], [], []
+    for o in doc.get('objects', []) if isinstance(doc, dict) else []:
+        if not isinstance(o, dict):
+            continue
+        if 'id' in o:
+            ids.append(o['id'])
+        if isinstance(o.get('name'), str):
+            names.append(o['name'])
+        for c in o.get('components', []) if isinstance(o.get('components'), list) else []:
+            if isinstance(c, dict) and isinstance(c.get('type'), str):
+                for f, v in (c.get('fields') or {}).items() if isinstance(c.get('fields'), dict) else []:
+                    fields.append((c['type'], f, v))
+                if not c.get('fields'):
+                    fields.append((c['type'], None, None))
+    return ids, names, fields
+
+
+def edit_value(rng, like=None):
+    """A value for a command: mostly one of the right shape, sometimes anything."""
+    r = rng.random()
+    if like is not None and r < 0.85:
+        if isinstance(like, list) and all(isinstance(x, (int, float)) for x in like):
+            return [round(rng.uniform(-50, 50), rng.choice([0, 1, 3])) for _ in like]
+        if isinstance(like, (int, float)) and not isinstance(like, bool):
+            return rng.choice([0, 1, -1, 2.5, like, like * 2, 1e9])
+        return like
+    if r < 0.7:
+        return [round(rng.uniform(-100, 100), 2) for _ in range(3)]
+    return rng.choice(OTHER_VALUES + [1e300, -1e300, [0, 0], [1, 2, 3, 4], 'x' * 20000])
+
+
+def edit_commands(rng, doc, content):
+    ids, names, fields = scene_facts(doc)
+    templates = template_paths(content)
+    types = sorted({t for t, _, _ in fields} | {'MeshRenderer', 'BoxCollider', 'SphereCollider', 'Camera'})
+    made = list(ids)
+    out = []
+    undone = 0
+    for _ in range(rng.randint(1, 8)):
+        op = rng.choice(EDIT_OPS)
+        # Mostly a step back or forward that the history holds; now and then one it does not.
+        if op == 'undo' and len(out) - 2 * undone <= 0 and rng.random() < 0.9:
+            op = 'rename'
+        if op == 'redo' and undone == 0 and rng.random() < 0.9:
+            op = 'move'
+        undone += {'undo': 1, 'redo': -1}.get(op, 0)
+        if op not in ('undo', 'redo'):
+            undone = 0
+        c = {'do': op}
+        if rng.random() < 0.03:
+            c['do'] = rng.choice(['fly', '', 5, None])
+        def obj():
+            r = rng.random()
+            if made and r < 0.85:
+                return rng.choice(made)
+            if names and r < 0.95:
+                return rng.choice(names)
+            return rng.choice([0, -1, 99999, 'Nobody', None, [1], 1.5])
+        if op == 'add':
+            if rng.random() < 0.6 and templates:
+                c['template'] = rng.choice(templates) if rng.random() < 0.9 else 'templates/None'
+            else:
+                c['components'] = [{'type': rng.choice(types)}]
+            new = max([i for i in made if isinstance(i, int)] + [0]) + 1
+            if rng.random() < 0.5:
+                c['id'] = new if rng.random() < 0.9 else rng.choice(made or [1])
+            made.append(c.get('id', new))
+            for key in ('name', 'position', 'parent'):
+                if rng.random() < 0.4:
+                    c[key] = {'name': 'Fuzzed %d' % rng.randint(0, 9), 'position': edit_value(rng, [0, 0, 0]),
+                              'parent': obj()}[key]
+        elif op in ('undo', 'redo'):
+            pass
+        else:
+            if rng.random() < 0.05 and doc.get('objects'):
+                c['at'] = rng.randint(-1, len(doc['objects']) + 1)
+            else:
+                c['object'] = obj()
+            if op in ('move', 'rotate', 'scale'):
+                c[{'move': 'position', 'rotate': 'rotation', 'scale': 'scale'}[op]] = edit_value(rng, [1, 1, 1])
+            elif op == 'rename':
+                c['name'] = rng.choice(['Renamed', 'Renamed', 'Renamed', '', 'x' * 20000, 7, 'é\u0000'])
+            elif op == 'reparent':
+                c['parent'] = obj() if rng.random() < 0.8 else None
+            elif op == 'set':
+                if fields and rng.random() < 0.9:
+                    t, f, v = rng.choice(fields)
+                    c['component'] = t
+                    c['field'] = f or 'enabled'
+                    c['value'] = edit_value(rng, v)
+                else:
+                    c['field'] = rng.choice(['name', 'tag', 'layer', 'active', 'position', 'nothing'])
+                    c['value'] = edit_value(rng)
+                if rng.random() < 0.1:
+                    c['inner'] = rng.choice([1, 2, 'x'])
+            elif op in ('add-component', 'remove-component'):
+                c['component'] = rng.choice(types + ['NoSuchType'])
+        out.append(c)
+    return out
+
+
+def run_edit(args, work, cmd_tail):
+    # Each applied command builds the scene again: about 0.6 s for a mutated scene of 38 MB, so an
+    # edit run of such a scene and a dozen commands gets more time than a run of play.
+    timeout = max(args.timeout, 30.0)
+    env = dict(os.environ, SDL_VIDEODRIVER='offscreen', SDL_AUDIODRIVER='dummy')
+    env.setdefault('ASAN_OPTIONS', 'detect_leaks=0')
+    cmd = [args.bin, '--headless', '--content', args.content, '--edit'] + cmd_tail
+    try:
+        p = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=timeout,
+                           preexec_fn=limit(args.memory), cwd=work)
+    except subprocess.TimeoutExpired:
+        return 'hang: still running after %g s' % timeout, b''
+    if p.returncode < 0:
+        return 'crash: signal %d' % -p.returncode, p.stderr
+    if p.returncode not in (0, 3):
+        return 'exit %d (only 0 and 3 are expected)' % p.returncode, p.stderr
+    return p.returncode, p.stderr
+
+
+def edit_case(args, rng, work):
+    """One editor case; returns (verdict or None, what, files)."""
+    if os.path.exists(work):
+        shutil.rmtree(work)
+    os.makedirs(work)
+    scenes = sorted(targets(args.content)['scene'])
+    rel = rng.choice(scenes)
+    text = open(os.path.join(args.content, rel), 'rb').read()
+    what = rel
+    if rng.random() < 0.25:
+        text, how = mutate_text(rng, text)
+        what += ': ' + how
+    try:
+        doc = json.loads(text.decode('utf-8-sig'))
+    except (UnicodeDecodeError, ValueError, RecursionError):
+        doc = {}
+    commands = edit_commands(rng, doc if isinstance(doc, dict) else {}, args.content)
+    scene = os.path.join(work, 'scene.json')
+    with open(scene, 'wb') as f:
+        f.write(text)
+    cmds = json.dumps({'commands': commands}).encode()
+    with open(os.path.join(work, 'commands.json'), 'wb') as f:
+        f.write(cmds)
+    files = {'scene.json': text, 'commands.json': cmds}
+    what += ' with %d commands' % len(commands)
+    rc, err = run_edit(args, work, [scene, '--commands', 'commands.json', '--save', '--frames', '2'])
+    if isinstance(rc, str):
+        return rc, what, files, err
+    saved = open(scene, 'rb').read()
+    if rc == 3:
+        if saved != text:
+            return 'a refused edit changed the file', what, files, err
+        return None, what, files, err
+    try:
+        json.loads(saved.decode('utf-8-sig'))
+    except (UnicodeDecodeError, ValueError, RecursionError) as e:
+        return 'the saved scene is not JSON: %s' % e, what, files, err
+    rc, err2 = run_edit(args, work, [scene, '--save', '--frames', '1'])
+    if rc != 0:
+        return 'the saved scene does not open again (%s)' % rc, what, files, err + err2
+    if open(scene, 'rb').read() != saved:
+        return 'opening and saving the saved scene changed it', what, files, err + err2
+    return None, what, files, err
+
+
+def fuzz_edit(args):
+    failures, refused, started = 0, 0, time.monotonic()
+    for n in range(args.first, args.first + args.cases):
+        rng = random.Random('edit %d/%d' % (args.seed, n))
+        verdict, what, files, err = edit_case(args, rng, os.path.join(args.work, 'edit'))
+        if verdict is None:
+            refused += b'bigbump: ' in err
+            if args.verbose:
+                print('case %d: %s: ok' % (n, what))
+            continue
+        failures += 1
+        digest = hashlib.sha1(repr(sorted(files.items())).encode()).hexdigest()[:8]
+        where = ''
+        if args.save:
+            where = os.path.join(args.save, 'edit-%s' % digest)
+            os.makedirs(where, exist_ok=True)
+            for name, data in files.items():
+                with open(os.path.join(where, name), 'wb') as f:
+                    f.write(data)
+        print('case %d: %s: %s %s' % (n, what, verdict, where))
+        print('  ' + err.decode('utf-8', 'replace')[-400:].replace('\n', '\n  '))
+    print('%d edit cases (seed %d, from %d) in %.1f s: %d failures; %d saved and reopened, %d refused (exit 3)' %
+          (args.cases, args.seed, args.first, time.monotonic() - started, failures, args.cases - failures - refused,
+           refused))
+    return 1 if failures else 0
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument('--bin', required=True, help='the bigbump program')
@@ -412,12 +617,13 @@ def main():
     ap.add_argument('--work', default='/tmp/bigbump-fuzz', help='scratch folder')
     ap.add_argument('--save', default='', help='folder for the reproducers of failures')
     ap.add_argument('--replay', default='', help='replay every case of this corpus folder instead')
+    ap.add_argument('--mode', choices=['play', 'edit'], default='play', help='fuzz the game (play) or the editor (edit)')
     ap.add_argument('--verbose', action='store_true')
     args = ap.parse_args()
     args.bin = os.path.abspath(args.bin)
     args.content = os.path.abspath(args.content)
     os.makedirs(args.work, exist_ok=True)
-    sys.exit(replay(args) if args.replay else fuzz(args))
+    sys.exit(replay(args) if args.replay else fuzz_edit(args) if args.mode == 'edit' else fuzz(args))
 
 
 if __name__ == '__main__':
