@@ -6,6 +6,8 @@
 #include "engine/core/runtime/Context.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/storage/PrefsStore.h"
+#include "src/shared/PlayerSettings.h"
 
 namespace bb::game {
 
@@ -20,6 +22,8 @@ const bool registered = TypeBuilder<CameraShake>("CameraShake")
 
 void CameraShake::Shake() {
     (void)registered;
+    // The player's setting: no shake at all when switched off.
+    if (Prefs().Peek(PlayerSettings::kCameraShake).value_or(1) == 0) return;
     VirtualCamera* cam = VirtualCamera::Live();
     FollowFraming* f = cam ? dynamic_cast<FollowFraming*>(cam->GetBody()) : nullptr;
     if (!f) return;

@@ -2,6 +2,8 @@
 
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/storage/PrefsStore.h"
+#include "src/shared/PlayerSettings.h"
 
 namespace bb::game {
 
@@ -12,6 +14,7 @@ const bool registered =
 
 void Vibration::Pulse() {
     (void)registered;
+    if (Prefs().Peek(PlayerSettings::kVibration).value_or(1) == 0) return;  // the player's setting
     EngineInput().Vibrate(seconds);
 }
 
