@@ -29,7 +29,9 @@ namespace bb::app {
 
 namespace {
 int logSink = 0;
+// One game at a time on a profile: a second one would write its copy of the save over the first's.
 ProfileLock profileLock;
+std::string lockNote;  // why the profile is played unlocked, for the log once it is open
 
 // The services of the frame, each in its slot (see engine/core/runtime/FrameLoop.cpp).
 void InstallEngineServices(Context& ctx) {
@@ -66,6 +68,25 @@ void CopyLogIntoTrace() {
 }
 }  // namespace
 
+int LockProfile(const AppOptions& o, std::string& error) {
+    if (profileLock.Held()) return kOk;
+    const std::string profile = o.profileDir.empty() ? DefaultProfileFolder() : o.profileDir;
+    std::error_code ec;
+    std::filesystem::create_directories(profile, ec);
+    switch (profileLock.Acquire(profile, lockNote)) {
+        case ProfileLock::Result::InUse:
+            error = lockNote + "; close that game first, or play another profile (--profile DIR)";
+            lockNote.clear();
+            return kProfileInUse;
+        case ProfileLock::Result::Unlocked:
+            break;  // said once the log is open: nothing can be saved in such a folder anyway
+        case ProfileLock::Result::Held:
+            ProfileLock::RemoveLeftTemporaries(profile);
+            break;
+    }
+    return kOk;
+}
+
 int StartSession(const AppOptions& o, std::string& error) {
     Context& ctx = Ctx();
     ctx.headless = o.headless;
@@ -83,26 +104,14 @@ int StartSession(const AppOptions& o, std::string& error) {
         return kBadContent;
     }
     if (!OutputsClear(o, profile, ContentRoot(), error)) return kBadUsage;
-    // One game at a time on a profile: a second one would write its copy of the save over the first's.
-    std::error_code ec;
-    std::filesystem::create_directories(profile, ec);
-    std::string lockNote;
-    switch (profileLock.Acquire(profile, lockNote)) {
-        case ProfileLock::Result::InUse:
-            error = lockNote + "; close that game first, or play another profile (--profile DIR)";
-            return kProfileInUse;
-        case ProfileLock::Result::Unlocked:
-            break;  // said once the log is open: nothing can be saved in such a folder anyway
-        case ProfileLock::Result::Held:
-            ProfileLock::RemoveLeftTemporaries(profile);
-            break;
-    }
+    if (int code = LockProfile(o, error); code != kOk) return code;
     if (!o.tracePath.empty() && !ctx.trace.Open(o.tracePath)) {
         error = "cannot write the trace: " + ctx.trace.Error();
         return kBadUsage;
     }
     CopyLogIntoTrace();
     if (!lockNote.empty()) EngineLog().Warning("profile: " + lockNote);
+    lockNote.clear();
     OpenPrefs(profile);
     game::RepairStoredProgress(Prefs());
     InstallServices(o, Prefs().Folder(), o.headless);

@@ -22,6 +22,9 @@ enum ExitCode {
 // the run's inputs or save files is bad usage; a profile that another game
 // holds is kProfileInUse.
 int StartSession(const AppOptions& options, std::string& error);
+// Takes the profile's lock for the life of the session (StartSession takes it when
+// this was not called first): kOk, or kProfileInUse with the message in error.
+int LockProfile(const AppOptions& options, std::string& error);
 // Closes the trace and whatever the session opened (the profile's lock included);
 // "" or why the trace is not whole.
 std::string EndSession();

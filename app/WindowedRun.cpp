@@ -191,6 +191,13 @@ int EndRun(Run& run, int code) {
 int RunWindowed(const AppOptions& o) {
     // Headless pictures come from SDL's offscreen driver, which needs no X server.
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A second game on a profile says so before any window of its own opens.
+    if (std::string busy; LockProfile(o, busy) != kOk) {
+        std::fprintf(stderr, "bigbump: %s\n", busy.c_str());
+        if (!o.headless)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "bigbump is already running", busy.c_str(), nullptr);
+        return kProfileInUse;
+    }
     // On the heap: a browser page's frames use it after this function has given the page its loop.
     auto runOwner = std::make_unique<Run>(o);
     Run& run = *runOwner;
@@ -211,9 +218,6 @@ int RunWindowed(const AppOptions& o) {
     EngineLog().Debug("window: " + run.window.Driver() + (run.window.Vsync() ? ", vsync" : ", no vsync"));
     if (int code = StartSession(o, error); code != kOk) {
         std::fprintf(stderr, "bigbump: %s\n", error.c_str());
-        // A player who started the game twice sees why the second one does not play.
-        if (code == kProfileInUse && !o.headless)
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "bigbump is already running", error.c_str(), nullptr);
         EndSession();
         return code;
     }
