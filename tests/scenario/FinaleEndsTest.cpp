@@ -37,12 +37,13 @@ struct Ending {
 
 GameSettings Shipped() { return GameSettings::FromFile(ContentRoot() + "/GameSOs/Game Settings.json"); }
 
-Ending PlayTheEnd(const GameSettings& settings, bool knockEverySmall, const std::function<void()>& onLanded = {}) {
+Ending PlayTheEnd(const GameSettings& settings, bool knockEverySmall, float tapForce = 0,
+                  const std::function<void()>& onLanded = {}, const std::string& level = "Level_1") {
     ResetContext();
     testing::ShareSettings(settings);
     Context& ctx = Ctx();
     test::InstallPlaySystems(ctx);
-    test::LoadLevelOverGameScene(ctx, "Level_1");
+    test::LoadLevelOverGameScene(ctx, level);
     for (int i = 0; i < 3; ++i) RunFrame(ctx, 1.0 / 60.0);
     for (SceneObject* o : ctx.world.FindAllWithTag(tags::kFinalSmallNPC)) {
         if (!knockEverySmall) {
@@ -70,9 +71,14 @@ Ending PlayTheEnd(const GameSettings& settings, bool knockEverySmall, const std:
     });
     const double start = ctx.clock.Time();
     // Far longer than any finale: a run that has not ended by then never will.
-    bool landed = false;
+    bool landed = false, tapped = false;
     for (int i = 0; i < 60 * 60 && !out.ended; ++i) {
         RunFrame(ctx, 1.0 / 60.0);
+        // The strongest tap the timing bar gives, as the punch zone takes over.
+        if (!tapped && LevelEnderSequence::flags().endBegan) {
+            tapped = true;
+            if (tapForce > 0) player->GetComponent<GameMechanicHandler>()->AddEndForce(tapForce);
+        }
         if (!landed && LevelEnderSequence::flags().ended) {
             landed = true;
             if (onLanded) onLanded();
@@ -89,19 +95,26 @@ TEST(FinaleEnds, EveryForceTheSettingsAllowEndsTheRun) {
         for (const float forward : {1.0f, 1.5f, 2.0f, 2.5f, 3.0f})
             for (const bool knockAll : {false, true}) {
                 SCOPED_TRACE("up " + std::to_string(up) + ", forward " + std::to_string(forward) +
-                             (knockAll ? ", every small character knocked" : ", none knocked"));
+                             (knockAll ? ", every small character knocked and a perfect tap" : ", none knocked"));
                 GameSettings s = shipped;
                 s.finalNPCUpwardForceMult = up;
                 s.finalNPCForwardForceMult = forward;
-                const Ending e = PlayTheEnd(s, knockAll);
+                const Ending e = PlayTheEnd(s, knockAll, knockAll ? shipped.timingPerfectForce : 0);
                 EXPECT_TRUE(e.ended) << "still no result " << e.secondsAfterLine << " s after the end line";
             }
 }
 
+// On every shipped level (they hold one to five small characters), without a tap and with the strongest one.
 TEST(FinaleEnds, WithTheShippedForcesKnockingEverySmallCharacterLands) {
-    const Ending e = PlayTheEnd(Shipped(), true);
-    EXPECT_TRUE(e.ended);
-    EXPECT_TRUE(e.won) << "the punch overshot the meter path";
+    const GameSettings shipped = Shipped();
+    for (int n = 1; n <= 12; ++n) {
+        const std::string level = "Level_" + std::to_string(n);
+        for (const float tap : {0.0f, shipped.timingPerfectForce}) {
+            const Ending e = PlayTheEnd(shipped, true, tap, {}, level);
+            EXPECT_TRUE(e.ended) << level << ", tap " << tap;
+            EXPECT_TRUE(e.won) << level << ": the punch overshot the meter path (tap " << tap << ")";
+        }
+    }
 }
 
 // Between the landing and the win screen the run is decided: the pause menu's
@@ -109,7 +122,7 @@ TEST(FinaleEnds, WithTheShippedForcesKnockingEverySmallCharacterLands) {
 // won run is banked.
 TEST(FinaleEnds, ALandedRunIsBankedWhateverComesAfterTheLanding) {
     bool asked = false;
-    const Ending e = PlayTheEnd(Shipped(), true, [&asked] {
+    const Ending e = PlayTheEnd(Shipped(), true, 0, [&asked] {
         PauseMenu* menu = EngineWorld().FindSingle<PauseMenu>();
         LevelEnderSequence* ender = EngineWorld().FindSingle<LevelEnderSequence>();
         ASSERT_TRUE(menu && ender);
