@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/EditPanels.h"
+#include "app/EditPlay.h"
 #include "app/EditSession.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
@@ -206,6 +207,24 @@ int EditWindowed(const AppOptions& o) {
         SDL_SetWindowTitle(SDL_GL_GetCurrentWindow(), ("bigbump edit: " + edit.Status()).c_str());
         renderer->Draw();
         if (withPanels) panels.Render();
+        if (withPanels && (panels.PlayAsked() || edit.PlayAsked())) {
+            const bool bot = panels.PlayAsked() == 2 || edit.PlayAsked() == 2;
+            // The level as it stands plays in this window; the editor comes back as it was.
+            const nlohmann::ordered_json doc = edit.Current();
+            Ctx().Install(SystemSlot::Render, nullptr);
+            std::string error;
+            const bool played = PlayFromEditor(o, window, panels, doc, bot, frame, error);
+            renderer = InstallRenderer(Ctx(), window, error);
+            if (!renderer) {
+                std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+                return kBadUsage;
+            }
+            renderer->Settings().fog = false;
+            if (int back = edit.Reopen(doc); back != kOk) return back;
+            edit.Note(played ? "back from playing" : "could not play: " + error);
+            if (o.frames >= 0 && frame >= std::max(o.frames, o.screenshotFrame)) break;
+            continue;
+        }
         ++frame;
         if (frame == o.screenshotFrame) code = Screenshot(window, o, frame);
         window.Swap();

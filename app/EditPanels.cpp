@@ -430,7 +430,7 @@ void Templates(EditSession& edit, EditPanels::State& st) {
     ImGui::EndChild();
 }
 
-void Toolbar(EditSession& edit, EditPanels::State& st, bool& play) {
+void Toolbar(EditSession& edit, EditPanels::State& st, int& play) {
     auto tool = [&](const char* name, EditSession::Tool t) {
         const bool on = edit.CurrentTool() == t;
         if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
@@ -461,7 +461,9 @@ void Toolbar(EditSession& edit, EditPanels::State& st, bool& play) {
     ImGui::SameLine();
     ImGui::TextUnformatted("  ");
     ImGui::SameLine();
-    if (ImGui::Button("Play")) play = true;
+    if (ImGui::Button("Play")) play = 1;
+    ImGui::SameLine();
+    if (ImGui::Button("Play (bot)")) play = 2;
     ImGui::SameLine();
     if (st.validation.Running()) {
         ImGui::TextDisabled("validating... %s", st.validation.Progress().c_str());
@@ -478,7 +480,7 @@ void EditPanels::Frame(EditSession& edit, EditEvents& events, int width, int hei
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    playAsked_ = false;
+    playAsked_ = 0;
     const float w = float(width), h = float(height);
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse;
     ImGui::SetNextWindowPos({0, 0});
@@ -525,6 +527,23 @@ void EditPanels::Render() {
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
+void EditPanels::HandlePlay(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+
+bool EditPanels::PlayOverlay(bool bot) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos({8, 8});
+    ImGui::Begin("playing", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize);
+    const bool stop = ImGui::Button("Stop (F5)");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(bot ? "the greedy bot plays the edited level" : "playing the edited level");
+    ImGui::End();
+    Render();
+    return stop;
+}
+
 #else
 
 struct EditPanels::State {};
@@ -535,6 +554,8 @@ bool EditPanels::Init() { return false; }
 bool EditPanels::Handle(const SDL_Event&) { return false; }
 void EditPanels::Frame(EditSession&, EditEvents&, int, int) {}
 void EditPanels::Render() {}
+void EditPanels::HandlePlay(const SDL_Event&) {}
+bool EditPanels::PlayOverlay(bool) { return false; }
 
 #endif
 

@@ -34,14 +34,17 @@ public:
     void Frame(EditSession& edit, EditEvents& events, int width, int height);
     // Draws them over what the renderer drew.
     void Render();
-    // A play or a validation the toolbar asked for this frame.
-    bool PlayAsked() const { return playAsked_; }
+    // A play the toolbar asked for this frame: 0 none, 1 by hand, 2 by the greedy bot.
+    int PlayAsked() const { return playAsked_; }
+    // While playing: gives the panels an event, and draws the Stop button (true once it is pressed).
+    void HandlePlay(const SDL_Event& e);
+    bool PlayOverlay(bool bot);
 
     struct State;
 
 private:
     std::unique_ptr<State> state_;
-    bool playAsked_ = false;
+    int playAsked_ = 0;
 };
 
 }  // namespace bb::app

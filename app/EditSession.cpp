@@ -523,6 +523,7 @@ void EditSession::Interact(const EditEvents& events, glm::vec2 viewport) {
     lastPointer_ = pointer;
     const glm::vec2 drag = in.Frame().pointerDelta;
     const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+    playAsked_ = 0;
     if (events.pointerFree || dragging_) {
         if (in.MouseButtonHeld(2) || (in.MouseButtonHeld(1) && shift))
             view_.Pan(drag);
@@ -541,6 +542,7 @@ void EditSession::Interact(const EditEvents& events, glm::vec2 viewport) {
         if (in.KeyPressed(Key::R)) tool_ = Tool::Scale;
         if (in.KeyPressed(Key::Escape)) selected_ = {};
         if (in.KeyPressed(Key::F)) FrameSelection();
+        playAsked_ = in.KeyPressed(Key::P) ? 1 : in.KeyPressed(Key::B) ? 2 : 0;
     }
     if (in.MouseButtonPressed(0) && events.pointerFree) {
         // Alt picks inside a template instance.

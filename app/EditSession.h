@@ -87,6 +87,9 @@ public:
     const std::string& File() const { return file_; }
     // The last thing the session did or refused, for the status bar.
     const std::string& Message() const { return message_; }
+    void Note(const std::string& message) { message_ = message; }
+    // A play the keys asked for this refresh (P by hand, B by the greedy bot): 0 none, 1, 2.
+    int PlayAsked() const { return playAsked_; }
     // A line for the status bar: the scene, the selection, the tool.
     std::string Status() const;
     // The window's devices; null when an input script drives the editing.
@@ -149,7 +152,8 @@ private:
     Tool tool_ = Tool::Move;
     int axis_ = 0;  // 0 x, 1 y, 2 z
     bool snap_ = false;
-    bool edited_ = false;  // an edit, undo or redo since the file was opened or written
+    bool edited_ = false;
+    int playAsked_ = 0;  // an edit, undo or redo since the file was opened or written
     bool dragging_ = false;
     float dragAmount_ = 0.0f;
     glm::vec3 dragPosition_{0.0f}, dragScale_{1.0f};
