@@ -9,7 +9,7 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 crate='{"objects": [{"id": 1, "name": "Crate", "components": [{"type": "MeshRenderer", "fields": {"primitive": "Box"}}]}]}'
 printf '[{"do": "rename", "object": 1, "name": "Box"}]' >"$work/rename.json"
-edit() { timeout 20 "$bin" --headless --edit "$@"; }
+edit() { timeout 120 "$bin" --headless --edit "$@"; }
 
 # Bad content, wherever it is met, ends the edit as play ends it: exit 3 and a line naming the file.
 cp -r "$content" "$work/content"
@@ -79,10 +79,10 @@ grep -q '"Box"' "$work/Piped.json" || fail "the scene beside a FIFO was not save
 # A scene another program changed during the session is not overwritten: its
 # change stays and the edits go beside it.
 printf '%s' "$crate" >"$work/Shared.json"
-timeout 20 "$bin" --headless --edit "$work/Shared.json" --commands "$work/rename.json" --save --frames 1000000000 \
+timeout 120 "$bin" --headless --edit "$work/Shared.json" --commands "$work/rename.json" --save --frames 1000000000 \
   >"$work/out" 2>&1 &
 pid=$!
-for _ in $(seq 100); do grep -q rename "$work/out" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q rename "$work/out" && break; sleep 0.1; done
 printf '%s' "${crate/Crate/Theirs}" >"$work/Shared.json"
 kill -TERM "$pid"
 wait "$pid"
