@@ -79,15 +79,16 @@ grep -q '"Box"' "$work/Piped.json" || fail "the scene beside a FIFO was not save
 # A scene another program changed during the session is not overwritten: its
 # change stays and the edits go beside it.
 printf '%s' "$crate" >"$work/Shared.json"
+rm -f "$work/shared.out"
 timeout 120 "$bin" --headless --edit "$work/Shared.json" --commands "$work/rename.json" --save --frames 1000000000 \
-  >"$work/out" 2>&1 &
+  >"$work/shared.out" 2>&1 &
 pid=$!
-for _ in $(seq 600); do grep -q rename "$work/out" && break; sleep 0.1; done
+for _ in $(seq 600); do grep -q rename "$work/shared.out" && break; sleep 0.1; done
 printf '%s' "${crate/Crate/Theirs}" >"$work/Shared.json"
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
 grep -q Theirs "$work/Shared.json" || fail "the other program's change was lost: $(cat "$work/Shared.json")"
-grep -q '"Box"' "$work/Shared.edited.json" 2>/dev/null || fail "the edits were not saved beside (exit $rc): $(cat "$work/out")"
-grep -q "changed on disk" "$work/out" || fail "no word of the change on disk: $(cat "$work/out")"
+grep -q '"Box"' "$work/Shared.edited.json" 2>/dev/null || fail "the edits were not saved beside (exit $rc): $(cat "$work/shared.out")"
+grep -q "changed on disk" "$work/shared.out" || fail "no word of the change on disk: $(cat "$work/shared.out")"
 exit $status
