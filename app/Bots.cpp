@@ -53,8 +53,7 @@ protected:
         if (!player || !game::GameStatesManager::instance()) return;
         const auto state = game::GameStatesManager::GetCurrentState();
         if (state != game::GameStates::homeScreen) shopped_ = false;
-        if (state == game::GameStates::homeScreen &&
-            player->characterState() == GameMechanicHandler::CharacterState::Idling) {
+        if (state == game::GameStates::homeScreen && player->characterState() == game::PlayerState::Idling) {
             if (shops && !shopped_ && Shop()) return;
             // Press the start button as a person would; without one, do what it does.
             for (UiButton* b : EngineWorld().FindAll<UiButton>())
@@ -72,7 +71,7 @@ protected:
             }
             return;
         }
-        if (player->characterState() != GameMechanicHandler::CharacterState::Moving) return;
+        if (player->characterState() != game::PlayerState::Moving) return;
         Steer(*player, TargetX(*player, EngineClock().Time()), out);
     }
 

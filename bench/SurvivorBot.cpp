@@ -24,18 +24,19 @@ namespace {
 
 using game::BumpableNPC;
 using game::GameMechanicHandler;
+using game::PlayerState;
 
 class SurvivorBot : public Input {
     void Poll(uint64_t, InputFrame& out) override {
         GameMechanicHandler* player = EngineWorld().FindSingle<GameMechanicHandler>();
         if (!player || !game::GameStatesManager::instance()) return;
         if (game::GameStatesManager::GetCurrentState() == game::GameStates::homeScreen &&
-            player->characterState() == GameMechanicHandler::CharacterState::Idling) {
+            player->characterState() == PlayerState::Idling) {
             if (SceneObject* tagged = EngineWorld().FindWithTag(game::tags::kPlayer))
                 if (auto* gm = tagged->GetComponent<GameMechanicHandler>()) gm->BeginMoving();
             return;
         }
-        if (player->characterState() != GameMechanicHandler::CharacterState::Moving) return;
+        if (player->characterState() != PlayerState::Moving) return;
         if (lane_.empty()) Survey();
         Steer(*player, TargetX(*player), out);
     }

@@ -7,12 +7,11 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
-
 #include "engine/core/runtime/Trace.h"
 #include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
-#include "src/screens/UImanager.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
 
@@ -21,28 +20,27 @@ namespace bb::game {
 namespace {
 const bool registered = TypeBuilder<LevelStarter>("LevelStarter").Done();
 
-// The result of the run in play, once something has decided it.
-struct RunDecision {
-    bool decided = false;
-    bool win = false;
+struct LevelStarterStatics {
+    Event<const LevelStarter::WonRun&> wonRunBanked;
 };
-RunDecision& Decision() { return Ctx().Statics<RunDecision>(); }
+Event<const LevelStarter::WonRun&>& WonRunBanked() { return Ctx().Statics<LevelStarterStatics>().wonRunBanked; }
 }  // namespace
+
+Sink<const LevelStarter::WonRun&> LevelStarter::onWonRunBanked() {
+    return Sink<const LevelStarter::WonRun&>(WonRunBanked());
+}
+
+void LevelStarter::OnEnable() {
+    RunState::Get().onEndAsked().Subscribe(this, "EndGame", [this](float delay, bool win) { EndGame(delay, win); });
+}
+
+void LevelStarter::OnDisable() { RunState::Get().onEndAsked().Unsubscribe(this, "EndGame"); }
 
 void LevelStarter::OnStart() {
     (void)registered;
-    Decision() = {};  // a new level: a new run
+    RunState::Get().decision = {};  // a new level: a new run
     GameStatesManager::ChangeGameState(GameStates::homeScreen);
 }
-
-void LevelStarter::Decide(bool win) {
-    RunDecision& d = Decision();
-    if (d.decided) return;
-    d.decided = true;
-    d.win = win;
-}
-
-bool LevelStarter::RunDecided() { return Decision().decided; }
 
 void LevelStarter::OnFrame() { AssignLocalVariables(); }
 
@@ -60,12 +58,12 @@ void LevelStarter::EndGame(float delay, bool win) {
                          (win ? "won" : "lost") + ") is ignored");
         return;
     }
-    if (const RunDecision& d = Decision(); d.decided && d.win != win) {
+    if (const RunDecision& d = RunState::Get().decision; d.decided && d.win != win) {
         EngineLog().Info(std::string("LevelStarter: the run was already ") + (d.win ? "won" : "lost") + "; an end as " +
                          (win ? "won" : "lost") + " is ignored");
         return;
     }
-    Decide(win);
+    RunState::Get().Decide(win);
     ending_ = true;
     StartRoutine(WaitThenEnd(delay, win));
 }
@@ -81,6 +79,7 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
             // Only the run's growth is added: the counter began at the stored total.
             const int32_t earned = pm->coinsEarned();
             int32_t banked = earned;
+            WonRun won;
             const GameSettings* s = SettingsSource::Load();
             if (s && s->landingMultipliesCoins && pm->landedValue() > 0) {
                 // The block landed on multiplies what the run earned.
@@ -90,13 +89,19 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
                                                    {"earned", earned},
                                                    {"value", std::round(double(pm->landedValue()) * 10.0) / 10.0},
                                                    {"banked", banked}});
-                UImanager::SetCoinSum(earned, pm->landedValue(), banked);
+                won.multiplied = true;
+                won.earned = earned;
+                won.value = pm->landedValue();
+                won.banked = banked;
             }
             PointsManager::RegisterNewCoins(banked);
             PointsManager::RegisterNewHighscore(pm->currentScore());
-            UImanager::IncreaseScore(pm->currentScore());
+            won.score = pm->currentScore();
             // The counter as the run left it, with the landing's share on top.
-            UImanager::IncreaseCoins(int32_t(uint32_t(pm->currentCoins()) + uint32_t(banked - earned)));
+            won.coins = int32_t(uint32_t(pm->currentCoins()) + uint32_t(banked - earned));
+            if (WonRunBanked().Empty())
+                EngineLog().Error("LevelStarter: no screen takes the won run's score and coins");
+            WonRunBanked().Notify(won);
         } else {
             EngineLog().Error("LevelStarter: no PointsManager in the play scenes; the won run is not banked");
         }

@@ -4,6 +4,7 @@
 #include "engine/core/objects/FindRef.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Routine.h"
+#include "engine/core/runtime/Sink.h"
 #include "src/shared/Tags.h"
 
 namespace bb::game {
@@ -15,19 +16,28 @@ class PointsManager;
 // won run's coins and high score before the game-over announcement.
 class LevelStarter : public Component {
 public:
+    // While enabled it ends the run when gameplay asks (RunState::onEndAsked).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnStart() override;
     void OnFrame() override;
 
     // Ends the run delay seconds of game time from now with this result.
     // A run ends once: a call while an end is pending or done is ignored, with one log line.
     void EndGame(float delay, bool win);
-    // Records that the run's result is known before its end is asked for (the final
-    // character landed): from here on nothing may undo it, and a later end of the
-    // other result (a fall into the water after the landing) is ignored.
-    static void Decide(bool win);
-    // Whether the run's result is known: a landing, a death or an end asked for. Pausing
-    // and restarting are refused from then on, until the next run starts.
-    static bool RunDecided();
+    // An end of the other result than the run's decision (RunState::decision) is ignored.
+
+    // A won run as it was banked, for the screens.
+    struct WonRun {
+        int32_t score = 0;
+        int32_t coins = 0;        // the counter as the run left it, with the landing's share on top
+        bool multiplied = false;  // the landing multiplied the coins: earned times value is banked
+        int32_t earned = 0;
+        float value = 0;
+        int32_t banked = 0;
+    };
+    // Announced when a won run is banked, just before the game-over announcement.
+    static Sink<const WonRun&> onWonRunBanked();
 
 private:
     void AssignLocalVariables();

@@ -4,8 +4,8 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Clock.h"
 #include "engine/input/Input.h"
-#include "src/flow/LevelStarter.h"
 #include "src/flow/Loader.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
 
 namespace bb::game {
@@ -37,7 +37,7 @@ void PauseMenu::OnDisable() {
 void PauseMenu::Pause() {
     if (paused_ || GameStatesManager::GetCurrentState() != GameStates::inGame) return;
     // A run the landing or a death has decided is banked before anything else: no pause, no restart.
-    if (LevelStarter::RunDecided()) return;
+    if (RunState::Get().RunDecided()) return;
     paused_ = true;
     resumeScale_ = EngineClock().TimeScale();
     EngineClock().SetTimeScale(0.0f);
@@ -53,7 +53,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() {
     Resume();
-    if (LevelStarter::RunDecided()) return;
+    if (RunState::Get().RunDecided()) return;
     Loader::RestartGame();
 }
 

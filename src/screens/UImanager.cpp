@@ -7,6 +7,7 @@
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/ui/TextLabel.h"
+#include "src/flow/LevelStarter.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/screens/LevelManager.h"
 #include "src/screens/LoseScreen.h"
@@ -53,6 +54,13 @@ void UImanager::OnCreate() {
     Instance() = this;
     GameStatesManager::onInGame().Subscribe(this, "OnInGame", [this] { OnInGame(); });
     GameStatesManager::onGameOver().Subscribe(this, "OnGameOver", [this](bool win) { OnGameOver(win); });
+    // The registered switcher keeps the run's result (a second one waits to take over).
+    LevelStarter::onWonRunBanked().Subscribe(this, "Banked", [this](const LevelStarter::WonRun& won) {
+        if (Instance().Get() != this) return;
+        if (won.multiplied) SetCoinSum(won.earned, won.value, won.banked);
+        IncreaseScore(won.score);
+        IncreaseCoins(won.coins);
+    });
     SetActive(inGameScreen, false);
     SetActive(gameOverScreen, false);
 }
@@ -65,6 +73,7 @@ void UImanager::OnDestroy() {
     if (Instance().Get() == this) Instance().Reset();
     GameStatesManager::onInGame().Unsubscribe(this, "OnInGame");
     GameStatesManager::onGameOver().Unsubscribe(this, "OnGameOver");
+    LevelStarter::onWonRunBanked().Unsubscribe(this, "Banked");
 }
 
 UImanager* UImanager::instance() { return Instance().Get(); }

@@ -19,6 +19,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/screens/PauseMenu.h"
 #include "src/shared/GameConst.h"
@@ -75,11 +76,11 @@ Ending PlayTheEnd(const GameSettings& settings, bool knockEverySmall, float tapF
     for (int i = 0; i < 60 * 60 && !out.ended; ++i) {
         RunFrame(ctx, 1.0 / 60.0);
         // The strongest tap the timing bar gives, as the punch zone takes over.
-        if (!tapped && LevelEnderSequence::flags().endBegan) {
+        if (!tapped && RunState::Get().finale.endBegan) {
             tapped = true;
             if (tapForce > 0) player->GetComponent<GameMechanicHandler>()->AddEndForce(tapForce);
         }
-        if (!landed && LevelEnderSequence::flags().ended) {
+        if (!landed && RunState::Get().finale.ended) {
             landed = true;
             if (onLanded) onLanded();
         }

@@ -28,6 +28,7 @@ namespace {
 
 using game::GameMechanicHandler;
 using game::GameStatesManager;
+using game::PlayerState;
 
 constexpr double kFrame = 1.0 / 60.0;
 
@@ -104,7 +105,7 @@ RunResult PlayLevel(const std::string& scene, uint64_t seed, double maxSeconds, 
         RunFrame(ctx, kFrame);
         const auto* gm = EngineWorld().FindSingle<GameMechanicHandler>();
         if (gm && startTime >= 0 && LaneShare(gm->GetTransform().Position().z, startZ) >= 1) r.reachedEnd = true;
-        if (gm && r.deathAt < 0 && gm->characterState() == GameMechanicHandler::CharacterState::Dead) {
+        if (gm && r.deathAt < 0 && gm->characterState() == PlayerState::Dead) {
             r.deathAt = LaneShare(gm->GetTransform().Position().z, startZ);
             r.killer = Killer(*gm);
         }

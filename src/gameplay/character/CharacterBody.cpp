@@ -8,11 +8,6 @@
 #include "engine/render/SkinnedMesh.h"
 #include "src/gameplay/character/Humanoid.h"
 #include "src/gameplay/character/HumanoidRagdoll.h"
-#include "src/gameplay/crowd/BumpableNPC.h"
-#include "src/gameplay/crowd/CrowdActivator.h"
-#include "src/gameplay/player/GameMechanicHandler.h"
-#include "src/gameplay/player/PlayerAnimator.h"
-#include "src/gameplay/player/PlayerController.h"
 
 namespace bb::game {
 
@@ -56,14 +51,15 @@ void CharacterBody::OnCreate() {
         if (!Object().GetComponent<SkinnedMesh>()) Object().AddComponent<SkinnedMesh>();
         Animator& a = AddAnimator(Object(), controller);
         if (built) a.Rebind(built);
-        return Wire(built);
+        return;
     }
-    Wire(built ? built : &Build());
+    if (!built) Build();
 }
 
-void CharacterBody::OnStart() {
-    // The crowd activator builds the bodies of those that come near; with none, everyone needs one.
-    if (deferBody && !HasBody() && !EngineWorld().FindSingle<CrowdActivator>()) Body();
+Animator* CharacterBody::BodyAnimator() const {
+    if (deferBody) return Object().GetComponent<Animator>();
+    const SceneObject* b = body_.Get();
+    return b ? b->GetComponent<Animator>() : nullptr;
 }
 
 void CharacterBody::OnEditFrame() {
@@ -75,7 +71,7 @@ SceneObject* CharacterBody::Body(SceneObject* spare) {
     if (SceneObject* b = body_.Get()) return b;
     if (!deferBody || Object().Destroying()) return nullptr;
     SceneObject& body = spare ? Adopt(*spare) : Build();
-    Wire(&body);
+    bodyChanged_.value.Notify(&body);
     return &body;
 }
 
@@ -85,7 +81,7 @@ SceneObject* CharacterBody::ReleaseBody(SceneObject* holder) {
     body_ = {};
     if (!holder) {
         Object().GetWorld().Destroy(*b);
-        Wire(nullptr);
+        bodyChanged_.value.Notify(nullptr);
         return nullptr;
     }
     // Kept as it was built: in its rest pose, unbound, without this character's signs.
@@ -93,7 +89,7 @@ SceneObject* CharacterBody::ReleaseBody(SceneObject* holder) {
     if (a) a->RestoreRest();
     b->SetParent(holder, false);
     if (a) a->Rebind();
-    Wire(nullptr);
+    bodyChanged_.value.Notify(nullptr);
     return b;
 }
 
@@ -136,21 +132,6 @@ SceneObject& CharacterBody::Adopt(SceneObject& spare) {
     body_ = spare.GetHandle();
     if (Animator* a = Object().GetComponent<Animator>()) a->Rebind(&spare);
     return spare;
-}
-
-void CharacterBody::Wire(SceneObject* body) {
-    SceneObject& o = Object();
-    Animator* anim = deferBody ? o.GetComponent<Animator>() : body ? body->GetComponent<Animator>() : nullptr;
-    if (auto* npc = o.GetComponent<BumpableNPC>()) {
-        if (npc->npcAnimator.Missing()) npc->npcAnimator = anim;
-        if (deferBody) npc->BodyChanged(body);
-    }
-    if (!body) return;
-    if (auto* pa = o.GetComponent<PlayerAnimator>(); pa && pa->playerAnimator.Missing()) pa->playerAnimator = anim;
-    if (auto* pc = o.GetComponent<PlayerController>(); pc && pc->playerModelTransform.Missing())
-        pc->playerModelTransform = body;
-    if (auto* gm = o.GetComponent<GameMechanicHandler>(); gm && gm->playerMeshRenderers.empty())
-        for (SkinnedMesh* m : body->ComponentsInTree<SkinnedMesh>()) gm->playerMeshRenderers.emplace_back(m);
 }
 
 }  // namespace bb::game

@@ -5,28 +5,34 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
+#include "engine/core/objects/NotCopied.h"
+#include "engine/core/runtime/Event.h"
+#include "engine/core/runtime/Sink.h"
 #include "engine/scene/EditTimeStep.h"
 #include "src/gameplay/character/Humanoid.h"
+
+namespace bb {
+class Animator;
+}  // namespace bb
 
 namespace bb::game {
 
 // Gives a character template its body: builds the stylised person under its
 // object (named "Body"), puts the three ragdoll bodies on Hips, Chest and
-// Head, adds the animator with the authored controller, and fills the
-// references of the gameplay components on the same object that were left
-// unset (the body is made at run time, so a file cannot name its parts). It
-// must come first among the components of its object, so that they find the
-// body when they are created. A copy of a built character keeps the body it
-// was copied with.
+// Head and adds the animator with the authored controller. The gameplay
+// components it wears ask it for the body's parts in their own creation step
+// (the body is made at run time, so a file cannot name its parts), so it must
+// come first among the components of its object. A copy of a built character
+// keeps the body it was copied with.
 //
 // With deferBody the body is built only when it is first asked for: a long
 // lane's crowd keeps bodies only near the player (the crowd activator asks as
 // characters come near, and a knock asks). The animator and the blend-shape
 // weights then sit on the character's own object, so that its animation runs
 // and its mood shows in the weights without a body; a body built late takes
-// the pose of the animator's last evaluation at once. Without a crowd
-// activator in the world, a deferred body is built when the character starts,
-// and in the edit mode, where nothing starts, at the first refresh.
+// the pose of the animator's last evaluation at once. A wearer of a deferred
+// body subscribes to onBodyChanged; in the edit mode, where nothing starts,
+// the body is built at the first refresh.
 class CharacterBody : public Component, public EditTimeStep {
 public:
     glm::vec4 shirt{0.20f, 0.50f, 0.90f, 1.0f};
@@ -43,7 +49,6 @@ public:
     bool deferBody = false;
 
     void OnCreate() override;
-    void OnStart() override;
     void OnEditFrame() override;
 
     // The built person; a deferred one is built now, or is `spare` when one
@@ -51,6 +56,14 @@ public:
     // when it cannot be built.
     SceneObject* Body(SceneObject* spare = nullptr);
     bool HasBody() const { return body_.Get() != nullptr; }
+    // The body as it is now, without building one (null while a deferred one is not built).
+    SceneObject* BuiltBody() const { return body_.Get(); }
+    // The animator that moves the body: the character's own for a deferred
+    // body, else the built body's (null while there is none).
+    Animator* BodyAnimator() const;
+    // A deferred body was built, handed on or taken away (null): announced
+    // after the change, for the wearers that keep parts of it.
+    Sink<SceneObject*> onBodyChanged() { return Sink<SceneObject*>(bodyChanged_.value); }
     // Takes a deferred body away (a character left far behind); the next
     // Body() builds a new one. Into a holder, the body is kept there as it was
     // built, for another character's Body(spare), and returned; otherwise it is
@@ -67,9 +80,9 @@ private:
     HumanoidDef Look() const;
     SceneObject& Build();
     SceneObject& Adopt(SceneObject& spare);
-    void Wire(SceneObject* body);
 
     Handle<SceneObject> body_;
+    NotCopied<Event<SceneObject*>> bodyChanged_;
 };
 
 }  // namespace bb::game

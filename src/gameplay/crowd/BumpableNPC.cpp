@@ -16,11 +16,12 @@
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/Blueprint.h"
 #include "src/gameplay/character/CharacterBody.h"
+#include "src/gameplay/crowd/CrowdActivator.h"
 #include "src/gameplay/effects/EffectLink.h"
-#include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
 #include "src/shared/Tags.h"
@@ -51,7 +52,24 @@ const bool registered = TypeBuilder<BumpableNPC>("BumpableNPC")
 
 void BumpableNPC::OnCreate() {
     (void)registered;
+    WearBody();
     Init();
+}
+
+void BumpableNPC::WearBody() {
+    CharacterBody* body = Object().GetComponent<CharacterBody>();
+    if (!body) return;
+    if (npcAnimator.Missing()) npcAnimator = body->BodyAnimator();
+    if (!body->deferBody) return;
+    BodyChanged(body->BuiltBody());
+    body->onBodyChanged().Subscribe(this, "BodyChanged", [h = Handle<BumpableNPC>(this)](SceneObject* built) {
+        BumpableNPC* self = h.Get();
+        if (!self) return;
+        if (self->npcAnimator.Missing())
+            if (const CharacterBody* b = self->Object().GetComponent<CharacterBody>())
+                self->npcAnimator = b->BodyAnimator();
+        self->BodyChanged(built);
+    });
 }
 
 void BumpableNPC::Init() {
@@ -152,6 +170,10 @@ void BumpableNPC::DrawChaseSpot() {
 }
 
 void BumpableNPC::OnStart() {
+    // The crowd activator builds the bodies of those that come near; with none, everyone needs one.
+    if (CharacterBody* body = Object().GetComponent<CharacterBody>();
+        body && body->deferBody && !body->HasBody() && !EngineWorld().FindSingle<CrowdActivator>())
+        body->Body();
     // The level's points manager may have come after this character was created.
     pointsManager.Reset();
     pointsManager.Get();
@@ -188,7 +210,7 @@ void BumpableNPC::OnFrame() {
     AssignLocalVariables();
     HandleDangerMarker();
     HandleMantainInPath();
-    if (LevelEnderSequence::flags().atEnd && chasing_) {
+    if (RunState::Get().finale.atEnd && chasing_) {
         chasing_ = false;
         Play(idleLoss);
     }
@@ -297,12 +319,14 @@ void BumpableNPC::BeginFollowPlayer() {
     facing_ = true;
 }
 
-void BumpableNPC::SubscribeLoseEvent(GameMechanicHandler& handler) {
-    handler.onPlayerDie().Unsubscribe(this, "HaltAndLaugh");
-    handler.onPlayerDie().Subscribe(this, "HaltAndLaugh", [h = Handle<BumpableNPC>(this)](Transform& player) {
+void BumpableNPC::KnockedBy(Handle<SceneObject> by, Sink<Transform&> playerDied, float direction) {
+    SetAggressorChaser(by);
+    playerDied.Unsubscribe(this, "HaltAndLaugh");
+    playerDied.Subscribe(this, "HaltAndLaugh", [h = Handle<BumpableNPC>(this)](Transform& player) {
         // A character destroyed with its scene hears nothing.
         if (BumpableNPC* npc = h.Get()) npc->HaltAndLaugh(player);
     });
+    RagdollOffScreenAndWait(direction);
 }
 
 void BumpableNPC::HaltAndLaugh(Transform& player) {

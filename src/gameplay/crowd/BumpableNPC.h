@@ -9,6 +9,8 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/objects/NotCopied.h"
 #include "engine/core/runtime/Routine.h"
+#include "engine/core/runtime/Sink.h"
+#include "src/gameplay/run/KnockableCharacter.h"
 
 namespace bb {
 class Animator;
@@ -29,7 +31,7 @@ class PointsManager;
 // and kills the player on contact. A knocked character lies as a ragdoll,
 // then gets up and chases the player; it halts when the player dies or
 // passes the end line, and an obstacle kills it for good.
-class BumpableNPC : public Component {
+class BumpableNPC : public Component, public KnockableCharacter {
 public:
     enum class Mode : int32_t { Angry = 0, Happy = 1 };
 
@@ -66,8 +68,10 @@ public:
     void OnStart() override;
     void OnFrame() override;
 
-    float npcSize() const { return currentSize; }
-    bool hitAlready() const { return hitAlready_; }
+    float npcSize() const override { return currentSize; }
+    bool hitAlready() const override { return hitAlready_; }
+    SceneObject& Character() override { return Object(); }
+    void KnockedBy(Handle<SceneObject> by, Sink<Transform&> playerDied, float direction) override;
     Mode currentMode() const { return currentMode_; }
     bool chasing() const { return chasing_; }
     bool facing() const { return facing_; }
@@ -77,8 +81,8 @@ public:
     const Handle<SceneObject>& aggressor() const { return aggressor_; }
 
     void UpdateSize();
+    // Operations of the type (authored events may call them); KnockedBy runs the last two.
     void RagdollOffScreenAndWait(float instigatorDir);
-    void SubscribeLoseEvent(GameMechanicHandler& gameMechanicHandler);
     void SetAggressorChaser(Handle<SceneObject> chaser) { aggressor_ = chaser; }
     void ProcessObstacleBump();
     // Shows the mood for the player's size now: danger sign, invite disc, face
@@ -112,6 +116,8 @@ public:
 
 private:
     void Init();
+    // Takes the body's animator, and follows a deferred body as it comes and goes.
+    void WearBody();
     void FindRagdoll();
     void AssignLocalVariables();
     void RandomizeAnimation();

@@ -6,6 +6,7 @@
 #include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Trace.h"
 #include "engine/physics/RigidBody.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
 #include "src/shared/Tags.h"
@@ -25,6 +26,10 @@ void FinalNPC::OnCreate() {
     (void)registered;
     Init();
 }
+
+void FinalNPC::OnEnable() { RunState::Get().SetFinalCharacter(*this); }
+
+void FinalNPC::OnDisable() { RunState::Get().ClearFinalCharacter(*this); }
 
 void FinalNPC::Init() {
     gameSettings = SettingsSource::Load();

@@ -3,6 +3,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
+#include "src/gameplay/run/LaunchableCharacter.h"
 
 namespace bb {
 class Animator;
@@ -17,7 +18,7 @@ class EventInvoker;
 // The big angry character at the end of the lane. The player's punch turns
 // it into a ragdoll and launches it along the meter path: straight up by a
 // fixed amount, forward by the force the player collected on the run-up.
-class FinalNPC : public Component {
+class FinalNPC : public Component, public LaunchableCharacter {
 public:
     static constexpr const char* angryIdle = "angryIdle";
 
@@ -28,9 +29,12 @@ public:
     Handle<EventInvoker> FX;
 
     void OnCreate() override;
+    // While enabled it is the run's final character, the one the punch launches.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Fires the launch effect, then goes limp with an impulse of (0, up, forward x force).
-    void Fly(float force);
+    void Fly(float force) override;
 
     const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }
 

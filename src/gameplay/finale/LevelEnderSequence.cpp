@@ -6,12 +6,12 @@
 #include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Trace.h"
 #include "engine/render/VirtualCamera.h"
-#include "src/flow/LevelStarter.h"
 #include "src/gameplay/finale/PunchTiming.h"
 #include "src/gameplay/finale/UIFistForceDisplay.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
 #include "src/utilities/EventInvoker.h"
@@ -34,20 +34,25 @@ void TraceStep(const char* op) {
 }
 }  // namespace
 
-LevelEnderSequence::Flags& LevelEnderSequence::flags() { return Ctx().Statics<Flags>(); }
-
 void LevelEnderSequence::OnEnable() {
     (void)registered;
     if (VirtualCamera* cam = finalCam.Get()) cam->SetEnabled(false);
     // Each level starts clean; a won level stays won.
-    flags().atEnd = false;
-    flags().endBegan = false;
+    RunState::Get().finale.atEnd = false;
+    RunState::Get().finale.endBegan = false;
     punchWatched_ = false;
+    RunState& run = RunState::Get();
+    run.onFinalSmallKnocked().Subscribe(this, "IteratePunchDisplay", [this] { IteratePunchDisplay(); });
+    run.onPunch().Subscribe(this, "CloseTiming", [this] { CloseTiming(); });
     AssignLocalVariables();
     gameSettings = SettingsSource::Load();
 }
 
-LevelStarter* LevelEnderSequence::levelStarter() { return levelStarter_.Get(); }
+void LevelEnderSequence::OnDisable() {
+    RunState& run = RunState::Get();
+    run.onFinalSmallKnocked().Unsubscribe(this, "IteratePunchDisplay");
+    run.onPunch().Unsubscribe(this, "CloseTiming");
+}
 
 void LevelEnderSequence::OnFrame() { AssignLocalVariables(); }
 
@@ -56,19 +61,18 @@ void LevelEnderSequence::AssignLocalVariables() {
     playerAnimator.Get();
     inputManager.Get();
     forceDisplay.Get();
-    levelStarter_.Get();
     sliderDisplay.Get();
 }
 
 void LevelEnderSequence::PassedLine() {
     TraceStep("PassedLine");
-    flags().atEnd = true;
+    RunState::Get().finale.atEnd = true;
     if (UIFistForceDisplay* d = forceDisplay.Get()) d->DisplayPunchFist();
 }
 
 void LevelEnderSequence::BeginEnd() {
     TraceStep("BeginEnd");
-    flags().endBegan = true;
+    RunState::Get().finale.endBegan = true;
     if (InputManager* in = inputManager.Get()) in->SetActive(false);
     if (GameMechanicHandler* gm = mechanicHandler.Get()) gm->CenterForEnd();
     if (VirtualCamera* cam = finalCam.Get()) cam->SetEnabled(true);
@@ -100,7 +104,7 @@ void LevelEnderSequence::BeginPunch() {
 
 Routine LevelEnderSequence::WatchPunch() {
     co_await WaitSeconds{kPunchTimeLimit};
-    if (LevelStarter::RunDecided()) co_return;
+    if (RunState::Get().RunDecided()) co_return;
     TraceStep("TimeLimit");
     EngineLog().Info("LevelEnderSequence: the final character neither landed nor fell within " +
                      std::to_string(int(kPunchTimeLimit)) + " s of the punch; the run is lost");
@@ -108,8 +112,7 @@ Routine LevelEnderSequence::WatchPunch() {
 }
 
 void LevelEnderSequence::HaltIfNotHalted() {
-    if (GameMechanicHandler* gm = mechanicHandler.Get())
-        gm->SetCharacterState(GameMechanicHandler::CharacterState::Ending);
+    if (GameMechanicHandler* gm = mechanicHandler.Get()) gm->SetCharacterState(PlayerState::Ending);
 }
 
 void LevelEnderSequence::IteratePunchDisplay() {
@@ -118,12 +121,10 @@ void LevelEnderSequence::IteratePunchDisplay() {
 
 void LevelEnderSequence::EndLevelFail() {
     // A body that landed and then rolled off into the water has still won.
-    if (LevelStarter::RunDecided()) return;
+    if (RunState::Get().RunDecided()) return;
     TraceStep("EndLevelFail");
     FireScreenEffect("missed");
-    if (LevelStarter* ls = levelStarter_.Get())
-        ls->EndGame(gameSettings ? gameSettings->failWaterScreenDelay : 0, false);
-    else
+    if (!RunState::Get().AskEnd(gameSettings ? gameSettings->failWaterScreenDelay : 0, false))
         EngineLog().Error(
             "LevelEnderSequence: no LevelStarter in the play scenes; the failed finale cannot end the run");
     HideSlider();

@@ -16,25 +16,16 @@ namespace bb::game {
 struct GameSettings;
 class GameMechanicHandler;
 class InputManager;
-class LevelStarter;
 class PlayerAnimator;
 class UIFistForceDisplay;
 
 // The finale's switches at the end of the lane. The level author wires its
 // operations to the end line, the punch zone, the punch and the fail zone;
-// its three class-level flags tell the crowd and the player that the finale
-// has begun. On the screen's effects (the object tagged "ScreenFX") it fires
+// it sets the run's finale flags (RunState), which tell the crowd and the
+// player that the finale has begun, and asks the run to end when it fails. On the screen's effects (the object tagged "ScreenFX") it fires
 // "finale" when the punch zone takes over and "missed" when the punch fell short.
 class LevelEnderSequence : public Component {
 public:
-    // Shared by the whole program; false at program start (kept in the engine context).
-    struct Flags {
-        bool atEnd = false;     // the player passed the end line: chasers halt
-        bool endBegan = false;  // the punch zone took over: the bump animation stops following the crowd
-        bool ended = false;     // a final NPC has landed on a meter block; never cleared
-    };
-    static Flags& flags();
-
     // Game seconds from the punch within which the final character must land or
     // fall in the water; a run still undecided then (a flight past every zone, a
     // body caught on scenery, a punch that never launched) is lost by this limit.
@@ -43,7 +34,10 @@ public:
     // Authored: the finale camera, off until BeginEnd.
     Handle<VirtualCamera> finalCam;
 
+    // While enabled the gauge grows on RunState::onFinalSmallKnocked and the
+    // timing sweep closes on RunState::onPunch.
     void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
 
     void PassedLine();
@@ -56,8 +50,6 @@ public:
     // The punch lands: the timing tap's sweep, if one is running, ends.
     void CloseTiming();
 
-    LevelStarter* levelStarter();
-
 private:
     void AssignLocalVariables();
     void HideSlider();
@@ -69,7 +61,6 @@ private:
     FindRef<InputManager> inputManager;
     FindRef<PlayerAnimator> playerAnimator;
     FindRef<SceneObject> sliderDisplay{ByTag{tags::kProgressSlider}};
-    FindRef<LevelStarter> levelStarter_;
     FindRef<UIFistForceDisplay> forceDisplay;
     FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};
     FindRef<PunchTiming> punchTiming;

@@ -12,11 +12,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/WorldText.h"
-#include "src/flow/LevelStarter.h"
 #include "src/gameplay/finale/FinalNPCTriggerLock.h"
 #include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/LayerMask.h"
 #include "src/shared/SettingsSource.h"
@@ -99,8 +99,8 @@ void MeterBlock::OnTriggerEnter(Collider& other) {
 void MeterBlock::GlowUpPlatformAndEnd() {
     if (EngineTrace().Enabled())
         EngineTrace().Write("finale", {{"op", "Landed"}, {"object", BlockName()}, {"value", multValue_}});
-    LevelEnderSequence::flags().ended = true;
-    LevelStarter::Decide(true);  // the landing wins the run: nothing after it may undo that
+    RunState::Get().finale.ended = true;
+    RunState::Get().Decide(true);  // the landing wins the run: nothing after it may undo that
     // The run keeps the value landed on: a win may bank its coins times it.
     if (PointsManager* pm = EngineWorld().FindSingle<PointsManager>()) pm->SetLandedValue(multValue_);
     for (const Handle<BoxCollider>& h : stoppers)
@@ -135,9 +135,7 @@ void MeterBlock::ZoomOutCamera() {
             .SetEase(Ease::OutBack);
         if (VirtualCamera* cam = prepper->virtualCamera()) cam->SetFollow(&label->Object());
     }
-    if (LevelStarter* ls = prepper->levelStarter())
-        ls->EndGame(gameSettings->winScreenDelay, true);
-    else
+    if (!RunState::Get().AskEnd(gameSettings->winScreenDelay, true))
         EngineLog().Error("MeterBlock: no LevelStarter in the play scenes; the won run cannot end");
 }
 

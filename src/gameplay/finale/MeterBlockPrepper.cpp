@@ -8,7 +8,6 @@
 #include "engine/core/runtime/Log.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/scene/Blueprint.h"
-#include "src/flow/LevelStarter.h"
 #include "src/gameplay/finale/MeterBlock.h"
 #include "src/shared/Clamp.h"
 #include "src/shared/GameSettings.h"
@@ -30,10 +29,6 @@ void MeterBlockPrepper::OnCreate() {
 }
 
 void MeterBlockPrepper::OnStart() { StartRoutine(PathCreation()); }
-
-LevelStarter* MeterBlockPrepper::levelStarter() { return levelStarter_.Get(); }
-
-void MeterBlockPrepper::OnFrame() { levelStarter_.Get(); }
 
 FollowFraming* MeterBlockPrepper::FramingOfCamera() {
     if (cVComp.Missing())

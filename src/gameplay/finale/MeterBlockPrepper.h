@@ -18,7 +18,6 @@ class FollowFraming;
 namespace bb::game {
 
 struct GameSettings;
-class LevelStarter;
 class MeterBlock;
 
 // Builds the meter path when the level starts, one block per frame: blocks
@@ -36,10 +35,8 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnFrame() override;
     void OnEditFrame() override;
 
-    LevelStarter* levelStarter();
     VirtualCamera* virtualCamera() const { return punchCam.Get(); }
     // The punch camera's follow framing, or null when its positioning stage is of another kind.
     FollowFraming* FramingOfCamera();
@@ -57,7 +54,6 @@ private:
 
     Handle<VirtualCamera::Body> cVComp;
     const GameSettings* gameSettings = nullptr;
-    FindRef<LevelStarter> levelStarter_;
     bool previewed_ = false;
     // The block template as last looked up, and the path it was looked up by.
     NotCopied<std::shared_ptr<const Blueprint>> blockBlueprint_;

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiSlider.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/shared/Tags.h"
 
@@ -26,6 +27,7 @@ const bool registered = TypeBuilder<SliderLevelValue>("SliderLevelValue")
                             .Done();
 constexpr const char* kListener = "SliderLevelValue.Init";
 constexpr const char* kHideListener = "SliderLevelValue.Hide";
+constexpr const char* kShowListener = "SliderLevelValue.Show";
 
 float Distance(const SceneObject& o) { return glm::length(o.GetTransform().Position()); }
 }  // namespace
@@ -53,6 +55,12 @@ void SliderLevelValue::OnCreate() {
         if (SliderLevelValue* self = h.Get()) self->SetAlpha(0.0f);
     });
 }
+
+void SliderLevelValue::OnEnable() {
+    RunState::Get().onPlayerStarted().Subscribe(this, kShowListener, [this] { SetAlpha(1.0f); });
+}
+
+void SliderLevelValue::OnDisable() { RunState::Get().onPlayerStarted().Unsubscribe(this, kShowListener); }
 
 void SliderLevelValue::OnDestroy() {
     SceneManager::SceneLoaded().Unsubscribe(this, kListener);

@@ -25,6 +25,9 @@ public:
     Handle<UiGroup> sliderAlpha;  // optional: fades the whole bar
 
     void OnCreate() override;
+    // While enabled, the bar shows itself when the player begins to run.
+    void OnEnable() override;
+    void OnDisable() override;
     void OnFrame() override;
     void OnDestroy() override;
 

@@ -12,17 +12,15 @@
 #include "engine/render/SkinnedMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tweens.h"
-#include "src/flow/LevelStarter.h"
-#include "src/gameplay/crowd/BumpableNPC.h"
+#include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/effects/EffectLink.h"
-#include "src/gameplay/finale/FinalNPC.h"
-#include "src/gameplay/finale/LevelEnderSequence.h"
-#include "src/gameplay/finale/SliderLevelValue.h"
 #include "src/gameplay/player/GrowthRules.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/gameplay/player/PlayerAnimator.h"
 #include "src/gameplay/player/PlayerController.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/gameplay/run/KnockableCharacter.h"
+#include "src/gameplay/run/LaunchableCharacter.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/RunStats.h"
@@ -60,6 +58,10 @@ GameMechanicHandler::GameMechanicHandler() = default;
 
 void GameMechanicHandler::OnCreate() {
     (void)registered;
+    // The body is built at run time: its meshes take the size's shape when none are authored.
+    if (const CharacterBody* body = Object().GetComponent<CharacterBody>(); body && playerMeshRenderers.empty())
+        if (const SceneObject* built = body->BuiltBody())
+            for (SkinnedMesh* m : built->ComponentsInTree<SkinnedMesh>()) playerMeshRenderers.emplace_back(m);
     Init();
 }
 
@@ -67,11 +69,12 @@ void GameMechanicHandler::Init() {
     ragdollsRb.clear();
     for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     gameSettings = SettingsSource::Load();
-    characterState_ = CharacterState::Idling;
-    playerCurrentSize_ = 1;
+    RunState& run = RunState::Get();
+    run.playerState = PlayerState::Idling;
+    run.playerSize = 1;
     UpdateCurrentMotion();
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::Idle);
-    currentEndForce_ = 40;
+    run.endForce = 40;
     if (ragdollsRb.size() < 3)
         ReportMissing(kBodies,
                       "three rigid bodies in the player's hierarchy (ragdoll impulse on the second, "
@@ -91,25 +94,21 @@ void GameMechanicHandler::AssignLocalVariables() {
     // The live camera is the camera brain's choice, not a single instance or a tag.
     if (cVCam.Missing()) cVCam = VirtualCamera::Live();
     pointsManager.Get();
-    finalNPC.Get();
-    enderSequence.Get();
     inputManager.Get();
-    levelStarter.Get();
-    sliderProgress.Get();
 }
 
 void GameMechanicHandler::UpdateCurrentMotion() {
-    switch (characterState_) {
-        case CharacterState::Idling:
-        case CharacterState::Moving:
+    switch (RunState::Get().playerState) {
+        case PlayerState::Idling:
+        case PlayerState::Moving:
             SwitchRagdoll(false, 0);
             break;
-        case CharacterState::Ragdolling:
+        case PlayerState::Ragdolling:
             SwitchRagdoll(true, gameSettings ? gameSettings->RagdollForce : 0);
             break;
-        case CharacterState::Ending:
+        case PlayerState::Ending:
             break;
-        case CharacterState::Dead:
+        case PlayerState::Dead:
             SwitchRagdoll(true, gameSettings ? gameSettings->deadRagdollForce : 0);
             break;
     }
@@ -123,26 +122,26 @@ void GameMechanicHandler::SwitchRagdoll(bool activate, float ragdollForce) {
         if (RigidBody* rb = ragdollsRb[1].Get()) rb->AddImpulse(glm::vec3(0, 0, -ragdollForce));
 }
 
-void GameMechanicHandler::SetCharacterState(CharacterState newState) {
-    characterState_ = newState;
+void GameMechanicHandler::SetCharacterState(PlayerState newState) {
+    RunState::Get().playerState = newState;
     UpdateCurrentMotion();
 }
 
 void GameMechanicHandler::BeginMoving() {
     AssignLocalVariables();
-    SetCharacterState(CharacterState::Moving);
+    SetCharacterState(PlayerState::Moving);
     if (PlayerAnimator* a = playerAnimator.Get()) a->ChangeAnimState(PlayerAnimator::CharacterAnimState::Running);
     if (InputManager* in = inputManager.Get())
         in->SetActive(true);
     else
         ReportMissing(kInput, "the InputManager (steering stays off)");
     GameStatesManager::ChangeGameState(GameStates::inGame);
-    if (SliderLevelValue* slider = sliderProgress.Get()) slider->SetAlpha(1.0f);
+    RunState::Get().AnnouncePlayerStarted();
 }
 
 void GameMechanicHandler::KillPlayer() {
     ++RunStats::Get().deaths;
-    SetCharacterState(CharacterState::Dead);
+    SetCharacterState(PlayerState::Dead);
     EffectLink::Fire(fxSystem, "death");
     if (!onPlayerDie_.Empty()) {
         // The knocked crowd turns toward a body part; without one, toward the player itself.
@@ -150,9 +149,7 @@ void GameMechanicHandler::KillPlayer() {
         onPlayerDie_.Notify(part ? part->GetTransform() : GetTransform());
     }
     AssignLocalVariables();
-    if (LevelStarter* ls = levelStarter.Get())
-        ls->EndGame(gameSettings ? gameSettings->loseScreenDelay : 0, false);
-    else
+    if (!RunState::Get().AskEnd(gameSettings ? gameSettings->loseScreenDelay : 0, false))
         ReportMissing(kLevelStarter, "the LevelStarter (the run cannot end)");
     if (PointsManager* pm = pointsManager.Get())
         pm->SetCoins(0);
@@ -169,35 +166,35 @@ void GameMechanicHandler::CenterForEnd() {
 }
 
 void GameMechanicHandler::ProcessFinalPunch() {
-    SetCharacterState(CharacterState::Ending);
+    SetCharacterState(PlayerState::Ending);
     // A timing tap still awaited is too late now: the punch takes the force it has.
-    if (LevelEnderSequence* ender = enderSequence.Get()) ender->CloseTiming();
-    if (FinalNPC* npc = finalNPC.Get())
-        npc->Fly(currentEndForce_ * 0.5f);
+    RunState::Get().AnnouncePunch();
+    if (LaunchableCharacter* npc = RunState::Get().FinalCharacter())
+        npc->Fly(RunState::Get().endForce * 0.5f);
     else
         ReportMissing(kFinalNPC, "the FinalNPC (the punch launches nothing)");
     if (PlayerAnimator* a = playerAnimator.Get()) a->PlayAnim("Idle");
 }
 
-bool GameMechanicHandler::BiggerThanPlayer(const BumpableNPC& bumpableNPC) const {
-    return playerCurrentSize_ < bumpableNPC.npcSize();
+bool GameMechanicHandler::BiggerThanPlayer(const KnockableCharacter& npc) const {
+    return RunState::Get().playerSize < npc.npcSize();
 }
 
-void GameMechanicHandler::ProcessNPCBump(BumpableNPC& npc) {
+void GameMechanicHandler::ProcessNPCBump(KnockableCharacter& npc) {
     if (npc.hitAlready()) return;
-    if (playerCurrentSize_ < npc.npcSize()) {  // equal sizes do not kill
+    RunState& run = RunState::Get();
+    if (run.playerSize < npc.npcSize()) {  // equal sizes do not kill
         KillPlayer();
         return;
     }
     if (!gameSettings) return ReportMissing(kSettings, "the settings record");
     EffectLink::Fire(fxSystem, "bump +");
-    playerCurrentSize_ = GrowthRules::GrownSize(playerCurrentSize_, *gameSettings);
-    ApplyScaleChange(playerCurrentSize_, npc.Object().Tag() == tags::kFinalSmallNPC);
-    npc.SetAggressorChaser(Handle<SceneObject>(&Object()));
-    npc.SubscribeLoseEvent(*this);
+    run.playerSize = GrowthRules::GrownSize(run.playerSize, *gameSettings);
+    SceneObject& character = npc.Character();
+    ApplyScaleChange(run.playerSize, character.Tag() == tags::kFinalSmallNPC);
     // Away from the player's side; one exactly in line flies to -x.
-    const float d = GetTransform().Position().x < npc.GetTransform().Position().x ? 1.0f : -1.0f;
-    npc.RagdollOffScreenAndWait(d);
+    const float d = GetTransform().Position().x < character.GetTransform().Position().x ? 1.0f : -1.0f;
+    npc.KnockedBy(Handle<SceneObject>(&Object()), onPlayerDie(), d);
     ++RunStats::Get().bumps;
     AssignLocalVariables();
     if (PointsManager* pm = pointsManager.Get()) {
@@ -209,9 +206,10 @@ void GameMechanicHandler::ProcessNPCBump(BumpableNPC& npc) {
 }
 
 void GameMechanicHandler::ProcessObstacleBump() {
-    if (characterState_ == CharacterState::Dead) return;
+    RunState& run = RunState::Get();
+    if (run.playerState == PlayerState::Dead) return;
     if (!gameSettings) return ReportMissing(kSettings, "the settings record");
-    if (playerCurrentSize_ == gameSettings->playerSizeMin) {
+    if (run.playerSize == gameSettings->playerSizeMin) {
         KillPlayer();
         return;
     }
@@ -220,8 +218,8 @@ void GameMechanicHandler::ProcessObstacleBump() {
         pm->ChangePoints(gameSettings->pointsPerObstacle);
     else
         ReportMissing(kPoints, "the PointsManager");
-    playerCurrentSize_ = GrowthRules::ShrunkSize(playerCurrentSize_, *gameSettings);
-    ApplyScaleChange(playerCurrentSize_, false);
+    run.playerSize = GrowthRules::ShrunkSize(run.playerSize, *gameSettings);
+    ApplyScaleChange(run.playerSize, false);
     EffectLink::Fire(fxSystem, "bump -");
     ++RunStats::Get().obstacleHits;
 }
@@ -248,9 +246,9 @@ void GameMechanicHandler::ApplyScaleChange(float newScale, bool final) {
     else
         ReportMissing(kCamera, "a live virtual camera with a follow framing (the camera distance stays)");
     if (final) {
-        currentEndForce_ += 40;
+        RunState::Get().endForce += 40;
         if (PointsManager* pm = pointsManager.Get()) pm->AddMultValue(1);
-        if (LevelEnderSequence* ender = enderSequence.Get()) ender->IteratePunchDisplay();
+        RunState::Get().AnnounceFinalSmallKnocked();
     }
 }
 

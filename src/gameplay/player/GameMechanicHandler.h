@@ -7,6 +7,7 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Event.h"
 #include "engine/core/runtime/Sink.h"
+#include "src/gameplay/run/RunState.h"
 
 namespace bb {
 class RigidBody;
@@ -19,24 +20,19 @@ class Transform;
 namespace bb::game {
 
 struct GameSettings;
-class BumpableNPC;
-class FinalNPC;
-class LevelEnderSequence;
-class SliderLevelValue;
 class InputManager;
-class LevelStarter;
+class KnockableCharacter;
 class PlayerAnimator;
 class PlayerController;
 class PointsManager;
 
-// The player's central component, on the root tagged "Player": the character
-// state, the size and the finale's punch force; it switches the body between
+// The player's central component, on the root tagged "Player": it writes the
+// run's player state, size and end force (RunState), switches the body between
 // animation and ragdoll, starts the run, resolves bumps and obstacle hits,
-// kills the player and tells the knocked crowd about it.
+// launches the final character, kills the player and tells the knocked crowd
+// about it.
 class GameMechanicHandler : public Component {
 public:
-    enum class CharacterState : int32_t { Idling = 0, Moving = 1, Ragdolling = 2, Ending = 3, Dead = 4 };
-
     // Authored.
     std::vector<Handle<SkinnedMesh>> playerMeshRenderers;
     Handle<PlayerAnimator> playerAnimator;
@@ -48,24 +44,24 @@ public:
     void OnCreate() override;
     void OnFrame() override;
 
-    CharacterState characterState() const { return characterState_; }
-    float playerCurrentSize() const { return playerCurrentSize_; }
-    float currentEndForce() const { return currentEndForce_; }
+    PlayerState characterState() const { return RunState::Get().playerState; }
+    float playerCurrentSize() const { return RunState::Get().playerSize; }
+    float currentEndForce() const { return RunState::Get().endForce; }
     // More force for the punch (the finale's timing tap).
-    void AddEndForce(float force) { currentEndForce_ += force; }
+    void AddEndForce(float force) { RunState::Get().endForce += force; }
     // The death notification: the knocked crowd turns toward the body part passed.
     Sink<Transform&> onPlayerDie() { return Sink<Transform&>(onPlayerDie_); }
     const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }
 
     void BeginMoving();
-    void SetCharacterState(CharacterState newState);
+    void SetCharacterState(PlayerState newState);
     void CenterForEnd();
     void ProcessFinalPunch();
 
     // The bump rules.
-    void ProcessNPCBump(BumpableNPC& bumpableNPC);
+    void ProcessNPCBump(KnockableCharacter& npc);
     void ProcessObstacleBump();
-    bool BiggerThanPlayer(const BumpableNPC& bumpableNPC) const;
+    bool BiggerThanPlayer(const KnockableCharacter& npc) const;
 
     // Replaces the tuning record loaded at creation (tools and tests).
     void UseSettings(const GameSettings* settings) { gameSettings = settings; }
@@ -81,20 +77,13 @@ private:
     // Logs once per run that a collaborator is missing, so a broken scene says so and carries on.
     void ReportMissing(unsigned bit, const char* what);
 
-    CharacterState characterState_ = CharacterState::Idling;
-    float playerCurrentSize_ = 1;
-    float currentEndForce_ = 40;
     Handle<VirtualCamera> cVCam;
     Handle<FollowFraming> cVComp;
     const GameSettings* gameSettings = nullptr;
     std::vector<Handle<RigidBody>> ragdollsRb;
     Event<Transform&> onPlayerDie_;
-    FindRef<LevelStarter> levelStarter;
     FindRef<PointsManager> pointsManager;
     FindRef<InputManager> inputManager;
-    FindRef<FinalNPC> finalNPC;
-    FindRef<LevelEnderSequence> enderSequence;
-    FindRef<SliderLevelValue> sliderProgress;
     unsigned reported_ = 0;
 };
 

@@ -4,8 +4,8 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/physics/Collider.h"
-#include "src/gameplay/crowd/BumpableNPC.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
+#include "src/gameplay/run/KnockableCharacter.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/LayerMask.h"
 #include "src/shared/SettingsSource.h"
@@ -26,10 +26,10 @@ void MechanicCollisionCallback::OnCreate() {
 void MechanicCollisionCallback::OnTriggerEnter(Collider& other) {
     GameMechanicHandler* player = playerStateManager.Get();
     if (!player || !gameSettings) return;
-    if (player->characterState() == GameMechanicHandler::CharacterState::Dead) return;
+    if (player->characterState() == PlayerState::Dead) return;
     SceneObject& obj = other.Object();
     if (!LayerInMask(obj.Layer(), gameSettings->npcMask)) return;
-    if (BumpableNPC* npc = obj.ComponentInTree<BumpableNPC>()) {
+    if (KnockableCharacter* npc = obj.ComponentInTree<KnockableCharacter>()) {
         player->ProcessNPCBump(*npc);
     } else {
         EngineLog().Warning("MechanicCollisionCallback: '" + obj.Name() +

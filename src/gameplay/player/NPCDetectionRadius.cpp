@@ -7,9 +7,9 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
-#include "src/gameplay/finale/LevelEnderSequence.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/PlayerAnimator.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/LayerMask.h"
 #include "src/shared/SettingsSource.h"
@@ -64,9 +64,7 @@ bool NPCDetectionRadius::rightOfPlayer() const {
 void NPCDetectionRadius::OnFrame() {
     DropStaleEntries();
     const GameMechanicHandler* gm = gameMechanicHandler.Get();
-    if (LevelEnderSequence::flags().endBegan || !gm ||
-        gm->characterState() != GameMechanicHandler::CharacterState::Moving)
-        return;
+    if (RunState::Get().finale.endBegan || !gm || gm->characterState() != PlayerState::Moving) return;
     PlayerAnimator* a = playerAnimator.Get();
     if (!a) return;
     if (!currentCollisions_.empty())

@@ -1,6 +1,8 @@
 #include "src/gameplay/player/PlayerAnimator.h"
 
+#include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/TypeBuilder.h"
+#include "src/gameplay/character/CharacterBody.h"
 
 namespace bb::game {
 
@@ -15,6 +17,9 @@ const bool registered = TypeBuilder<PlayerAnimator>("PlayerAnimator")
 }  // namespace
 
 void PlayerAnimator::OnCreate() {
+    // The body is built at run time: its animator is taken when none is authored.
+    if (const CharacterBody* body = Object().GetComponent<CharacterBody>(); body && playerAnimator.Missing())
+        playerAnimator = body->BodyAnimator();
     if (Animator* a = playerAnimator.Get()) a->SetLayerWeight(punchLayer, 0.0f);
 }
 

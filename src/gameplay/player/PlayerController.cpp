@@ -6,6 +6,7 @@
 #include "engine/core/objects/World.h"
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
+#include "src/gameplay/character/CharacterBody.h"
 #include "src/gameplay/player/GameMechanicHandler.h"
 #include "src/gameplay/player/InputManager.h"
 #include "src/shared/GameSettings.h"
@@ -21,11 +22,14 @@ const bool registered =
         .Field("playerModelTransform", &PlayerController::playerModelTransform, FieldHint::Transform)
         .Field("playerStateManager", &PlayerController::playerStateManager)
         .Done();
-using State = GameMechanicHandler::CharacterState;
+using State = PlayerState;
 }  // namespace
 
 void PlayerController::OnCreate() {
     (void)registered;
+    // The body is built at run time: it is the model turned by the steering when none is authored.
+    if (const CharacterBody* body = Object().GetComponent<CharacterBody>(); body && playerModelTransform.Missing())
+        playerModelTransform = body->BuiltBody();
     inputManager.Get();
     gameSettings = SettingsSource::Load();
     ApplySettings();

@@ -7,6 +7,7 @@
 #include "engine/core/runtime/LogCapture.h"
 #include "engine/input/ScriptedInput.h"
 #include "src/flow/LevelStarter.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/screens/PauseMenu.h"
 
@@ -85,7 +86,7 @@ TEST_F(Pausing, ADecidedRunCannotBePausedOrRestarted) {
     Make({5});
     GameStatesManager::ChangeGameState(GameStates::inGame);
     Frames(2);
-    LevelStarter::Decide(true);
+    RunState::Get().Decide(true);
     menu->Pause();
     EXPECT_FALSE(menu->Paused());
     Frames(10);  // Escape at frame 5

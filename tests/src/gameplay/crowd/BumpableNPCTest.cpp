@@ -6,6 +6,7 @@
 #include "engine/render/ViewVolume.h"
 
 #include "src/gameplay/finale/LevelEnderSequence.h"
+#include "src/gameplay/run/RunState.h"
 
 namespace bb::game::testing {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(Crowd, EndLineHaltsChasers) {
     gm->ProcessNPCBump(npc);
     Frames(10);
     ASSERT_TRUE(npc.chasing());
-    LevelEnderSequence::flags().atEnd = true;
+    RunState::Get().finale.atEnd = true;
     Frames(1);
     EXPECT_FALSE(npc.chasing());
     EXPECT_TRUE(npc.facing());

@@ -112,6 +112,24 @@ CharacterBody& CrowdCharacter(float z) {
     return *c.GetComponent<CharacterBody>();
 }
 
+// Without an activator nobody builds bodies as characters come near: a
+// deferred character builds its own when it starts, wears its animator and
+// makes its signs on it, however far it stands.
+class NoActivator : public PlayScene {};
+TEST_F(NoActivator, ADeferredCharacterBuildsAndWearsItsBodyWhenItStarts) {
+    InstallAnimation(Ctx());
+    CharacterBody& far = CrowdCharacter(500);
+    ASSERT_TRUE(far.deferBody);
+    EXPECT_FALSE(far.HasBody());
+    const auto* npc = far.Object().GetComponent<BumpableNPC>();
+    ASSERT_NE(npc->npcAnimator.Get(), nullptr);  // its own animator, which runs without a body
+    EXPECT_EQ(npc->npcAnimator.Get(), far.BodyAnimator());
+    Frames(1);
+    ASSERT_TRUE(far.HasBody());
+    EXPECT_NE(npc->inviteMarker(), nullptr);
+    EXPECT_TRUE(npc->inviteMarker()->IsChildOf(*far.BuiltBody()));
+}
+
 TEST_F(Activation, BodiesAreBuiltAsCharactersComeNearAndGivenBackBehind) {
     InstallAnimation(Ctx());
     CharacterBody& near = CrowdCharacter(10);

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "engine/core/runtime/LogCapture.h"
+#include "src/gameplay/run/RunState.h"
 
 namespace bb::game::testing {
 namespace {
 
-using State = GameMechanicHandler::CharacterState;
+using State = PlayerState;
 
 class Finale : public FinaleScene {
 protected:
@@ -29,15 +30,15 @@ TEST_F(Finale, NextLevelsSequenceClearsTheRunFlagsButNotTheWin) {
     Frames(1);
     ender->PassedLine();
     ender->BeginEnd();
-    LevelEnderSequence::flags().ended = true;
-    ASSERT_TRUE(LevelEnderSequence::flags().atEnd && LevelEnderSequence::flags().endBegan);
+    RunState::Get().finale.ended = true;
+    ASSERT_TRUE(RunState::Get().finale.atEnd && RunState::Get().finale.endBegan);
     // The next level brings its own sequence.
     Ctx().world.Destroy(ender->Object());
     SceneObject& next = Ctx().world.CreateObject("next ender");
     next.AddComponent<LevelEnderSequence>();
-    EXPECT_FALSE(LevelEnderSequence::flags().atEnd);
-    EXPECT_FALSE(LevelEnderSequence::flags().endBegan);
-    EXPECT_TRUE(LevelEnderSequence::flags().ended);
+    EXPECT_FALSE(RunState::Get().finale.atEnd);
+    EXPECT_FALSE(RunState::Get().finale.endBegan);
+    EXPECT_TRUE(RunState::Get().finale.ended);
 }
 
 TEST_F(Finale, GaugeSlidesInAndOut) {
@@ -45,7 +46,7 @@ TEST_F(Finale, GaugeSlidesInAndOut) {
     EXPECT_EQ(gaugeBox->AnchoredPosition().x, UIFistForceDisplay::kHiddenX);
     EXPECT_EQ(gaugeText->Text(), "x0");
     ender->PassedLine();
-    EXPECT_TRUE(LevelEnderSequence::flags().atEnd);
+    EXPECT_TRUE(RunState::Get().finale.atEnd);
     Frames(19);  // 0.3 s and a frame
     EXPECT_FLOAT_EQ(gaugeBox->AnchoredPosition().x, UIFistForceDisplay::kShownX);
     ender->BeginPunch();
@@ -81,7 +82,7 @@ TEST_F(Finale, BeginEndTakesOverThePlayer) {
     Frames(1);
     ASSERT_NE(VirtualCamera::Live(), finalCam);
     ender->BeginEnd();
-    EXPECT_TRUE(LevelEnderSequence::flags().endBegan);
+    EXPECT_TRUE(RunState::Get().finale.endBegan);
     EXPECT_FALSE(inputManager->active());
     EXPECT_EQ(controller->currentZSpeed(), 8);
     EXPECT_EQ(VirtualCamera::Live(), finalCam);

@@ -24,6 +24,7 @@
 #include "src/gameplay/finale/MeterBlock.h"
 #include "src/gameplay/finale/MeterBlockPrepper.h"
 #include "src/gameplay/player/PointsManager.h"
+#include "src/gameplay/run/RunState.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/shared/GameSettings.h"
 #include "tests/src/shared/SharedSettings.h"
@@ -190,7 +191,7 @@ TEST_F(MeterPath, OnlyTheFirstBlockLandedOnCounts) {
     EXPECT_EQ(stoppersOn(*blocks[2]), 0);
     blocks[2]->OnTriggerEnter(lander);
     blocks[3]->OnTriggerEnter(lander);
-    EXPECT_TRUE(LevelEnderSequence::flags().ended);
+    EXPECT_TRUE(RunState::Get().finale.ended);
     EXPECT_TRUE(lander.Object().GetComponent<FinalNPCTriggerLock>()->locked());
     EXPECT_EQ(stoppersOn(*blocks[2]), 2);
     EXPECT_EQ(stoppersOn(*blocks[3]), 0);
@@ -210,7 +211,7 @@ TEST_F(MeterPath, OtherLayersAndUnlockedCollidersLandNowhere) {
     Collider& unlocked = Lander(kFinalNpcLayer, false);
     block.OnTriggerEnter(unlocked);
     block.OnTriggerEnter(unlocked);
-    EXPECT_FALSE(LevelEnderSequence::flags().ended);
+    EXPECT_FALSE(RunState::Get().finale.ended);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     Frames(200);
     EXPECT_EQ(GameStatesManager::GetCurrentState(), GameStates::homeScreen);

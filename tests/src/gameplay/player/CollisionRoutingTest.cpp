@@ -9,11 +9,12 @@
 #include "src/gameplay/obstacles/ObstacleCollisionCallback.h"
 #include "src/gameplay/player/MechanicCollisionCallback.h"
 #include "src/gameplay/player/NPCDetectionRadius.h"
+#include "src/gameplay/run/RunState.h"
 
 namespace bb::game::testing {
 namespace {
 
-using State = GameMechanicHandler::CharacterState;
+using State = PlayerState;
 using Anim = PlayerAnimator::CharacterAnimState;
 
 // Contacts are delivered by hand here, as the physics step would, so the
@@ -102,7 +103,7 @@ TEST_F(Routing, BumpAnimationOnlyWhileRunningBeforeTheFinale) {
     EXPECT_EQ(animator->currentAnimState(), Anim::Idle);  // idling: listed, not animated
     EXPECT_EQ(detection->currentCollisions().size(), 1u);
     gm->BeginMoving();
-    LevelEnderSequence::flags().endBegan = true;
+    RunState::Get().finale.endBegan = true;
     Frames(1);
     EXPECT_EQ(animator->currentAnimState(), Anim::Running);
 }

@@ -10,7 +10,7 @@
 namespace bb::game::testing {
 namespace {
 
-using State = GameMechanicHandler::CharacterState;
+using State = PlayerState;
 using Anim = PlayerAnimator::CharacterAnimState;
 
 class Player : public PlayScene {};
@@ -231,10 +231,10 @@ TEST(BrokenPlayer, MissingCollaboratorsAreReportedOnce) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "three rigid bodies"));
     gm.BeginMoving();
     gm.ProcessObstacleBump();  // at the minimum: dies without a body, a run starter or points
-    EXPECT_EQ(gm.characterState(), GameMechanicHandler::CharacterState::Dead);
+    EXPECT_EQ(gm.characterState(), PlayerState::Dead);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "LevelStarter"));
     const int errors = log.Count(LogLevel::Error);
-    gm.SetCharacterState(GameMechanicHandler::CharacterState::Moving);
+    gm.SetCharacterState(PlayerState::Moving);
     gm.ProcessObstacleBump();
     EXPECT_EQ(log.Count(LogLevel::Error), errors);
 }

@@ -9,7 +9,7 @@
 namespace bb::game::testing {
 namespace {
 
-using State = GameMechanicHandler::CharacterState;
+using State = PlayerState;
 
 class Motion : public PlayScene {
 public:
