@@ -7,3 +7,4 @@
 #include <stb/stb_image_write.h>
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
+#include <stb/stb_vorbis.h>

@@ -58,7 +58,6 @@ Module['preRun'].push(function () {
         saves.lastError = String(err && (err.message || err.errno || err));
         report('the save data could not be stored in the browser (' + saves.lastError +
                '); it is kept for now and stored again with the next change');
-        saves.dirty = true;
       } else {
         saves.synced++;
         if (Module['onSaved']) Module['onSaved'](saves.synced);
@@ -77,10 +76,21 @@ Module['preRun'].push(function () {
   addRunDependency('bigbump-saves');
   FS.syncfs(true, function (err) {
     if (err) report('the save data could not be read from the browser (' + err + '); this run starts afresh');
-    FS.trackingDelegate['onWriteToFile'] = changed;
-    FS.trackingDelegate['onMovePath'] = function (from, to) { changed(to); };
-    FS.trackingDelegate['onDeletePath'] = changed;
-    FS.trackingDelegate['onMakeDirectory'] = changed;
+    // Every change to a file goes through these; each one under /data asks for a store.
+    ['write', 'truncate', 'ftruncate', 'rename', 'unlink', 'mkdir', 'rmdir'].forEach(function (name) {
+      var original = FS[name];
+      FS[name] = function (first, second) {
+        var result = original.apply(this, arguments);
+        if (name === 'write' || name === 'ftruncate') {
+          var stream = typeof first === 'number' ? FS.getStream(first) : first;
+          changed(stream && stream.path);
+        } else {
+          changed(first);
+          if (name === 'rename') changed(second);
+        }
+        return result;
+      };
+    });
     removeRunDependency('bigbump-saves');
   });
 });

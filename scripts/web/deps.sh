@@ -2,7 +2,7 @@
 # Builds the C/C++ libraries of the web build from Debian's source packages, once:
 #   scripts/web/deps.sh DIR
 # DIR/src holds the unpacked sources, DIR/prefix the installed static libraries and headers.
-# A library that is already installed (its stamp file exists) is not built again; delete DIR to
+# A library that is already installed (its stamp names the recipe below) is not built again; delete DIR to
 # start over. Header-only libraries (GLM, nlohmann-json, CLI11, tweeny, stb) come from the
 # machine's own -dev packages.
 set -euo pipefail
@@ -14,9 +14,13 @@ jobs="${WEB_JOBS:-$(nproc)}"
 flags="-O2"
 
 # The source packages, fetched together when any is missing.
+# Each library's stamp holds the recipe version it was built with; a new version builds it again.
+declare -A recipe=([libsdl2]=1 [libsdl2-mixer]=2 [bullet]=1 [box2d]=1 [sqlite3]=1)
+built() { [ "$(cat "$stamps/$1" 2>/dev/null)" = "${recipe[$1]}" ]; }
+stamp() { echo "${recipe[$1]}" >"$stamps/$1"; }
 need=()
 for p in libsdl2 libsdl2-mixer bullet box2d sqlite3; do
-  [ -f "$stamps/$p" ] || need+=("$p")
+  built "$p" || need+=("$p")
 done
 ((${#need[@]})) || exit 0
 fetch=()
@@ -32,7 +36,7 @@ srcdir() { # the unpacked folder of a source package
   echo "$d"
 }
 
-if [ ! -f "$stamps/libsdl2" ]; then
+if ! built libsdl2; then
   s=$(srcdir libsdl2)
   echo "web: building SDL2 from $(basename "$s")"
   emcmake cmake -S "$s" -B "$dir/build-sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -40,24 +44,26 @@ if [ ! -f "$stamps/libsdl2" ]; then
     -DCMAKE_C_FLAGS="$flags" >"$dir/sdl2-configure.log"
   cmake --build "$dir/build-sdl2" -j"$jobs" >"$dir/sdl2-build.log"
   cmake --install "$dir/build-sdl2" >/dev/null
-  touch "$stamps/libsdl2"
+  stamp libsdl2
 fi
 
-if [ ! -f "$stamps/libsdl2-mixer" ]; then
+if ! built libsdl2-mixer; then
   s=$(srcdir libsdl2-mixer)
-  echo "web: building SDL_mixer from $(basename "$s") (WAV and Ogg Vorbis only)"
+  # WAV only: the engine decodes its Ogg clips itself (stb_vorbis, in web/StbParts.c).
+  echo "web: building SDL_mixer from $(basename "$s") (WAV only)"
+  rm -rf "$dir/build-mixer"
   emcmake cmake -S "$s" -B "$dir/build-mixer" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
     -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
-    -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+    -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
     -DCMAKE_C_FLAGS="$flags" >"$dir/mixer-configure.log"
   cmake --build "$dir/build-mixer" -j"$jobs" >"$dir/mixer-build.log"
   cmake --install "$dir/build-mixer" >/dev/null
-  touch "$stamps/libsdl2-mixer"
+  stamp libsdl2-mixer
 fi
 
-if [ ! -f "$stamps/bullet" ]; then
+if ! built bullet; then
   s=$(srcdir bullet)
   echo "web: building Bullet from $(basename "$s")"
   b="$dir/build-bullet"; mkdir -p "$b"
@@ -69,10 +75,10 @@ if [ ! -f "$stamps/bullet" ]; then
   emar rcs "$prefix/lib/libbullet.a" "$b"/*.o
   mkdir -p "$prefix/include/bullet"
   (cd "$s/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include/bullet/" \;)
-  touch "$stamps/bullet"
+  stamp bullet
 fi
 
-if [ ! -f "$stamps/box2d" ]; then
+if ! built box2d; then
   s=$(srcdir box2d)
   echo "web: building Box2D from $(basename "$s")"
   emcmake cmake -S "$s" -B "$dir/build-box2d" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -80,10 +86,10 @@ if [ ! -f "$stamps/box2d" ]; then
     -DCMAKE_CXX_FLAGS="$flags" >"$dir/box2d-configure.log"
   cmake --build "$dir/build-box2d" -j"$jobs" >"$dir/box2d-build.log"
   cmake --install "$dir/build-box2d" >/dev/null
-  touch "$stamps/box2d"
+  stamp box2d
 fi
 
-if [ ! -f "$stamps/sqlite3" ]; then
+if ! built sqlite3; then
   s=$(srcdir sqlite3)
   echo "web: building SQLite from $(basename "$s") (the amalgamation)"
   b="$dir/build-sqlite"; rm -rf "$b"; mkdir -p "$b"
@@ -94,5 +100,5 @@ if [ ! -f "$stamps/sqlite3" ]; then
   rm -f "$prefix/lib/libsqlite3.a"
   emar rcs "$prefix/lib/libsqlite3.a" "$b/sqlite3.o"
   cp "$b/sqlite3.h" "$prefix/include/"
-  touch "$stamps/sqlite3"
+  stamp sqlite3
 fi
