@@ -30,9 +30,25 @@ build() {
     [ -e "/usr/include/$h" ] || { echo "web: /usr/include/$h is missing" >&2; exit 1; }
     ln -sfn "/usr/include/$h" "$headers/$h"
   done
+  # The content as the page downloads it: the fonts cut down to the scripts the game can show
+  # (Latin, punctuation, arrows, math and common symbols), which is a third of the download.
+  local content="$out/content"
+  rm -rf "$content"
+  cp -r "$root/content" "$content"
+  find "$content" -name '*.md' -delete
+  local font
+  while IFS= read -r -d '' font; do
+    pyftsubset "$font" --output-file="$font.part" --layout-features='*' --notdef-outline \
+      --unicodes="U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2500-25FF,U+2600-27BF" \
+      2>/dev/null
+    mv "$font.part" "$font"
+  done < <(find "$content" \( -name '*.ttf' -o -name '*.otf' \) -print0)
   emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
-    -DBB_WEB_DEPS="$out/deps/prefix" -DBB_WEB_HEADERS="$headers" >"$out/cmake-configure.log" ||
+    -DBB_WEB_DEPS="$out/deps/prefix" -DBB_WEB_HEADERS="$headers" -DBB_WEB_CONTENT="$content" \
+    >"$out/cmake-configure.log" ||
     { cat "$out/cmake-configure.log" >&2; exit 1; }
+  # Linked afresh each time: the link packages the content, which the build does not track.
+  rm -f "$out/cmake/app/bigbump.js"
   cmake --build "$out/cmake" -j"$jobs" --target bigbump
   for f in bigbump.js bigbump.wasm bigbump.data; do cp "$out/cmake/app/$f" "$out/$f"; done
   cp "$root/web/index.html" "$root/web/page.js" "$out/"
@@ -63,7 +79,6 @@ case "$cmd" in
     ;;
   test)
     build
-    install_deps
     (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
     # The native build, for the trace the Node build must equal.
     if [ ! -x "$root/build/app/bigbump" ]; then

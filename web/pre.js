@@ -11,8 +11,8 @@ Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   if (ENVIRONMENT_IS_NODE) {
     var fs = require('fs');
-    // The packaged files (/content, the font under /usr) stay the package's.
-    var keep = {content: true, dev: true, proc: true, sys: true, usr: true};
+    // The packaged content stays the package's.
+    var keep = {content: true, dev: true, proc: true, sys: true};
     fs.readdirSync('/').forEach(function (name) {
       if (keep[name]) return;
       var host = '/' + name;
