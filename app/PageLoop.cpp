@@ -20,10 +20,12 @@ struct Page {
     std::function<int()> finish;
 };
 Page* page = nullptr;
+double stepMs = 0;  // in the page's frames so far
 
 [[maybe_unused]] void OnAnimationFrame(void*) {
     bool more = false;
     int code = 0;
+    const double t0 = emscripten_get_now();
     try {
         more = page->step();
     } catch (const ContentError& e) {
@@ -31,6 +33,7 @@ Page* page = nullptr;
         std::fprintf(stderr, "bigbump: %s\n", e.what());
         code = kBadContent;
     }
+    stepMs += emscripten_get_now() - t0;
     if (more) return;
     const int finished = page->finish();
     std::fflush(stdout);
@@ -51,6 +54,8 @@ void PlayInPage(std::function<bool()> step, std::function<int64_t()> frames, std
 }  // namespace bb::app
 
 #if BB_PLATFORM_BROWSER
+// Milliseconds the program spent in its frames so far (the rest of a frame is the browser's drawing).
+extern "C" EMSCRIPTEN_KEEPALIVE double bigbump_frame_ms() { return bb::app::stepMs; }
 // Game frames played so far, for the page.
 extern "C" EMSCRIPTEN_KEEPALIVE double bigbump_frames() {
     return bb::app::page ? double(bb::app::page->frames()) : 0.0;

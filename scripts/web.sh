@@ -6,6 +6,8 @@
 #   scripts/web.sh serve [PORT]   serves build-web/ on http://127.0.0.1:PORT/ (default 8080)
 #   scripts/web.sh node ARGS...   runs the same build under Node with these options (--headless ...)
 #   scripts/web.sh test           builds, then runs the browser and Node tests (web/tests/)
+#   scripts/web.sh bench          the page's frame rate in headless Chromium, and the frame time of
+#                                 the web build under Node beside the desktop build's
 # See docs/WEB.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -88,8 +90,13 @@ case "$cmd" in
     BIGBUMP_WEB="$out" BIGBUMP_NATIVE="$root/build/app/bigbump" \
       node --test --test-concurrency=1 "$root"/web/tests/*.test.mjs
     ;;
+  bench)
+    need_build
+    (cd "$root/web" && [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error)
+    BIGBUMP_WEB="$out" BIGBUMP_NATIVE="$root/build/app/bigbump" node "$root/web/tests/bench.mjs"
+    ;;
   *)
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
     ;;
 esac

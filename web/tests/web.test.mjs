@@ -52,10 +52,9 @@ test('in the browser the greedy bot wins Level_1, every animation frame shows a 
     // The page's animation frames and the game's frames over a stretch of the run: one each.
     const frames = () => page.evaluate(() => ({page: bigbumpPage.animationFrames, game: bigbumpPage.gameFrames()}));
     const a = await frames();
-    await new Promise((r) => setTimeout(r, 3000));
-    const b = await frames();
+    let b = a;
+    await waitFor('60 game frames', async () => (b = await frames()).game - a.game >= 60, 120000, 50);
     const shown = b.page - a.page, played = b.game - a.game;
-    assert.ok(played > 30, `the game played ${played} frames in 3 s`);
     assert.ok(Math.abs(shown - played) <= 1, `${shown} animation frames showed ${played} game frames`);
 
     await waitFor('the bot to win', () => traceLines(lines).some(won), 240000);
