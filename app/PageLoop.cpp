@@ -1,5 +1,6 @@
 #include "app/PageLoop.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,7 +26,7 @@ double stepMs = 0;  // in the page's frames so far
 [[maybe_unused]] void OnAnimationFrame(void*) {
     bool more = false;
     int code = 0;
-    const double t0 = emscripten_get_now();
+    const auto t0 = std::chrono::steady_clock::now();
     try {
         more = page->step();
     } catch (const ContentError& e) {
@@ -33,7 +34,7 @@ double stepMs = 0;  // in the page's frames so far
         std::fprintf(stderr, "bigbump: %s\n", e.what());
         code = kBadContent;
     }
-    stepMs += emscripten_get_now() - t0;
+    stepMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (more) return;
     const int finished = page->finish();
     std::fflush(stdout);

@@ -56,14 +56,16 @@ int ButtonIndex(uint8_t sdlButton) {
     }
 }
 
-// A browser that made a context at all made a WebGL 2 one (ES 3.0 was asked for).
-bool GlVersionEnough() {
+// The context's version, major * 10 + minor, and the least the renderer needs. A browser that
+// made a context at all made a WebGL 2 one (OpenGL ES 3.0 was asked for).
+int GlVersion() {
 #if BB_PLATFORM_BROWSER
-    return true;
+    return 30;
 #else
-    return epoxy_gl_version() >= 33;
+    return epoxy_gl_version();
 #endif
 }
+constexpr int kGlNeeded = kBrowser ? 30 : 33;
 
 }  // namespace
 
@@ -113,10 +115,10 @@ bool Window::Open(const WindowDef& def, std::string& error) {
                 " (video driver '" + (driver ? driver : "none") + "'): " + SDL_GetError();
         return false;
     }
-    if (!GlVersionEnough()) {
+    if (GlVersion() < kGlNeeded) {
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        error = "the OpenGL context is version " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10) + " (" + (renderer ? renderer : "unknown renderer") +
+        error = "the OpenGL context is version " + std::to_string(GlVersion() / 10) + "." +
+                std::to_string(GlVersion() % 10) + " (" + (renderer ? renderer : "unknown renderer") +
                 "); the game needs 3.3";
         return false;
     }
