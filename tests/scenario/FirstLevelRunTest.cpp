@@ -137,7 +137,7 @@ TEST(FirstLevel, StraightDownTheCentreKnocksWhatStandsThereAndWins) {
     EXPECT_EQ(run.states.back().at("result"), true);
     EXPECT_EQ(run.deaths, 0);
     for (const std::string& l : run.logLines) ADD_FAILURE() << "unexpected log line: " << l;
-    EXPECT_EQ(run.knocked, (std::vector<std::string>{"Crowd 11", "Crowd 28", "Crowd 29", "Final Small 41"}));
+    EXPECT_EQ(run.knocked, (std::vector<std::string>{"Crowd 0", "Crowd 7", "Final Small 28"}));
 }
 
 // The shipped scene is the generator's: a layout changed without writing

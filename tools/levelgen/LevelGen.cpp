@@ -155,7 +155,11 @@ int Tune(int argc, char** argv) {
         const bb::levelgen::TuneResult r = bb::levelgen::TuneLevel(level, wins, tolerance);
         if (failed) return 1;
         std::printf("%s: target %d, won %d/%d;", level.name.c_str(), level.target, r.wins, seeds);
-        for (const auto& s : r.steps) std::printf(" h %+.2f: %d", double(s.h), s.wins);
+        for (const auto& s : r.steps) {
+            std::printf(" h %+.2f", double(s.h));
+            if (s.seed != level.seed) std::printf(" seed %llu", (unsigned long long)s.seed);
+            std::printf(": %d", s.wins);
+        }
         std::printf("\n");
         std::fflush(stdout);
         level = r.level;

@@ -34,14 +34,20 @@ LevelDescription Harder(const LevelDescription& line, float h) {
 TuneResult TuneLevel(const LevelDescription& line, const std::function<int(const LevelDescription&)>& wins,
                      int tolerance, int maxPlays) {
     TuneResult r;
-    const auto play = [&](float h) {
-        const TuneStep s{h, wins(Harder(line, h))};
+    const auto at = [&](const TuneStep& s) {
+        LevelDescription d = Harder(line, s.h);
+        d.seed = s.seed;
+        return d;
+    };
+    const auto play = [&](float h, uint64_t seed) {
+        TuneStep s{h, 0, seed};
+        s.wins = wins(at(s));
         r.steps.push_back(s);
         return s;
     };
-    TuneStep best = play(0);
+    TuneStep best = play(0, line.seed);
     if (line.target < 0) {
-        r.level = Harder(line, 0);
+        r.level = at(best);
         r.wins = best.wins;
         return r;
     }
@@ -52,7 +58,7 @@ TuneResult TuneLevel(const LevelDescription& line, const std::function<int(const
     bool bracketed = false;
     const float dir = best.wins > target ? 1.0f : -1.0f;
     for (float step = 0.5f; !done(best) && int(r.steps.size()) < maxPlays && std::fabs(step) <= 4.0f; step *= 2) {
-        const TuneStep s = play(dir * step);
+        const TuneStep s = play(dir * step, line.seed);
         if (Better(s, best, target)) best = s;
         if ((dir > 0 && s.wins <= target) || (dir < 0 && s.wins >= target)) {
             (dir > 0 ? hard : easy) = s;
@@ -62,11 +68,18 @@ TuneResult TuneLevel(const LevelDescription& line, const std::function<int(const
         }
     }
     while (bracketed && !done(best) && int(r.steps.size()) < maxPlays && hard.h - easy.h > 0.05f) {
-        const TuneStep s = play(0.5f * (easy.h + hard.h));
+        const TuneStep s = play(0.5f * (easy.h + hard.h), line.seed);
         if (Better(s, best, target)) best = s;
         (s.wins > target ? easy : hard) = s;
     }
-    r.level = Harder(line, best.h);
+    // The wins follow the description but not smoothly: another seed lays
+    // the same description out afresh, about as hard. While plays are left,
+    // other seeds at the best difficulty found.
+    for (uint64_t k = 1; !done(best) && int(r.steps.size()) < maxPlays; ++k) {
+        const TuneStep s = play(best.h, line.seed + 1000 * k);
+        if (Better(s, best, target)) best = s;
+    }
+    r.level = at(best);
     r.wins = best.wins;
     return r;
 }

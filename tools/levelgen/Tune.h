@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ LevelDescription Harder(const LevelDescription& line, float h);
 struct TuneStep {
     float h = 0;
     int wins = 0;
+    uint64_t seed = 0;  // the layout's seed
 };
 struct TuneResult {
     LevelDescription level;  // the description closest to its target
@@ -27,10 +29,11 @@ struct TuneResult {
 };
 
 // Searches h for the description whose wins come nearest the line's target:
-// a bracket from h = 0 outward, then halving it, at most maxPlays plays.
+// a bracket from h = 0 outward, then halving it, then other seeds at the best
+// difficulty found (each another layout about as hard), at most maxPlays plays.
 // Within `tolerance` wins of the target it stops. A line without a target is
 // played once and kept.
 TuneResult TuneLevel(const LevelDescription& line, const std::function<int(const LevelDescription&)>& wins,
-                     int tolerance = 1, int maxPlays = 8);
+                     int tolerance = 1, int maxPlays = 14);
 
 }  // namespace bb::levelgen

@@ -33,7 +33,7 @@ TEST(CharacterBodyEditing, ALevelOpenedForEditingShowsItsWholeCrowdAndWritesBack
         ASSERT_NE(npc->inviteMarker(), nullptr) << body->Object().Name();
         EXPECT_TRUE(npc->inviteMarker()->ActiveSelf());  // a new character starts knockable
     }
-    EXPECT_GT(crowd, 30u);
+    EXPECT_GT(crowd, 20u);
     SceneWriter w(*scene);
     const std::string text = w.Build().dump();
     EXPECT_EQ(text.find("dangerObject"), std::string::npos);
