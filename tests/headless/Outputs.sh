@@ -8,6 +8,8 @@ bin=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Exit codes are what this checks: under AddressSanitizer, the software GL driver's own leaks at exit are not.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
