@@ -70,6 +70,8 @@ constexpr int kGlNeeded = kBrowser ? 30 : 33;
 }  // namespace
 
 Window::~Window() {
+    for (void* pad : gamepads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (!gamepads_.empty() || window_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) {
         SDL_DestroyWindow(window_);
@@ -123,6 +125,8 @@ bool Window::Open(const WindowDef& def, std::string& error) {
         return false;
     }
     vsync_ = def.vsync && SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() == 1;
+    // Gamepads are optional: without the subsystem the game plays on with keys, mouse and touch.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (!def.vsync) SDL_GL_SetSwapInterval(0);
     return true;
 }
@@ -161,6 +165,27 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
             if (input && key != Key::Count) input->KeyEvent(key, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.push_back(pad);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            for (auto it = gamepads_.begin(); it != gamepads_.end(); ++it) {
+                auto* pad = static_cast<SDL_GameController*>(*it);
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad);
+                    gamepads_.erase(it);
+                    GamepadStick(0, input);
+                    break;
+                }
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            GamepadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, input);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) GamepadStick(e.caxis.value, input);
+            break;
         case SDL_TEXTINPUT:
             if (onText) onText(e.text.text);
             break;
@@ -198,6 +223,47 @@ void Window::Handle(const SDL_Event& e, WindowInput* input) {
         default:
             break;
     }
+}
+
+void Window::GamepadButton(uint8_t button, bool down, WindowInput* input) {
+    if (!input) return;
+    Key key = Key::Count;
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = Key::Left;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = Key::Right;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            key = Key::Return;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = Key::Escape;
+            break;
+        default:
+            return;
+    }
+    input->KeyEvent(key, down);
+}
+
+void Window::GamepadStick(int value, WindowInput* input) {
+    // Past about a third of its travel the stick holds an arrow key; back inside it lets go.
+    constexpr int kDeadZone = 11000;
+    const int side = value < -kDeadZone ? -1 : value > kDeadZone ? 1 : 0;
+    if (side == stick_ || !input) {
+        stick_ = input ? side : stick_;
+        return;
+    }
+    if (stick_ != 0) input->KeyEvent(stick_ < 0 ? Key::Left : Key::Right, false);
+    if (side != 0) input->KeyEvent(side < 0 ? Key::Left : Key::Right, true);
+    stick_ = side;
 }
 
 void Window::ToggleFullscreen() { SetFullscreen(!fullscreen_); }

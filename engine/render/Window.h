@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -103,6 +104,13 @@ private:
     bool fullscreen_ = false;
     bool closeRequested_ = false;
     bool vsync_ = false;
+    // Gamepads (SDL's game controller API): the left stick and the d-pad steer
+    // as the arrow keys do, d-pad up and down move the buttons' focus, A is
+    // Return (presses the focused button), Start is Escape (pause).
+    void GamepadButton(uint8_t button, bool down, WindowInput* input);
+    void GamepadStick(int value, WindowInput* input);
+    std::vector<void*> gamepads_;
+    int stick_ = 0;  // -1 left, 0 centred, 1 right: the key the stick holds
 };
 
 }  // namespace bb

@@ -50,6 +50,7 @@ void UiSystem::Step(const Clock& /*clock*/) {
             if (t->ActiveAndEnabled()) t->Emit(out);
     HandlePointer();
     HandleTyping();
+    HandleNavigation(out);
 }
 
 void UiSystem::LayOut(UiDrawList& out) {
@@ -305,6 +306,63 @@ void UiSystem::HandleTyping() {
         }
     }
     typed_.clear();
+}
+
+void UiSystem::HandleNavigation(UiDrawList& out) {
+    const Input& in = EngineInput();
+    const bool up = in.KeyPressed(Key::Up), down = in.KeyPressed(Key::Down), press = in.KeyPressed(Key::Return);
+    if (!navFocus_.Get() && !up && !down && !press) return;
+    // The buttons a pointer could press now: on screen, not covered, interactable.
+    struct Candidate {
+        UiButton* button;
+        glm::vec2 min, max, centre;
+    };
+    std::vector<Candidate> buttons;
+    for (const Hit& h : hits_) {
+        SceneObject* o = h.object.Get();
+        auto* b = o ? o->GetComponent<UiButton>() : nullptr;
+        if (!b || !b->ActiveAndEnabled()) continue;
+        const glm::vec2 centre = (h.min + h.max) * 0.5f;
+        bool interactable = false;
+        if (HandlerAt(centre, &interactable) == b && interactable) buttons.push_back({b, h.min, h.max, centre});
+    }
+    const auto current =
+        std::find_if(buttons.begin(), buttons.end(), [&](const Candidate& c) { return c.button == navFocus_.Get(); });
+    if (current == buttons.end()) navFocus_.Reset();
+    if (buttons.empty() || focused_.Get()) return;  // an input field takes the keys
+    if (up || down || (press && !navFocus_.Get())) {
+        std::sort(buttons.begin(), buttons.end(), [](const Candidate& a, const Candidate& b) {
+            return a.centre.y != b.centre.y ? a.centre.y < b.centre.y : a.centre.x < b.centre.x;
+        });
+        auto at = std::find_if(buttons.begin(), buttons.end(),
+                               [&](const Candidate& c) { return c.button == navFocus_.Get(); });
+        if (at == buttons.end()) {
+            const glm::vec2 home{float(out.screenSize.x) * 0.5f, float(out.screenSize.y) * 0.75f};
+            at = std::min_element(buttons.begin(), buttons.end(), [&](const Candidate& a, const Candidate& b) {
+                const glm::vec2 da = a.centre - home, db = b.centre - home;
+                return da.x * da.x + da.y * da.y < db.x * db.x + db.y * db.y;
+            });
+        } else if (down) {
+            at = std::next(at) == buttons.end() ? buttons.begin() : std::next(at);
+        } else if (up) {
+            at = at == buttons.begin() ? std::prev(buttons.end()) : std::prev(at);
+        }
+        navFocus_ = Handle<Component>(at->button);
+    } else if (press) {
+        static_cast<UiButton*>(navFocus_.Get())->Click();
+        return;
+    }
+    // The focus frame, drawn over the button.
+    const auto it =
+        std::find_if(buttons.begin(), buttons.end(), [&](const Candidate& c) { return c.button == navFocus_.Get(); });
+    if (it == buttons.end() || !out.drawn) return;
+    const float t = std::max(3.0f, std::round(float(out.screenSize.y) / 240.0f));
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 0.95f};
+    const glm::vec2 a = it->min - glm::vec2(t), b = it->max + glm::vec2(t);
+    out.quads.push_back({a, {b.x, a.y + t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
+    out.quads.push_back({{a.x, b.y - t}, b, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
+    out.quads.push_back({{a.x, a.y + t}, {a.x + t, b.y - t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
+    out.quads.push_back({{b.x - t, a.y + t}, {b.x, b.y - t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
 }
 
 bool UiSystem::WantsText() const {

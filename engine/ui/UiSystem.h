@@ -89,6 +89,12 @@ private:
     Component* HandlerAt(glm::vec2 pixel, bool* interactable) const;
     void HandlePointer();
     void HandleTyping();
+    // Buttons without a pointer (a gamepad's d-pad, the keyboard): Up and Down
+    // move a focus among the buttons on screen, top to bottom; Return presses
+    // the focused one (the first press with none focuses the one nearest the
+    // lower middle of the screen, where a screen's main button sits). The focus
+    // is framed in the draw list.
+    void HandleNavigation(UiDrawList& out);
     void DragSlider(Component& slider, glm::vec2 pixel);
 
     float canvasScale_ = 1.0f;
@@ -107,6 +113,7 @@ private:
     std::vector<uint8_t> roles_;
     Handle<Component> pressed_;
     Handle<Component> focused_;
+    Handle<Component> navFocus_;  // the button Return presses
     bool wasTouching_ = false;
     std::string typed_;
 };

@@ -79,5 +79,56 @@ TEST_F(RenderTest, TouchMadeMouseEventsAreNotCountedTwice) {
     EXPECT_FLOAT_EQ(input.Axis("Mouse X"), 0.0f);
 }
 
+// A gamepad, as SDL's virtual joystick plays one: the left stick and the d-pad
+// steer as the arrow keys, A is Return (the focused button), Start is Escape (pause).
+TEST_F(RenderTest, AGamepadSteersPressesAndPauses) {
+    // The test's hidden window never has the focus, without which SDL holds a gamepad's events back.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    WindowInput input;
+    const auto settle = [&] {
+        SDL_JoystickUpdate();
+        window_->Pump(&input);
+        input.Step(EngineClock());
+    };
+    settle();  // the window opens the gamepad as it is announced
+
+    const struct {
+        const char* what;
+        int axis, axisValue, button;
+        Key key;
+    } cases[] = {
+        {"stick left", SDL_CONTROLLER_AXIS_LEFTX, -30000, -1, Key::Left},
+        {"stick right", SDL_CONTROLLER_AXIS_LEFTX, 30000, -1, Key::Right},
+        {"d-pad left", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::Left},
+        {"d-pad right", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Key::Right},
+        {"d-pad down", -1, 0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, Key::Down},
+        {"A", -1, 0, SDL_CONTROLLER_BUTTON_A, Key::Return},
+        {"Start", -1, 0, SDL_CONTROLLER_BUTTON_START, Key::Escape},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.axis >= 0)
+            SDL_JoystickSetVirtualAxis(pad, c.axis, Sint16(c.axisValue));
+        else
+            SDL_JoystickSetVirtualButton(pad, c.button, 1);
+        settle();
+        EXPECT_TRUE(input.KeyHeld(c.key));
+        if (c.axis >= 0)
+            SDL_JoystickSetVirtualAxis(pad, c.axis, 2000);  // back inside the dead zone
+        else
+            SDL_JoystickSetVirtualButton(pad, c.button, 0);
+        settle();
+        EXPECT_FALSE(input.KeyHeld(c.key));
+    }
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+    settle();
+}
+
 }  // namespace
 }  // namespace bb::test

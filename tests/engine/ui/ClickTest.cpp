@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <functional>
 #include <regex>
 
@@ -219,6 +221,51 @@ TEST_F(UiClicks, AScreenSwitchedOffHasNoRectanglesAndComesBackAsOne) {
                                  "\n$";
     EXPECT_TRUE(std::regex_search(trace, std::regex(expected))) << trace;
     EXPECT_EQ(trace.find("Row"), std::string::npos) << trace;
+}
+
+// Without a pointer (a gamepad's d-pad and A, or the arrow keys and Return):
+// the first press focuses the button nearest the lower middle, Down and Up
+// step through the buttons on screen top to bottom (wrapping, passing over one
+// covered by a panel), Return presses the focused one, and the focus is framed.
+TEST_F(UiClicks, KeysMoveAFocusAndPressTheFocusedButton) {
+    std::map<std::string, int> clicks;
+    const auto button = [&](const char* name, glm::vec2 pos) {
+        UiButton& b = Image(name, nullptr, pos, {400, 120}).Object().AddComponent<UiButton>();
+        b.onClick.AddListener(this, name, [&clicks, name] { ++clicks[name]; });
+    };
+    button("Top", {0, 500});
+    button("Middle", {0, 0});
+    button("Start", {0, -500});  // the lower middle: where a screen's main button sits
+    UiImage& cover = Image("Panel", nullptr, {0, 0}, {1080, 300});  // covers Middle
+    const auto key = [&](Key k) {
+        input->next.keys.set(size_t(k));
+        Frame();
+        input->next.keys.reset(size_t(k));
+        Frame();
+    };
+    Frame();
+    key(Key::Return);
+    EXPECT_TRUE(clicks.empty()) << "the first press only focuses";
+    key(Key::Return);
+    EXPECT_EQ(clicks["Start"], 1);
+    key(Key::Down);  // wraps from the bottom to the top
+    key(Key::Return);
+    EXPECT_EQ(clicks["Top"], 1);
+    key(Key::Down);  // over the covered button
+    key(Key::Return);
+    EXPECT_EQ(clicks["Start"], 2);
+    EXPECT_EQ(clicks["Middle"], 0);
+    cover.Object().SetActive(false);
+    key(Key::Up);
+    key(Key::Return);
+    EXPECT_EQ(clicks["Middle"], 1) << "uncovered, it takes its turn";
+    // The frame: four thin quads round the focused button, drawn last.
+    Frame();
+    const UiDrawList& drawn = EngineUiDrawList();
+    ASSERT_GE(drawn.quads.size(), 4u);
+    const UiQuad& topEdge = drawn.quads[drawn.quads.size() - 4];
+    EXPECT_LT(topEdge.max.y - topEdge.min.y, 10.0f);
+    EXPECT_GT(topEdge.max.x - topEdge.min.x, 200.0f);
 }
 
 }  // namespace bb::test
