@@ -2,7 +2,9 @@
 //   scripts/web.sh bench
 // 1. In headless Chromium (software WebGL 2, SwiftShader) at 540x960: the greedy bot plays Level_1
 //    and the page's animation frames and the game's frames are counted over 10 s of the run.
-// 2. Headless (no drawing), the same 2400 frames of Level_1 with the greedy bot, native and under
+// 2. The desktop build drawing the same run in a 540x960 window on software GL (Mesa's llvmpipe,
+//    under xvfb-run), 600 frames: the frame rate it prints.
+// 3. Headless (no drawing), the same 2400 frames of Level_1 with the greedy bot, native and under
 //    Node, each its best of three: the ms per frame the program prints.
 import path from 'node:path';
 import os from 'node:os';
@@ -37,6 +39,13 @@ try {
 }
 
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'bigbump-bench-'));
+{
+  const r = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', native, '--frames', '600', '--bot', 'greedy',
+    '--seed', '3', '--scene', 'Level_1', '--profile', path.join(tmp, 'drawn')], {encoding: 'utf8', env: {...process.env, SDL_AUDIODRIVER: 'dummy'}});
+  const m = /([\d.]+) frames a second/.exec(r.stdout + r.stderr);
+  console.log(m ? `desktop 540x960 window (llvmpipe, Xvfb): ${m[1]} frames/s, ${(1000 / Number(m[1])).toFixed(2)} ms a frame`
+                : `desktop window: not measured (${r.error ? r.error.message : r.stderr.trim().split('\n').pop()})`);
+}
 const options = ['--headless', '--bot', 'greedy', '--seed', '3', '--scene', 'Level_1', '--frames', '2400'];
 function best(name, cmd, args) {
   let ms = Infinity;
