@@ -166,7 +166,9 @@ struct WindowedLoop {
             const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
             std::fprintf(stderr, "bigbump: %lld frames in %.2f s, %.1f frames a second (%s)\n", (long long)frame,
                          seconds, double(frame) / seconds,
-                         run.pacer.Capping() ? "held to the frame cap" : "paced by the display");
+                         run.pacer.Capping()                                 ? "held to the frame cap"
+                         : game::PlayerSettings::Read(Prefs()).frameCap == 0 ? "no frame cap"
+                                                                             : "paced by the display");
         }
         if (!o.screenshotPath.empty() && frame < o.screenshotFrame)
             std::fprintf(stderr, "bigbump: the window closed before frame %lld; no screenshot written\n",
