@@ -43,7 +43,9 @@ expected=$(sed 's/"Crate"/"Box"/' "$work/Hand.orig" | od -c)
 # Every shipped scene opened and saved without an edit is left byte for byte.
 for scene in "$content"/scenes/*.json; do
   cp "$scene" "$work/shipped.json"
-  edit "$work/shipped.json" --content "$content" --save >"$work/out" 2>&1 || fail "$(basename "$scene"): exit $?: $(cat "$work/out")"
+  edit "$work/shipped.json" --content "$content" --save >"$work/out" 2>&1
+  rc=$?
+  [ "$rc" = 0 ] || fail "$(basename "$scene"): exit $rc: $(cat "$work/out")"
   cmp -s "$scene" "$work/shipped.json" || fail "$(basename "$scene") changed by a save without an edit"
 done
 
