@@ -35,6 +35,11 @@ public:
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
 
+    // A coarser mesh of the same thing, drawn instead of this one from farFrom
+    // units away (times the renderer's scale) and into the sun's shadow map.
+    std::shared_ptr<const Mesh> far;
+    float farFrom = 0.0f;
+
     // Names this mesh's GPU copy; never 0 and never reused within the process.
     uint32_t Id() const { return id_; }
 

@@ -14,6 +14,7 @@ struct MeshRendererFields {
             .Field("primitive", &MeshRenderer::primitive)
             .Field<glm::vec4>("color", &MeshRenderer::color_, FieldHint::Color)
             .Field("shapeSource", &MeshRenderer::shapeSource)
+            .Field("castShadows", &MeshRenderer::castShadows)
             .Done();
     }
 };

@@ -35,6 +35,10 @@ public:
     // "Plane"); the object's scale sizes it. A mesh set in code wins.
     std::string primitive;
 
+    // Whether it is drawn into the sun's shadow map. Flat ground that nothing
+    // stands under casts nothing worth the pixels.
+    bool castShadows = true;
+
     // Makes the named primitive when no mesh is set; an unknown name is logged.
     void OnCreate() override;
 

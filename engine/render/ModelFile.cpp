@@ -162,13 +162,24 @@ std::shared_ptr<const ModelFile> ModelFile::Read(const std::string& file) {
     std::string err, warn;
     if (!loader.LoadBinaryFromFile(&model, &err, &warn, file))
         throw ContentError(file + ": not a readable glTF binary (" + (err.empty() ? "no reason given" : err) + ")");
-    auto out = std::make_shared<ModelFile>();
+    std::map<std::string, std::shared_ptr<Mesh>> read;
     for (size_t i = 0; i < model.meshes.size(); ++i) {
         const tinygltf::Mesh& gm = model.meshes[i];
         if (gm.name.empty()) Fail(file, "mesh " + std::to_string(i), "has no name");
-        if (out->meshes_.count(gm.name)) Fail(file, "mesh '" + gm.name + "'", "the name is used twice");
-        out->meshes_[gm.name] = ReadMesh(model, gm, file);
+        if (read.count(gm.name)) Fail(file, "mesh '" + gm.name + "'", "the name is used twice");
+        read[gm.name] = ReadMesh(model, gm, file);
     }
+    constexpr const char* kFar = "@far";
+    for (auto& [name, mesh] : read) {
+        const size_t at = name.rfind(kFar);
+        if (at == std::string::npos || at + 4 != name.size()) continue;
+        const auto base = read.find(name.substr(0, at));
+        if (base == read.end()) Fail(file, "mesh '" + name + "'", "is the far version of no mesh");
+        base->second->far = mesh;
+        base->second->farFrom = kFarFrom;
+    }
+    auto out = std::make_shared<ModelFile>();
+    for (auto& [name, mesh] : read) out->meshes_[name] = mesh;
     return out;
 }
 

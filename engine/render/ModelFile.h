@@ -14,11 +14,15 @@ class Mesh;
 // - a vertex takes its material's base colour; a material whose name starts
 //   with "Tint" is also multiplied by the colour of the renderer that draws it
 //   (Mesh::Vertex::color), any other keeps its own;
-// - the first two morph targets become the blend shapes 0 and 1.
+// - the first two morph targets become the blend shapes 0 and 1;
+// - a mesh "Name@far" becomes the far version of "Name" (Mesh::far), drawn
+//   from kFarFrom units away for a model at scale 1.
 // Positions and normals are required; texture coordinates, skins, animations,
 // cameras and images are not read.
 class ModelFile {
 public:
+    static constexpr float kFarFrom = 16.0f;
+
     // Reads a file; throws ContentError naming the file and what is wrong.
     static std::shared_ptr<const ModelFile> Read(const std::string& file);
     // ContentRoot() + "/" + contentPath, read once per process and shared:

@@ -20,7 +20,7 @@ struct RenderSettings {
     // The sun's shadow map: it covers a ball of shadowRange around a point
     // shadowRange ahead of the camera; characters farther away keep their blob.
     bool shadowMap = true;
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
     float shadowRange = 24.0f;
     float shadowStrength = 0.6f;  // how much of the sun a shadow takes away
     bool blobShadows = true;

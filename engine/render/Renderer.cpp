@@ -94,10 +94,8 @@ void main() {
     float lit = 1.0;
     if (uShadow.y > 0.5 && vShadowAt.x > 0.0 && vShadowAt.x < 1.0 && vShadowAt.y > 0.0 && vShadowAt.y < 1.0 &&
         vShadowAt.z < 1.0) {
-        // Two filtered taps half a texel apart: a soft edge for the price of two lookups.
-        float d = uShadow.z * 0.75;
-        lit = 0.5 * (texture(uShadowMap, vShadowAt + vec3(d, d * 0.5, 0.0)) +
-                     texture(uShadowMap, vShadowAt - vec3(d, d * 0.5, 0.0)));
+        // One filtered lookup: the map compares four texels and blends them.
+        lit = texture(uShadowMap, vShadowAt);
     }
     vec3 color = vAmbient + vDirect * (1.0 - uShadow.x * (1.0 - lit));
     float fog = uFog.z * clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -430,11 +428,14 @@ const Renderer::Bounds& Renderer::BoundsOf(const Mesh& mesh) {
     return b;
 }
 
-void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, float shadowReach) {
+void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& shadowFocus,
+                       float shadowReach) {
     // Batches are rebuilt every frame, so none outlives the mesh it names.
     opaque_.clear();
     transparent_.clear();
+    casters_.clear();
     batchOf_.clear();
+    casterOf_.clear();
     shadows_.clear();
     World& world = EngineWorld();
     const ViewPlanes view(viewProj);
@@ -446,7 +447,8 @@ void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, 
         const Bounds& bounds = BoundsOf(*mesh);
         const float scale =
             std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-        if (view.Outside(glm::vec3(m * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) {
+        const glm::vec3 centre = glm::vec3(m * glm::vec4(bounds.centre, 1.0f));
+        if (view.Outside(centre, bounds.radius * scale)) {
             ++stats_.culled;
             continue;
         }
@@ -459,15 +461,31 @@ void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, 
                                        std::lround(shapes->GetBlendShapeWeight(1) * 2.55f), 0, 0);
         const bool transparent = color.a < 0.999f;
         auto& list = transparent ? transparent_ : opaque_;
+        // Far away, the coarser version of the mesh (it lives as long as the mesh does).
+        const bool far = mesh->far && glm::distance(centre, eye) > mesh->farFrom * scale;
+        const Mesh* drawn = far ? mesh->far.get() : mesh.get();
         // Mesh ids and the list choice make the batch key; see batchOf_.
-        const uint32_t key = mesh->Id() * 2u + (transparent ? 1u : 0u);
+        const uint32_t key = drawn->Id() * 2u + (transparent ? 1u : 0u);
         auto it = batchOf_.find(key);
         if (it == batchOf_.end()) {
             it = batchOf_.emplace(key, list.size()).first;
-            list.push_back({mesh.get(), {}});
-            meshOwners_[mesh->Id()] = mesh;
+            list.push_back({drawn, {}});
+            meshOwners_[drawn->Id()] = far ? mesh->far : mesh;
         }
         list[it->second].instances.push_back(inst);
+        // Only what stands within the shadow map's reach is drawn into it.
+        if (!transparent && shadowReach > 0.0f && r->castShadows &&
+            glm::distance(centre, shadowFocus) < shadowReach * 1.5f + bounds.radius * scale) {
+            // The coarser version casts the same shadow for fewer triangles.
+            const Mesh* caster = mesh->far ? mesh->far.get() : mesh.get();
+            meshOwners_[caster->Id()] = mesh->far ? mesh->far : mesh;
+            auto c = casterOf_.find(caster->Id());
+            if (c == casterOf_.end()) {
+                c = casterOf_.emplace(caster->Id(), casters_.size()).first;
+                casters_.push_back({caster, {}});
+            }
+            casters_[c->second].instances.push_back(inst);
+        }
     }
     if (!settings_.blobShadows) return;
     for (BlobShadow* s : world.FindAll<BlobShadow>()) {
@@ -584,7 +602,7 @@ void Renderer::DrawShadowMap(const Look& look, const glm::vec3& focus) {
     glPolygonOffset(1.0f, 2.0f);
     depthShader_.Use();
     glUniformMatrix4fv(depthShader_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj_));
-    DrawBatches(false);
+    DrawList(casters_);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -647,8 +665,9 @@ void Renderer::DrawSky(const Look& look, const glm::mat4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawBatches(bool transparent) {
-    auto& list = transparent ? transparent_ : opaque_;
+void Renderer::DrawBatches(bool transparent) { DrawList(transparent ? transparent_ : opaque_); }
+
+void Renderer::DrawList(const std::vector<Batch>& list) {
     const uint64_t frame = EngineClock().FrameCount();
     for (const Batch& b : list) {
         if (b.instances.empty()) continue;
@@ -720,7 +739,7 @@ void Renderer::Draw() {
         const glm::vec3 eye = camera->GetTransform().Position();
         const glm::vec3 forward = camera->GetTransform().Forward();
         const glm::vec3 focus = eye + forward * settings_.shadowRange;
-        Collect(viewProj, focus, settings_.shadowMap ? settings_.shadowRange : 0.0f);
+        Collect(viewProj, eye, focus, settings_.shadowMap ? settings_.shadowRange : 0.0f);
         if (settings_.shadowMap) {
             DrawShadowMap(look, focus);
             glViewport(vp.x, glY, vp.width, vp.height);

@@ -74,9 +74,10 @@ private:
     };
     Look CurrentLook() const;
     // shadowFocus/shadowReach: the ball the shadow map covers; blobs are kept outside it.
-    void Collect(const glm::mat4& viewProj, const glm::vec3& shadowFocus, float shadowReach);
+    void Collect(const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& shadowFocus, float shadowReach);
     const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(bool transparent);
+    void DrawList(const std::vector<Batch>& list);
     void DrawShadows(const glm::mat4& viewProj);
     void DrawShadowMap(const Look& look, const glm::vec3& focus);
     void DrawSky(const Look& look, const glm::mat4& viewProj);
@@ -101,6 +102,8 @@ private:
     std::unordered_map<uint32_t, size_t> batchOf_;  // mesh id to index in the batch lists
     std::unordered_map<uint32_t, Bounds> bounds_;   // by mesh id, blend shapes included
     std::vector<Batch> opaque_, transparent_;
+    std::vector<Batch> casters_;  // the opaque instances within the shadow map's reach
+    std::unordered_map<uint32_t, size_t> casterOf_;
     std::vector<glm::vec4> shadows_;  // x, y, z, radius
     unsigned instanceBuffer_ = 0;
     unsigned shadowVao_ = 0, shadowQuad_ = 0, shadowInstances_ = 0;

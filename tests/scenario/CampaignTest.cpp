@@ -82,6 +82,8 @@ TEST(Campaign, ABrokenDescriptionNamesTheFileTheLevelAndTheField) {
         {R"({"levels": [{"name": "L", "finale": {"guardGap": 1}}]})",
          "c.json: level 1 (L), field \"finale\", field \"guardGap\": expected 3"},
         {R"({"levels": [{"name": "L", "theme": "Snow!"}]})", "c.json: level 1 (L), field \"theme\": expected a theme"},
+        {R"({"levels": [{"name": "L", "theme": "lava"}]})",
+         "c.json: level 1 (L), field \"theme\": no theme \"lava\" (the themes: grass, desert, snow, night, autumn)"},
         {R"({"levels": [{"name": "L", "target": 21}]})", "c.json: level 1 (L), field \"target\": expected the wins"},
     };
     for (const auto& c : cases) {

@@ -42,7 +42,8 @@ void Zone(SceneObjects& scene, const char* name, int parent, json position, json
 
 // A flat box from z over length: solid ground, or the water's surface (drawn only).
 void Slab(SceneObjects& scene, const char* name, int parent, float z, float length, const char* color, bool solid) {
-    json components = json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", color}}}}});
+    json components = json::array(
+        {{{"type", "MeshRenderer"}, {"fields", {{"primitive", "Box"}, {"color", color}, {"castShadows", false}}}}});
     if (solid) components.push_back({{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}});
     scene.Add({{"name", name},
                {"parent", parent},

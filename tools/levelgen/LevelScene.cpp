@@ -75,13 +75,15 @@ void WriteShell(SceneObjects& scene) {
 
 void WriteLane(SceneObjects& scene, const LevelLayout& l) {
     const int lane = scene.Add({{"name", "Lane"}});
-    scene.Add({{"name", "Ground"},
-               {"parent", lane},
-               {"position", Vec(0, -0.05f, l.length * 0.5f - 10)},
-               {"scale", Vec(18, 0.1f, l.length + 30)},
-               {"components", json::array({{{"type", "MeshRenderer"},
-                                            {"fields", {{"primitive", "Box"}, {"color", LevelTheme(l).lane}}}},
-                                           {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
+    scene.Add(
+        {{"name", "Ground"},
+         {"parent", lane},
+         {"position", Vec(0, -0.05f, l.length * 0.5f - 10)},
+         {"scale", Vec(18, 0.1f, l.length + 30)},
+         {"components",
+          json::array({{{"type", "MeshRenderer"},
+                        {"fields", {{"primitive", "Box"}, {"color", LevelTheme(l).lane}, {"castShadows", false}}}},
+                       {{"type", "BoxCollider"}, {"fields", {{"size", Vec(1, 1, 1)}}}}})}});
     scene.Add({{"name", "End Line"},
                {"tag", "EndLevelPoint"},
                {"parent", lane},

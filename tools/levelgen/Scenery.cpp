@@ -17,13 +17,15 @@ using nlohmann::json;
 json Vec(float x, float y, float z) { return json::array({x, y, z}); }
 
 // A primitive with a colour, as one object of the scene.
-json Shape(const char* name, int parent, const char* primitive, const char* color, json position, json scale) {
+json Shape(const char* name, int parent, const char* primitive, const char* color, json position, json scale,
+           bool casts = true) {
+    json fields = {{"primitive", primitive}, {"color", color}};
+    if (!casts) fields["castShadows"] = false;
     return {{"name", name},
             {"parent", parent},
             {"position", std::move(position)},
             {"scale", std::move(scale)},
-            {"components",
-             json::array({{{"type", "MeshRenderer"}, {"fields", {{"primitive", primitive}, {"color", color}}}}})}};
+            {"components", json::array({{{"type", "MeshRenderer"}, {"fields", std::move(fields)}}})}};
 }
 
 void Tree(SceneObjects& scene, int parent, float x, float z, float size, const Theme& t) {
@@ -136,10 +138,10 @@ void WriteScenery(SceneObjects& scene, const LevelLayout& l) {
     const float from = -12, to = l.length + FinalePlaces::kStandEnd;
     const float mid = (from + to) * 0.5f, length = to - from;
     for (float side : {-1.0f, 1.0f}) {
-        scene.Add(Shape("Edge", root, "Box", t.edge, Vec(side * 8.85f, 0.02f, mid), Vec(0.3f, 0.06f, length)));
+        scene.Add(Shape("Edge", root, "Box", t.edge, Vec(side * 8.85f, 0.02f, mid), Vec(0.3f, 0.06f, length), false));
         // The ground out to the fog, a little below the lane so the two never fight.
-        scene.Add(
-            Shape("Field", root, "Box", t.field, Vec(side * 50.0f, -0.1f, mid + 60), Vec(82.0f, 0.1f, length + 160)));
+        scene.Add(Shape("Field", root, "Box", t.field, Vec(side * 50.0f, -0.1f, mid + 60),
+                        Vec(82.0f, 0.1f, length + 160), false));
     }
     // Props along both verges, spaced 9 to 15 apart, never on the lane.
     int total = 0;

@@ -32,6 +32,9 @@ def to_blender(p):
 
 
 MATERIALS = {}
+# While true, the parts are built as their far versions ("Part@far"): half the
+# segments and rings, and a face of two eyes and nothing finer.
+FAR = False
 
 
 def material(name, rgb):
@@ -54,7 +57,7 @@ class Part:
     """Collects triangles in the game's frame, with a bulge and an angry offset per vertex."""
 
     def __init__(self, name):
-        self.name = name
+        self.name = name + ("@far" if FAR else "")
         self.verts = []  # (position, bulge offset, angry offset)
         self.faces = []  # (indices, material)
 
@@ -97,6 +100,8 @@ def blob(part, centre, radii, mat, seg=12, rings=8, bulge=0.0, fwd_bulge=0.0, sq
     rings under a height (an open bottom hidden inside another part)."""
     cx, cy, cz = centre
     rx, ry, rz = radii
+    if FAR:
+        seg, rings = max(5, seg // 2), max(3, rings // 2)
     ring_idx = []
     for r in range(rings + 1):
         t = -math.pi / 2 + math.pi * r / rings
@@ -137,6 +142,8 @@ def blob(part, centre, radii, mat, seg=12, rings=8, bulge=0.0, fwd_bulge=0.0, sq
 def lathe(part, profile, mat, seg=10, bulge=0.0, fwd_bulge=0.0, depth=1.0, close_ends=True, offset=(0, 0, 0)):
     """A surface of revolution along y: profile is (y, radius) bottom to top; depth squashes z."""
     ox, oy, oz = offset
+    if FAR:
+        seg = max(5, seg // 2)
     rows = []
     for i, (y, r) in enumerate(profile):
         row = []
@@ -184,7 +191,7 @@ BUILDS = {
     # name: (shoulder half width, belly radius, arm thickness, leg thickness)
     "": (0.2, 0.16, 1.0, 1.0),
     "Heavy": (0.21, 0.2, 1.1, 1.12),
-    "Strong": (0.25, 0.17, 1.35, 1.2),
+    "Strong": (0.27, 0.17, 1.5, 1.25),
 }
 
 
@@ -217,8 +224,6 @@ def chest(build):
     for side in (-1, 1):
         blob(p, (side * (shoulder + 0.02), 0.255, 0), (0.068 * arm, 0.062 * arm, 0.064 * arm), tint(), seg=10, rings=6,
              bulge=0.3)
-    # a collar of a darker shade
-    lathe(p, [(0.3, 0.075), (0.33, 0.07), (0.335, 0.0)], tint(0.8), seg=12, depth=0.85)
     return p
 
 
@@ -255,6 +260,10 @@ def face():
     for side in (-1, 1):
         ex, ey = side * 0.058, HEAD_C[1] + 0.02
         ez = HEAD_R * 0.9
+        if FAR:
+            # From afar only the dark of the eyes reads.
+            blob(p, (ex, ey - 0.002, ez + 0.012), (0.024, 0.03, 0.014), pupil, seg=6, rings=3)
+            continue
         blob(p, (ex, ey, ez), (0.032, 0.04, 0.02), white, seg=10, rings=6)
         blob(p, (ex + side * 0.002, ey - 0.004, ez + 0.016), (0.019, 0.024, 0.01), pupil, seg=8, rings=5)
         blob(p, (ex + side * 0.008, ey + 0.006, ez + 0.025), (0.006, 0.006, 0.003), white, seg=5, rings=3)
@@ -271,7 +280,7 @@ def face():
     def angry_mouth(v):
         return (-v[0] * 0.15, -0.008 + abs(v[0]) * -0.25, 0.0)
 
-    seg = 7
+    seg = 3 if FAR else 7
     rows = []
     for i in range(seg + 1):
         u = -1 + 2 * i / seg
@@ -297,6 +306,8 @@ def hair(style):
         return None
     # the cap of hair: a shell over the head, cut lower at the back than at the forehead
     def shell(front_cut, back_cut, rings=10, seg=16, lift=1.0):
+        if FAR:
+            rings, seg = 5, 8
         rows = []
         for r in range(rings + 1):
             t = math.pi / 2 * (1 - r / rings)  # from the crown (r=0) down to the equator and below
@@ -358,17 +369,19 @@ def hat(kind):
     m = tint()
     top = HEAD_C[1] + HEAD_R * 0.95
     if kind == "Cap":
-        blob(p, (0, HEAD_C[1] + 0.05, -0.005), (HEAD_R * 1.1, HEAD_R * 0.85, HEAD_R * 1.12), m, seg=16, rings=10,
-             cut_below=HEAD_C[1] + 0.05)
+        blob(p, (0, HEAD_C[1] + 0.045, -0.005), (HEAD_R * 1.2, HEAD_R * 0.98, HEAD_R * 1.22), m, seg=16, rings=10,
+             cut_below=HEAD_C[1] + 0.045)
+        # a button on top
+        blob(p, (0, HEAD_C[1] + 0.045 + HEAD_R * 0.98, -0.005), (0.02, 0.014, 0.02), tint(0.85), seg=6, rings=3)
         # the peak, forward
-        lathe(p, [(0.0, 0.0), (0.0, 0.1), (0.016, 0.1), (0.016, 0.0)], tint(0.85), seg=12, depth=0.9,
-              offset=(0, HEAD_C[1] + 0.06, HEAD_R * 0.95))
+        lathe(p, [(0.0, 0.0), (0.0, 0.12), (0.018, 0.12), (0.018, 0.0)], tint(0.85), seg=12, depth=0.85,
+              offset=(0, HEAD_C[1] + 0.05, HEAD_R * 1.05))
     elif kind == "Beanie":
-        blob(p, (0, HEAD_C[1] + 0.04, -0.005), (HEAD_R * 1.12, HEAD_R * 1.0, HEAD_R * 1.12), m, seg=16, rings=10,
+        blob(p, (0, HEAD_C[1] + 0.04, -0.005), (HEAD_R * 1.2, HEAD_R * 1.12, HEAD_R * 1.2), m, seg=16, rings=10,
              cut_below=HEAD_C[1] + 0.03)
-        lathe(p, [(0.0, 0.0), (0.0, HEAD_R * 1.14), (0.05, HEAD_R * 1.14), (0.05, 0.0)], tint(0.8), seg=16,
+        lathe(p, [(0.0, 0.0), (0.0, HEAD_R * 1.24), (0.055, HEAD_R * 1.24), (0.055, 0.0)], tint(0.8), seg=16,
               offset=(0, HEAD_C[1] + 0.02, -0.005))
-        blob(p, (0, top + 0.06, -0.01), (0.045, 0.045, 0.045), material("White", (0.95, 0.95, 0.95)), seg=8, rings=5)
+        blob(p, (0, top + 0.085, -0.01), (0.05, 0.05, 0.05), material("White", (0.95, 0.95, 0.95)), seg=8, rings=5)
     elif kind == "Crown":
         gold = tint()
         ring_r = HEAD_R * 0.8
@@ -442,8 +455,7 @@ def foot(build):
     return p
 
 
-def main():
-    bpy.ops.wm.read_factory_settings(use_empty=True)
+def all_parts():
     parts = [neck(), head(), face()]
     for b in BUILDS:
         parts += [pelvis(b), belly(b), chest(b), upper_arm(b), lower_arm(b), hand(b), upper_leg(b), lower_leg(b),
@@ -452,6 +464,17 @@ def main():
         parts.append(hair(style))
     for kind in ("Cap", "Beanie", "Crown", "TopHat", "Bow"):
         parts.append(hat(kind))
+    return parts
+
+
+def main():
+    global FAR
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    parts = all_parts()
+    # Every part again, coarser, for the crowd far down the lane.
+    FAR = True
+    parts += all_parts()
+    FAR = False
     for p in parts:
         if p is not None:
             p.build()
