@@ -15,8 +15,8 @@ namespace {
 // The game's person model, as the engine reads it: the frame, the colours and the shapes.
 TEST(ModelFile, ThePersonModelHasItsPartsWithShapesColoursAndFarVersions) {
     const auto model = ModelFile::Load("models/person.glb");
-    const char* parts[] = {"Hips", "Spine", "Chest", "Neck", "Head", "Face", "UpperArm", "LowerArm", "Hand",
-                           "UpperLeg", "LowerLeg", "Foot", "Chest.Strong", "Hair.Short", "Hat.Cap"};
+    const char* parts[] = {"Hips", "Spine",    "Chest",    "Neck", "Head",         "Face",       "UpperArm", "LowerArm",
+                           "Hand", "UpperLeg", "LowerLeg", "Foot", "Chest.Strong", "Hair.Short", "Hat.Cap"};
     for (const char* name : parts) {
         const auto mesh = model->Find(name);
         ASSERT_TRUE(mesh) << name;
@@ -52,7 +52,8 @@ TEST(ModelFile, ThePersonModelHasItsPartsWithShapesColoursAndFarVersions) {
 }
 
 TEST(ModelFile, AFileThatIsNoModelIsBadContentNamingTheFile) {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("bb_model_" + std::to_string(getpid()))).string();
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("bb_model_" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
     const struct {
         const char* name;
