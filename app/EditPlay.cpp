@@ -15,11 +15,11 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
+#include "engine/files/SafeFile.h"
 #include "engine/input/WindowInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "engine/storage/SafeFile.h"
 
 namespace bb::app {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/content/ContentRoot.h"
-#include "engine/storage/SafeFile.h"
+#include "engine/files/SafeFile.h"
 
 extern char** environ;
 

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/files/ProfileLock.h"
 #include "engine/sdk/AnalyticsQueue.h"
 #include "engine/sdk/AnonymousUserStore.h"
 #include "engine/storage/PrefsStore.h"
-#include "engine/storage/ProfileLock.h"
 
 namespace bb::app {
 

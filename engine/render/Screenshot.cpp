@@ -6,8 +6,8 @@
 
 #include <stb_image_write.h>
 
+#include "engine/files/SafeFile.h"
 #include "engine/render/Window.h"
-#include "engine/storage/SafeFile.h"
 
 namespace bb {
 

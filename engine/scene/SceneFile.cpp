@@ -12,7 +12,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonReader.h"
-#include "engine/storage/SafeFile.h"
+#include "engine/files/SafeFile.h"
 
 namespace bb {
 

@@ -10,7 +10,7 @@
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Trace.h"
-#include "engine/storage/AsideCopy.h"
+#include "engine/files/AsideCopy.h"
 
 namespace bb::sdk {
 

@@ -9,8 +9,8 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonReader.h"
 #include "engine/core/runtime/Random.h"
-#include "engine/storage/AsideCopy.h"
-#include "engine/storage/SafeFile.h"
+#include "engine/files/AsideCopy.h"
+#include "engine/files/SafeFile.h"
 
 namespace bb::sdk {
 

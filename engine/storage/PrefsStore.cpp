@@ -13,8 +13,8 @@
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/Log.h"
 #include "engine/core/runtime/Trace.h"
-#include "engine/storage/AsideCopy.h"
-#include "engine/storage/SafeFile.h"
+#include "engine/files/AsideCopy.h"
+#include "engine/files/SafeFile.h"
 
 namespace bb {
 

@@ -20,8 +20,8 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/content/ContentRoot.h"
+#include "engine/files/SafeFile.h"
 #include "engine/sdk/AnalyticsQueue.h"
-#include "engine/storage/SafeFile.h"
 #include "tools/analytics_report/Funnel.h"
 #include "tools/analytics_report/FunnelPlot.h"
 #include "tools/plot/PlotImage.h"

@@ -15,8 +15,8 @@
 #include <stb/stb_image.h>
 
 #include "engine/content/ContentRoot.h"
+#include "engine/files/SafeFile.h"
 #include "engine/render/ColourVision.h"
-#include "engine/storage/SafeFile.h"
 #include "tools/plot/PlotImage.h"
 
 namespace {

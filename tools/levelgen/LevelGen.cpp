@@ -30,8 +30,8 @@
 #include <unistd.h>
 
 #include "engine/content/ContentError.h"
+#include "engine/files/SafeFile.h"
 #include "engine/scene/Blueprint.h"
-#include "engine/storage/SafeFile.h"
 #include "tools/levelgen/Campaign.h"
 #include "tools/levelgen/CrowdLayout.h"
 #include "tools/levelgen/LevelLayout.h"

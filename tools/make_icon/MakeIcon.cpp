@@ -13,7 +13,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include "engine/storage/SafeFile.h"
+#include "engine/files/SafeFile.h"
 
 namespace {
 

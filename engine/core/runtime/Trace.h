@@ -5,7 +5,7 @@
 #include <utility>
 #include <variant>
 
-#include "engine/storage/SafeFile.h"
+#include "engine/files/SafeFile.h"
 
 namespace bb {
 

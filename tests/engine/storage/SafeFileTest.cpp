@@ -8,10 +8,10 @@
 #include <fstream>
 #include <set>
 
-#include "engine/storage/AsideCopy.h"
+#include "engine/files/AsideCopy.h"
+#include "engine/files/ProfileLock.h"
+#include "engine/files/SafeFile.h"
 #include "engine/storage/PrefsStore.h"
-#include "engine/storage/ProfileLock.h"
-#include "engine/storage/SafeFile.h"
 
 namespace bb {
 namespace {

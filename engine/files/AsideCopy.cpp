@@ -1,4 +1,4 @@
-#include "engine/storage/AsideCopy.h"
+#include "engine/files/AsideCopy.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "engine/storage/RandomName.h"
-#include "engine/storage/SafeFile.h"
+#include "engine/files/RandomName.h"
+#include "engine/files/SafeFile.h"
 
 namespace bb {
 

@@ -1,4 +1,4 @@
-#include "engine/storage/ProfileLock.h"
+#include "engine/files/ProfileLock.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "engine/storage/SafeFile.h"
+#include "engine/files/SafeFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/storage/RandomName.h"
+#include "engine/files/RandomName.h"
 
 namespace bb {
 

@@ -1,4 +1,4 @@
-#include "engine/storage/RandomName.h"
+#include "engine/files/RandomName.h"
 
 #include <sys/random.h>
 #include <unistd.h>
