@@ -5,6 +5,9 @@
 #   WindowFit.sh BIGBUMP WORK
 set -euo pipefail
 bin=$1 work=$2
+# Under the sanitizers: the X display's client libraries keep allocations they free only when unloaded
+# (reported from an unknown module, so no suppression can name them); leaks are not what this checks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 rm -rf "$work" && mkdir -p "$work"
 size() { python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print('%dx%d' % struct.unpack('>II', d[16:24]))" "$1"; }
 run() {  # run NAME: plays 12 frames in a window and pictures frame 10
