@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "app/FramePacer.h"
 #include "app/HeadlessRunner.h"
@@ -70,6 +71,23 @@ void InstallDevices(Run& run) {
     if (!run.options.inputPath.empty() || !run.options.bot.empty()) return;  // a script or a bot plays
     auto input = std::make_unique<WindowInput>();
     input->SetPlatform(run.options.platform == "phone" ? Platform::Phone : Platform::Desktop);
+    // On desktop a pulse rumbles every connected gamepad that can.
+    input->SetRumbler([](float seconds) {
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+        const Uint32 ms = Uint32(std::min(seconds, 2.0f) * 1000.0f);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (!SDL_IsGameController(i)) continue;
+            // Opened once and kept: closing a pad stops its rumble.
+            static std::vector<SDL_GameController*> pads;
+            SDL_GameController* pad = SDL_GameControllerOpen(i);
+            if (!pad) continue;
+            if (std::find(pads.begin(), pads.end(), pad) == pads.end())
+                pads.push_back(pad);
+            else
+                SDL_GameControllerClose(pad);  // a second reference to one already kept
+            SDL_GameControllerRumble(pad, 0x5000, 0xB000, ms);
+        }
+    });
     run.input = input.get();
     ctx.Install(SystemSlot::Input, std::move(input));
 }

@@ -50,7 +50,11 @@ float Input::Axis(std::string_view name) const {
 }
 
 void Input::Vibrate(float seconds) {
-    if (platform_ != Platform::Phone || !(seconds > 0.0f)) return;
+    if (!(seconds > 0.0f)) return;
+    if (platform_ != Platform::Phone) {
+        if (rumbler_) rumbler_(seconds);
+        return;
+    }
     ++vibrations_;
     if (EngineTrace().Enabled()) EngineTrace().Write("haptic", {{"seconds", seconds}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <bitset>
+#include <functional>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -108,9 +109,12 @@ public:
     void SetScreenSize(int width, int height) { screen_ = {width, height}; }
 
     // Vibrates the device for `seconds` where the platform can (phones: the
-    // pulse is written to the trace as a "haptic" line, for the OS to play);
-    // on desktop it does nothing. Non-positive lengths do nothing anywhere.
+    // pulse is written to the trace as a "haptic" line, for the OS to play;
+    // on desktop a connected gamepad rumbles, through the rumbler the window
+    // gives, and nothing happens without one). Non-positive lengths do nothing anywhere.
     void Vibrate(float seconds);
+    // What plays a pulse on desktop (set by the window); null: none.
+    void SetRumbler(std::function<void(float seconds)> rumbler) { rumbler_ = std::move(rumbler); }
     // Pulses played since the input was made.
     int Vibrations() const { return vibrations_; }
 
@@ -127,6 +131,7 @@ private:
     Platform platform_ = Platform::Desktop;
     glm::ivec2 screen_{540, 960};
     int vibrations_ = 0;
+    std::function<void(float)> rumbler_;
 };
 
 // The input installed in the current context (an idle one when none is).

@@ -97,8 +97,8 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
             PointsManager::RegisterNewCoins(banked);
             PointsManager::RegisterNewHighscore(pm->currentScore());
             won.score = pm->currentScore();
-            // The counter as the run left it, with the landing's share on top.
-            won.coins = int32_t(uint32_t(pm->currentCoins()) + uint32_t(banked - earned));
+            // The win screen says what the run earned (with the landing's share); the corner counter shows the total.
+            won.coins = banked;
             if (WonRunBanked().Empty())
                 EngineLog().Error("LevelStarter: no screen takes the won run's score and coins");
             WonRunBanked().Notify(won);

@@ -7,7 +7,7 @@ namespace bb {
 void Clock::BeginFrame(double dt) {
     ++frame_;
     unscaledDelta_ = float(dt);
-    delta_ = float(dt * double(timeScale_));
+    delta_ = float(dt * double(timeScale_) * double(warp_));
     unscaledTime_ += dt;
     time_ += double(delta_);
 }

@@ -10,7 +10,7 @@ namespace bb {
 constexpr double kTimeSlack = 1e-6;
 
 // Game time of the frame loop. Game time and frame time are scaled by the
-// time scale; unscaled time is not. Frame 0 is the set-up before the first frame.
+// time scale and the warp; unscaled time is not. Frame 0 is the set-up before the first frame.
 class Clock {
 public:
     // Starts a new frame that lasted dt real seconds.
@@ -26,6 +26,11 @@ public:
     float TimeScale() const { return timeScale_; }
     // Sets the time scale; 0 freezes game time and every timed wait. Negative values are treated as 0.
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0.0f : scale; }
+    // A second factor on game time for effects that bend it for a moment (a
+    // hit that stops the action, a slow-motion punch), kept apart from the
+    // time scale that pauses set and restore; 1 unless an effect holds it.
+    float Warp() const { return warp_; }
+    void SetWarp(float warp) { warp_ = warp < 0 ? 0.0f : warp; }
 
 private:
     uint64_t frame_ = 0;
@@ -34,6 +39,7 @@ private:
     float delta_ = 0.0f;
     float unscaledDelta_ = 0.0f;
     float timeScale_ = 1.0f;
+    float warp_ = 1.0f;
 };
 
 // The clock of the current engine context.

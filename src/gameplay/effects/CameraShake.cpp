@@ -39,15 +39,17 @@ void CameraShake::Shake() {
 void CameraShake::OnFrame() {
     if (left_ <= 0) return;
     FollowFraming* f = framing_.Get();
-    left_ -= EngineClock().DeltaTime();
+    left_ -= EngineClock().UnscaledDeltaTime();
     if (!f) return;
     if (left_ <= 0) {
         f->trackedObjectOffset = rest_;
         return;
     }
+    // Dies out as the square of the time left, so the first jolts land hard and the end settles softly.
     const float fade = left_ / duration;
-    const float phase = float(EngineClock().Time()) * frequency * 6.2831853f;
-    f->trackedObjectOffset = rest_ + glm::vec3(std::sin(phase), 0.6f * std::cos(phase * 1.3f), 0) * strength * fade;
+    const float phase = float(duration - left_) * frequency * 6.2831853f;
+    f->trackedObjectOffset =
+        rest_ + glm::vec3(std::sin(phase), 0.7f * std::sin(phase * 1.37f + 1.1f), 0) * strength * fade * fade;
 }
 
 }  // namespace bb::game

@@ -13,12 +13,14 @@ namespace bb::game {
 
 // An effect entry's camera shake: Shake jolts the live follow camera's framing
 // sideways and up, dying out over duration; the framing's offset comes back
-// exactly where it was.
+// exactly where it was. It runs on unscaled time, so it plays through a
+// hit-stop. The player can switch shakes off: the stored key "CameraShake"
+// (0 off, 1 or missing on).
 class CameraShake : public Component {
 public:
-    float strength = 0.35f;  // world units at the start
+    float strength = 0.9f;  // world units at the start
     float duration = 0.35f;
-    float frequency = 22.0f;  // oscillations per second
+    float frequency = 15.0f;  // oscillations per second
 
     void OnFrame() override;
     void Shake();

@@ -87,7 +87,7 @@ TEST_F(RunEnd, WonRunBanksBeforeTheAnnouncement) {
         ASSERT_EQ(results, std::vector<bool>{true});
         EXPECT_EQ(highAtNotice, c.wantHigh);
         EXPECT_EQ(score(), c.wantScore);
-        EXPECT_EQ(coins(), 110);
+        EXPECT_EQ(coins(), 10) << "the screens get what the run earned, not the new total";
         EXPECT_EQ(Prefs().GetInt(GameConst::PREFS_CURRENT_COINS), 110);
     }
 }
