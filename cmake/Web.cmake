@@ -41,9 +41,12 @@ bb_web_lib(PkgConfig::STB LIBS bb_web_stb)
 # WebGL 2 is OpenGL ES 3.0, whose header the toolchain has.
 bb_web_lib(PkgConfig::EPOXY)
 
-# What the toolchain's C++ library lacks (web/compat), ahead of every C++ source; C++ exceptions on.
+# What the toolchain's C++ library lacks (web/compat), ahead of every C++ source, with the header-only
+# libraries it stands on (its floating-point parsing) for every target, even one that names no library;
+# C++ exceptions on.
 add_compile_options(
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${PROJECT_SOURCE_DIR}/web/compat>"
+  "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-isystem ${BB_WEB_HEADERS}>"
   "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${PROJECT_SOURCE_DIR}/web/compat/LibraryGaps.h>"
   "$<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>"
   -fexceptions)
