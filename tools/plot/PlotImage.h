@@ -11,6 +11,12 @@ struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
+// The colours every plot shares: text, captions, grid lines and the panel behind them.
+inline constexpr Rgb kInk{38, 44, 56};
+inline constexpr Rgb kSoft{118, 126, 140};
+inline constexpr Rgb kGrid{226, 230, 236};
+inline constexpr Rgb kPanel{255, 255, 255};
+
 // Where a text's anchor point sits in it.
 enum class Align { Left, Centre, Right };
 

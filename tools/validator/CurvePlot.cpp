@@ -8,12 +8,12 @@ namespace bb::validator {
 
 namespace {
 using plot::Align;
+using plot::kGrid;
+using plot::kInk;
+using plot::kPanel;
+using plot::kSoft;
 using plot::Rgb;
 
-constexpr Rgb kInk{38, 44, 56};
-constexpr Rgb kSoft{118, 126, 140};
-constexpr Rgb kGrid{226, 230, 236};
-constexpr Rgb kPanel{255, 255, 255};
 constexpr Rgb kWin{46, 139, 87};
 constexpr Rgb kReached{170, 214, 186};
 constexpr Rgb kScore{52, 101, 184};
