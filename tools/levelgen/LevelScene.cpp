@@ -14,27 +14,9 @@ using nlohmann::json;
 
 // Degrees the follow camera looks down at the player.
 constexpr float kCameraPitch = 32.0f;
-// Shirts keep clear of the obstacles' yellow and black and of the player's blue.
-const char* const kShirts[] = {"#D94D4D", "#4DA659", "#E667A6", "#8C59CC", "#40B3CC", "#EDEDED"};
-// The crowd's other looks, each cycling at its own length so neighbours differ
-// (the first of each is the template's own and is not written).
-const char* const kHairStyles[] = {"Short", "Long", "Spiky", "Bun", "Short", "Bald", "Long"};
-const char* const kHairColours[] = {"", "#1E1A18", "#D9A441", "#7A3B1E", "#2B2B2B"};
-const char* const kPants[] = {"", "#3B5B8C", "#5A4632", "#2E2E33"};
-const char* const kSkins[] = {"", "#C68A5E", "#8D5A3B", "#FFD9B8"};
-const char* const kBuilds[] = {"", "", "Heavy", "", "", "Strong", "", "Heavy", ""};
-
-// The look of the crowd's index-th character, as overrides of its template.
-json CrowdLook(int index) {
-    const auto pick = [index](const auto& list) { return list[size_t(index) % std::size(list)]; };
-    json look = {{"shirt", pick(kShirts)}};
-    if (std::string(pick(kHairStyles)) != "Short") look["hairStyle"] = pick(kHairStyles);
-    if (*pick(kHairColours)) look["hair"] = pick(kHairColours);
-    if (*pick(kPants)) look["pants"] = pick(kPants);
-    if (*pick(kSkins)) look["skin"] = pick(kSkins);
-    if (*pick(kBuilds)) look["build"] = pick(kBuilds);
-    return look;
-}
+// The crowd's looks come from its shared wardrobe (content/GameSOs/Crowd Looks.json): a
+// character stores only its number, the index-th of the lane, so neighbours differ.
+json CrowdLook(int index) { return {{"look", index}}; }
 // Beyond this many characters a scene file is written on one line: nobody reads it, and it loads faster.
 constexpr size_t kIndentedCrowdMax = 200;
 

@@ -6,6 +6,7 @@
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/render/SkinnedMesh.h"
+#include "src/gameplay/character/CrowdLooks.h"
 #include "src/gameplay/character/Humanoid.h"
 #include "src/gameplay/character/HumanoidRagdoll.h"
 
@@ -24,6 +25,7 @@ const bool registered = TypeBuilder<CharacterBody>("CharacterBody")
                             .Field("hat", &CharacterBody::hat)
                             .Field("controller", &CharacterBody::controller, FieldHint::Asset)
                             .Field("ragdollLayer", &CharacterBody::ragdollLayer)
+                            .Field("look", &CharacterBody::look, FieldRange{-1, 1'000'000'000})
                             .Field("deferBody", &CharacterBody::deferBody)
                             .Done();
 constexpr const char* kBodyName = "Body";
@@ -44,6 +46,7 @@ void CharacterBody::AddRagdoll(SceneObject& body, int layer) { body.AddComponent
 
 void CharacterBody::OnCreate() {
     (void)registered;
+    if (look >= 0) CrowdLooks::Default().Dress(look, *this);
     SceneObject* built = Object().FindChild(kBodyName);
     if (built) body_ = built->GetHandle();
     if (deferBody) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <glm/vec4.hpp>
@@ -46,6 +47,9 @@ public:
     std::string hat;                  // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
     std::string controller;           // the animator controller's content path
     int ragdollLayer = 12;
+    // A look of the crowd's shared wardrobe (CrowdLooks), put on when the
+    // character is created over the fields above; -1 wears the fields as set.
+    int32_t look = -1;
     bool deferBody = false;
 
     void OnCreate() override;
