@@ -43,14 +43,12 @@ std::vector<std::optional<glm::vec4>> Colours(const json& doc, const char* key) 
     std::vector<std::optional<glm::vec4>> out;
     const json& list = List(doc, key);
     for (size_t i = 0; i < list.size(); ++i)
-        out.push_back(Kept(list[i]) ? std::nullopt
-                                    : std::optional(JsonReader::Color(list[i], Entry(key, i))));
+        out.push_back(Kept(list[i]) ? std::nullopt : std::optional(JsonReader::Color(list[i], Entry(key, i))));
     return out;
 }
 
 // Names of parts of the person model: a hair style or hat is "Kind.Name", a build "Chest.Name".
-std::vector<std::optional<std::string>> Names(const json& doc, const char* key, const char* part,
-                                              const char* without) {
+std::vector<std::optional<std::string>> Names(const json& doc, const char* key, const char* part, const char* without) {
     std::vector<std::optional<std::string>> out;
     const json& list = List(doc, key);
     for (size_t i = 0; i < list.size(); ++i) {

@@ -33,9 +33,9 @@ TEST(CrowdLooks, TheNthLookWearsEntryNModLengthOfEveryListAndEmptyKeepsTheTempla
         const char* build;
         const char* hat;
     } cases[] = {
-        {0, {1, 0, 0, 1}, "Spiky", "", ""},           // the template's hair; no hat is written as "None"
+        {0, {1, 0, 0, 1}, "Spiky", "", ""},  // the template's hair; no hat is written as "None"
         {1, {0, 1, 0, 1}, "Long", "Strong", "Crown"},
-        {2, {1, 0, 0, 1}, "Bald", "", "Beanie"},      // the template's hat kept
+        {2, {1, 0, 0, 1}, "Bald", "", "Beanie"},  // the template's hat kept
         {5, {0, 1, 0, 1}, "Bald", "Strong", "Beanie"},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,8 @@ TEST(CrowdLooks, ABrokenWardrobeNamesTheFileAndTheEntry) {
         {R"({"shirt": []})", "l.json: field 'shirt': expected a list of one entry or more"},
         {R"({"shirt": "#FFFFFF"})", "l.json: field 'shirt': expected a list"},
         {R"({"pants": ["#FFFFFF", 7]})", "l.json: field 'pants[1]'"},
-        {R"({"hairStyle": ["Long", "Mohawk"]})", "l.json: field 'hairStyle[1]': the person model has no hairStyle 'Mohawk'"},
+        {R"({"hairStyle": ["Long", "Mohawk"]})",
+         "l.json: field 'hairStyle[1]': the person model has no hairStyle 'Mohawk'"},
         {R"({"hat": ["Sombrero"]})", "l.json: field 'hat[0]': the person model has no hat 'Sombrero'"},
         {R"({"build": ["Skinny"]})", "l.json: field 'build[0]': the person model has no build 'Skinny'"},
         {R"({"cape": ["#FFFFFF"]})", "l.json: field 'cape'"},
