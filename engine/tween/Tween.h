@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/core/objects/GenerationalTable.h"
 #include "engine/tween/Ease.h"
 
 namespace bb {
@@ -30,14 +31,10 @@ public:
     void Kill(bool complete = false);
     bool IsActive() const;
 
-    uint32_t Index() const { return index_; }
-    uint32_t Generation() const { return generation_; }
-
 private:
     friend class TweenSystem;
-    Tween(uint32_t index, uint32_t generation) : index_(index), generation_(generation) {}
-    uint32_t index_ = 0;
-    uint32_t generation_ = 0;  // 0 names no tween
+    explicit Tween(SlotKey key) : key_(key) {}
+    SlotKey key_;  // none names no tween
 };
 
 }  // namespace bb

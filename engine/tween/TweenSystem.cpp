@@ -13,30 +13,16 @@ constexpr float kTwoPi = 6.28318530718f;
 }  // namespace
 
 Tween TweenSystem::Start(TweenDef def) {
-    uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = uint32_t(slots_.size());
-        slots_.emplace_back();
-    }
-    Data& d = slots_[index];
-    const uint32_t generation = d.generation + 1;
+    SlotKey key;
+    Data& d = slots_.Acquire(key);
     d = Data{};
     d.def = std::move(def);
-    d.generation = generation;
-    d.live = true;
     d.createdAt = Ctx().clock.Time();
-    order_.push_back(index);
-    return Tween(index, generation);
+    order_.push_back(key);
+    return Tween(key);
 }
 
-TweenSystem::Data* TweenSystem::Find(const Tween& t) {
-    if (t.generation_ == 0 || t.index_ >= slots_.size()) return nullptr;
-    Data& d = slots_[t.index_];
-    return d.live && d.generation == t.generation_ ? &d : nullptr;
-}
+TweenSystem::Data* TweenSystem::Find(const Tween& t) { return slots_.Find(t.key_); }
 
 void TweenSystem::Kill(const Tween& t, bool complete) {
     Data* d = Find(t);
@@ -48,16 +34,15 @@ void TweenSystem::Kill(const Tween& t, bool complete) {
         Apply(*d, backAtStart ? 0.0f : 1.0f);
     }
     std::function<void()> done = complete ? std::move(d->onComplete) : nullptr;
-    Free(t.index_);
+    Free(t.key_);
     if (done) done();
 }
 
-void TweenSystem::Free(uint32_t index) {
-    Data& d = slots_[index];
-    d.live = false;
+void TweenSystem::Free(SlotKey key) {
+    Data& d = *slots_.Find(key);
     d.def = TweenDef{};
     d.onComplete = nullptr;
-    pendingFree_.push_back(index);
+    slots_.Release(key);
 }
 
 void TweenSystem::Step(const Clock& clock) {
@@ -65,23 +50,21 @@ void TweenSystem::Step(const Clock& clock) {
     // Tweens made by a completion callback wait for the next frame.
     const size_t n = order_.size();
     for (size_t i = 0; i < n; ++i) {
-        const uint32_t index = order_[i];
-        if (!slots_[index].live) continue;
-        if (!Advance(slots_[index], now_)) {
-            std::function<void()> done = std::move(slots_[index].onComplete);
-            const bool finished = bool(slots_[index].def.target);
-            Free(index);
-            if (done && finished) done();
-        }
+        const SlotKey key = order_[i];
+        Data* d = slots_.Find(key);
+        if (!d || Advance(*d, now_)) continue;
+        std::function<void()> done = std::move(d->onComplete);
+        const bool finished = bool(d->def.target);
+        Free(key);
+        if (done && finished) done();
     }
-    // Drop the finished and killed ones, keeping creation order. Freed slots
-    // are reused only from here on, so no index is ever listed twice.
+    // Drop the finished and killed ones, keeping creation order. A freed slot
+    // may already hold a new tween: its old key is stale, so it is dropped
+    // and the new key, listed later, stays.
     size_t out = 0;
-    for (const uint32_t index : order_)
-        if (slots_[index].live) order_[out++] = index;
+    for (const SlotKey key : order_)
+        if (slots_.Find(key)) order_[out++] = key;
     order_.resize(out);
-    free_.insert(free_.end(), pendingFree_.begin(), pendingFree_.end());
-    pendingFree_.clear();
 }
 
 bool TweenSystem::Advance(Data& d, double now) {

@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/objects/GenerationalTable.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Systems.h"
 #include "engine/tween/Tween.h"
@@ -56,8 +57,6 @@ public:
 
     struct Data {
         TweenDef def;
-        uint32_t generation = 0;
-        bool live = false;
         bool begun = false;
         Ease ease = Ease::OutQuad;
         int loops = 1;
@@ -73,12 +72,10 @@ private:
     // Returns false when the tween is over (finished or its target gone).
     bool Advance(Data& d, double now);
     void Apply(Data& d, float passProgress);
-    void Free(uint32_t index);
+    void Free(SlotKey key);
 
-    std::vector<Data> slots_;
-    std::vector<uint32_t> free_;
-    std::vector<uint32_t> pendingFree_;  // freed since the last step; reused after it
-    std::vector<uint32_t> order_;        // live tweens in creation order
+    GenerationalTable<Data, 6> slots_;
+    std::vector<SlotKey> order_;  // live tweens in creation order
     double now_ = 0.0;
 };
 

@@ -2,52 +2,44 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
+
+#include "engine/core/objects/GenerationalTable.h"
 
 namespace bb {
 
-// Slots for everything a handle may name. A slot's generation grows each time
-// it is freed, so an old handle to it no longer matches. Slot 0 is never used,
-// so that index 0 can mean "none".
+// Slots for everything a handle may name: the generational table of the
+// engine's objects and components, holding their addresses. A slot's
+// generation grows each time it is freed, so an old handle to it no longer
+// matches; key index 0 means "none".
 //
-// The slots sit in fixed pages that never move: the table grows a page at a
-// time, so a level of a quarter million objects and components holds no
-// half-empty doubled array, and growing never copies what is there.
+// Pages of 4,096 slots (64 KB): a level of a quarter million objects and
+// components grows a page at a time and never copies what is there.
 class SlotTable {
 public:
-    SlotTable();
-
-    struct Key {
-        uint32_t index = 0;
-        uint32_t generation = 0;
-    };
+    using Key = SlotKey;
 
     // Takes a free slot for ptr.
-    Key Acquire(void* ptr);
+    Key Acquire(void* ptr) {
+        Key key;
+        slots_.Acquire(key) = ptr;
+        return key;
+    }
     // Frees the slot; every key to it reads as missing from now on.
-    void Release(Key key);
+    void Release(Key key) {
+        assert(Resolve(key) != nullptr && "releasing a slot twice");
+        *slots_.Find(key) = nullptr;
+        slots_.Release(key);
+    }
     // The pointer a key names, or null when its target is gone.
     void* Resolve(Key key) const {
-        if (key.index == 0 || key.index >= size_) return nullptr;
-        const Slot& s = pages_[key.index >> kPageBits][key.index & kPageMask];
-        return s.generation == key.generation ? s.ptr : nullptr;
+        void* const* p = slots_.Find(key);
+        return p ? *p : nullptr;
     }
     // Number of slots in use.
-    size_t LiveCount() const { return size_ - 1 - free_.size(); }
+    size_t LiveCount() const { return slots_.LiveCount(); }
 
 private:
-    struct Slot {
-        void* ptr;
-        uint32_t generation;
-    };
-    static constexpr uint32_t kPageBits = 12;  // 4,096 slots, 64 KB a page
-    static constexpr uint32_t kPageMask = (1u << kPageBits) - 1;
-    Slot& At(uint32_t index) { return pages_[index >> kPageBits][index & kPageMask]; }
-
-    std::vector<std::unique_ptr<Slot[]>> pages_;
-    uint32_t size_ = 0;  // slots handed out so far, slot 0 included
-    std::vector<uint32_t> free_;
+    GenerationalTable<void*, 12> slots_;
 };
 
 // The slot table of the current engine context.

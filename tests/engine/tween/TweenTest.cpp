@@ -142,6 +142,26 @@ TEST_F(Tweening, ATweenDiesWithItsTargetAndAKillStopsItWhereItIs) {
     EXPECT_TRUE(fresh.IsActive());
 }
 
+// A completion that starts the next tween: the new one begins on the next
+// frame, and the finished handle stays finished though its slot is reused.
+TEST_F(Tweening, ATweenStartedByACompletionWaitsForTheNextFrame) {
+    Tween second;
+    Tween first = Tweens::MoveLocalX(object, 1.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] {
+        second = Tweens::MoveLocalX(object, 2.0f, 0.1f).SetEase(Ease::Linear);
+    });
+    Until(0.1);
+    EXPECT_FLOAT_EQ(X(), 1.0f);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_TRUE(second.IsActive());
+    Frames(1);
+    EXPECT_GT(X(), 1.0f);
+    EXPECT_LT(X(), 1.5f);
+    Tweens::MoveLocalX(object, 0.0f, 1.0f);  // may take the first's slot
+    EXPECT_FALSE(first.IsActive());
+    Until(0.3);
+    EXPECT_FALSE(second.IsActive());
+}
+
 TEST_F(Tweening, SeveralTweensOnOneTargetRunTogether) {
     Tweens::MoveLocalX(object, 2.0f, 0.5f);
     Tweens::MoveLocalY(object, -1.0f, 1.0f);
