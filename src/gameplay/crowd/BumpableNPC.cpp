@@ -1,5 +1,6 @@
 #include "src/gameplay/crowd/BumpableNPC.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/runtime/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SkinnedMesh.h"
 #include "engine/render/ViewVolume.h"
 #include "engine/scene/Blueprint.h"
@@ -272,13 +274,22 @@ void BumpableNPC::ChaseAggressor() {
     }
     const PlayerController* pc = playerController.Get();
     const float speed = pc ? pc->currentZSpeed() : 0.0f;
+    const float dt = EngineClock().DeltaTime();
     const glm::vec3 tp = target->GetTransform().Position();
-    const glm::vec3 spot(tp.x + chaseXRange_, 0, tp.z - minimumRange_);
+    glm::vec3 spot(tp.x + chaseXRange_, 0, tp.z - minimumRange_);
+    // The crowd trails out of the picture, behind the main camera, so that it never covers the lane;
+    // its spread behind the player becomes its spread behind the camera.
+    if (const Camera* cam = mainCamera_.Get())
+        spot.z = std::min(spot.z, cam->GetTransform().Position().z - kTrailBehindCamera * minimumRange_);
     Transform& t = GetTransform();
     const glm::vec3 pos = t.Position();
+    // While the player runs, one that got up ahead of its place does not walk backwards to it: it
+    // jogs on, slower than the player, until its place comes up.
+    if (spot.z < pos.z && RunState::Get().playerState == PlayerState::Moving)
+        spot.z = pos.z + kFallBackPace * speed * dt;
     const glm::vec3 to = spot - pos;
     const float dist = glm::length(to);
-    const float step = mult * speed * EngineClock().DeltaTime();
+    const float step = mult * speed * dt;
     if (dist <= step || dist == 0.0f)
         t.SetPosition(spot);
     else

@@ -14,6 +14,7 @@
 
 namespace bb {
 class Animator;
+class Camera;
 class RigidBody;
 class SkinnedMesh;
 class Transform;
@@ -93,6 +94,9 @@ public:
     // An obstacle's kill scores only when seen, or when the player knocked it there.
     bool SeenByThePlayer() const;
     static constexpr float kSeenAhead = 15.0f, kSeenBehind = 5.0f;
+    // A chaser's place behind the main camera, as a share of its drawn distance behind the
+    // player; and its pace, as a share of the player's speed, while it waits for its place.
+    static constexpr float kTrailBehindCamera = 0.5f, kFallBackPace = 0.5f;
 
     // Replaces the tuning record (tools and tests); redraws the chase spot.
     void UseSettings(const GameSettings* settings);
@@ -153,6 +157,7 @@ private:
     bool stayValueCounting = false;
     float lastChaseMult = 1;
     FindRef<PointsManager> pointsManager;
+    FindRef<Camera> mainCamera_{ByTag{"MainCamera"}};
     // The markers made from the templates with the body (a copy makes its own).
     NotCopied<Handle<SceneObject>> madeDanger_, madeInvite_;
     bool dangerShown_ = false;

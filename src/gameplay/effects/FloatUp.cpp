@@ -28,11 +28,21 @@ float PopScale(float age) {
 void FloatUp::OnEnable() {
     (void)registered;
     age_ = 0;
+    size_ = 1;
     anchor_ = EngineWorld().FindWithTag(followTag);
     const glm::vec3 at = GetTransform().Position();
     offset_ = anchor_ ? at - anchor_->GetTransform().Position() : at;
     if (const auto* text = Object().GetComponent<WorldText>()) baseAlpha_ = text->color.a;
     GetTransform().SetLocalScale(glm::vec3(PopScale(0)));
+}
+
+void FloatUp::Renew(float size) {
+    // It keeps the height it has risen to, and rises on from there.
+    offset_.y += rise * age_;
+    age_ = 0;
+    size_ = size;
+    if (auto* text = Object().GetComponent<WorldText>()) text->color.a = baseAlpha_;
+    GetTransform().SetLocalScale(glm::vec3(size_ * PopScale(0)));
 }
 
 void FloatUp::OnFrame() {
@@ -44,7 +54,7 @@ void FloatUp::OnFrame() {
     }
     const glm::vec3 base = anchor_ ? anchor_->GetTransform().Position() + offset_ : offset_;
     GetTransform().SetPosition(base + glm::vec3(0, rise * age_, 0));
-    GetTransform().SetLocalScale(glm::vec3(PopScale(age_)));
+    GetTransform().SetLocalScale(glm::vec3(size_ * PopScale(age_)));
     // Full for the first half, then fading out.
     const float fade = std::clamp(2.0f - 2.0f * age_ / duration, 0.0f, 1.0f);
     if (auto* text = Object().GetComponent<WorldText>()) text->color.a = baseAlpha_ * fade;

@@ -22,14 +22,18 @@ public:
     void OnEnable() override;
     void OnFrame() override;
 
-    // Seconds since the popup was called up.
+    // Seconds since the popup was called up, or last renewed.
     float Age() const { return age_; }
+    // Pops it again where it floats now, at `size` times its own size, and gives it its whole
+    // time again: a popup whose count went up (a "+2" that became "+3").
+    void Renew(float size);
 
 private:
     Handle<SceneObject> anchor_;
     glm::vec3 offset_{0.0f};  // from the anchor when called
     float age_ = 0;
     float baseAlpha_ = 1;
+    float size_ = 1;
 };
 
 }  // namespace bb::game

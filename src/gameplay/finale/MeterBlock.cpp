@@ -52,6 +52,11 @@ void MeterBlock::OnCreate() {
     if (BoxCollider* c = finalBoundry.Get()) c->SetEnabled(false);
 }
 
+void MeterBlock::OnFrame() {
+    if (WorldText* t = multDisplay.Get())
+        if (const bool show = RunState::Get().finale.endBegan; t->Enabled() != show) t->SetEnabled(show);
+}
+
 void MeterBlock::SetValue(float v, glm::vec4 tint, MeterBlockPrepper& prepper) {
     multValue_ = v;
     if (MeshRenderer* m = blockMat.Get()) m->SetColor({tint.r, tint.g, tint.b, 1.0f});

@@ -33,6 +33,9 @@ public:
     Handle<EventInvoker> fxOnEnd;               // optional: entry 1 is the landing effect
 
     void OnCreate() override;
+    // The label shows from the punch zone on: from the lane, far off, the path's labels
+    // would only stack into an unreadable column behind the score.
+    void OnFrame() override;
     void OnTriggerEnter(Collider& other) override;
 
     void SetValue(float v, glm::vec4 tint, MeterBlockPrepper& prepper);

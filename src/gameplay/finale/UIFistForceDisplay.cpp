@@ -19,6 +19,9 @@ const bool registered = TypeBuilder<UIFistForceDisplay>("UIFistForceDisplay")
                             .Field("displayBox", &UIFistForceDisplay::displayBox)
                             .Field("forceTxt", &UIFistForceDisplay::forceTxt)
                             .Field("pointsManager", &UIFistForceDisplay::pointsManager)
+                            .Field("shownX", &UIFistForceDisplay::shownX)
+                            .Field("hiddenX", &UIFistForceDisplay::hiddenX)
+                            .Field("jump", &UIFistForceDisplay::jump)
                             .Op("DisplayPunchFist", &UIFistForceDisplay::DisplayPunchFist)
                             .Op("IncreasePunchSize", &UIFistForceDisplay::IncreasePunchSize)
                             .Op("HidePunchFist", &UIFistForceDisplay::HidePunchFist)
@@ -52,7 +55,7 @@ void UIFistForceDisplay::OnCreate() {
 
 void UIFistForceDisplay::OnStart() {
     // Out of view until the end line.
-    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, kHiddenX, 0.0f);
+    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, hiddenX, 0.0f);
 }
 
 void UIFistForceDisplay::WriteLabel() {
@@ -62,12 +65,12 @@ void UIFistForceDisplay::WriteLabel() {
 
 void UIFistForceDisplay::DisplayPunchFist() {
     TraceGauge("GaugeIn");
-    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, kShownX, 0.3f).SetEase(Ease::OutBounce);
+    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, shownX, 0.3f).SetEase(Ease::OutBounce);
 }
 
 void UIFistForceDisplay::HidePunchFist() {
     TraceGauge("GaugeOut");
-    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, kHiddenX, 0.2f).SetEase(Ease::InBounce);
+    if (UiRect* box = displayBox.Get()) Tweens::MoveAnchoredX(*box, hiddenX, 0.2f).SetEase(Ease::InBounce);
 }
 
 void UIFistForceDisplay::IncreasePunchSize() {
@@ -77,7 +80,7 @@ void UIFistForceDisplay::IncreasePunchSize() {
     if (!box) return;
     // Each jump starts from rest size; a jump still running is left to finish on top.
     box->GetTransform().SetLocalScale(glm::vec3(1.0f));
-    Tweens::PunchScale(box->Object(), glm::vec3(2.0f), 0.15f, 10, 1.0f).SetEase(Ease::OutBounce);
+    Tweens::PunchScale(box->Object(), glm::vec3(jump), 0.15f, 10, 1.0f).SetEase(Ease::OutBounce);
 }
 
 }  // namespace bb::game

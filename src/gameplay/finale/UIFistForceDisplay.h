@@ -19,9 +19,11 @@ class PointsManager;
 // multiplier grows, and slides out when the punch is thrown.
 class UIFistForceDisplay : public Component {
 public:
-    // Where the box rests, in canvas units of anchored x.
-    static constexpr float kShownX = 245.0f;
-    static constexpr float kHiddenX = -245.0f;
+    // Where the box rests, in canvas units of anchored x: shown, and hidden off the screen's edge.
+    float shownX = 245.0f;
+    float hiddenX = -245.0f;
+    // How much larger the box jumps when the multiplier grows.
+    float jump = 2.0f;
 
     // Authored, all required; an unset points holder is the play scenes' single one.
     Handle<UiRect> displayBox;

@@ -106,6 +106,38 @@ TEST_F(Crowd, ChaseSettlesOnItsSpotBehindThePlayer) {
     EXPECT_EQ(npc.Object().FindChild("Hips")->GetComponent<RigidBody>()->IsKinematic(), true);
 }
 
+// With a main camera the crowd trails behind it, out of the picture, and one that got up between the
+// player and its place jogs on after the running player instead of walking backwards.
+TEST_F(Crowd, ChasersTrailBehindTheCameraWithoutWalkingBackwards) {
+    settings.NPCRagdollWaitTime = 0.5f;
+    SceneObject& camObj = Ctx().world.CreateObject("camera");
+    camObj.SetTag("MainCamera");
+    camObj.AddComponent<Camera>();
+    BumpableNPC& npc = MakeNpc("npc", 2, 3, 0);
+    npc.overrideMinRange = true;
+    npc.minRangeOverride = 4;
+    npc.overrideXRange = true;
+    npc.xRangeOverride = 1;
+    npc.UseSettings(&settings);
+    gm->BeginMoving();
+    gm->ProcessNPCBump(npc);
+    float lastZ = -1e9f;
+    bool backwards = false;
+    for (int i = 0; i < 400; ++i) {
+        camObj.GetTransform().SetPosition(player->GetTransform().Position() + glm::vec3(0, 8, -10));
+        Frames(1);
+        const float z = npc.GetTransform().Position().z;
+        if (npc.chasing() && z < lastZ - 1e-4f) backwards = true;
+        if (npc.chasing()) lastZ = z;
+    }
+    ASSERT_TRUE(npc.chasing());
+    EXPECT_FALSE(backwards);
+    const glm::vec3 p = player->GetTransform().Position();
+    EXPECT_NEAR(npc.GetTransform().Position().x, p.x + 1, 1e-3);
+    // Its place: two units (half its distance) behind the camera, which the player's last step moved.
+    EXPECT_NEAR(npc.GetTransform().Position().z, p.z - 10 - 2, 0.5);
+}
+
 TEST_F(Crowd, WithoutForwardSpeedChasersStandStill) {
     settings.forwardSpeed = 0;
     controller->UseSettings(&settings);

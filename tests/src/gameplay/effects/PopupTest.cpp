@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
@@ -8,8 +12,10 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WorldText.h"
 #include "src/gameplay/effects/FloatUp.h"
+#include "src/gameplay/effects/PopupTally.h"
 #include "src/gameplay/effects/TextPop.h"
 #include "src/gameplay/effects/Vibration.h"
+#include "src/utilities/Spawnhold.h"
 
 namespace bb::game {
 namespace {
@@ -42,6 +48,54 @@ TEST(Popups, APopupRisesOverItsRunningAnchorFadesAndGoesAwayEveryTimeItIsCalled)
         Frames(30);
         EXPECT_FALSE(popup.ActiveSelf());
         EXPECT_EQ(text.color.a, 1.0f) << "ready for the next call";
+    }
+}
+
+// Quick knocks count up in one popup ("+3") that pops again larger each time; a knock after a pause,
+// or once its popup has gone, starts a new "+1".
+TEST(Popups, QuickKnocksMergeIntoOneGrowingCount) {
+    World& w = Ctx().world;
+    SceneObject& source = w.CreateObject("+1");
+    source.AddComponent<WorldText>().SetText("+1");
+    source.AddComponent<FloatUp>().duration = 0.8f;
+    source.SetActive(false);
+    SceneObject& holder = w.CreateObject("Plus Popups");
+    w.BeginBuild();
+    Spawnhold& pool = holder.AddComponent<Spawnhold>();
+    pool.SpawnableSource = &source;
+    pool.PoolSize = 3;
+    pool.RecycleOldObjects = true;
+    pool.SpawnPosition = &holder;
+    PopupTally& tally = holder.AddComponent<PopupTally>();
+    w.EndBuild({&holder});
+    const auto live = [&] {
+        std::vector<std::string> texts;
+        for (const Handle<SceneObject>& h : pool.PoolContents)
+            if (const SceneObject* o = h.Get(); o && o->ActiveSelf())
+                texts.push_back(o->GetComponent<WorldText>()->Text());
+        return texts;
+    };
+    const struct {
+        int framesBefore;
+        std::vector<std::string> shown;  // sorted
+    } steps[] = {
+        {0, {"+1"}},        {12, {"+2"}},  // 0.2 s later: the same popup
+        {30, {"+3"}},                      // 0.5 s later: still within the window
+        {28, {"+1", "+3"}},                // 0.73 s after the last: past the window, a new one; the old still fades
+        {120, {"+1"}},                     // after a long pause: a fresh one, the others gone
+    };
+    for (const auto& step : steps) {
+        Frames(step.framesBefore);
+        tally.Add(1);
+        Frames(1);
+        std::vector<std::string> shown = live();
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, step.shown) << "after " << step.framesBefore << " frames";
+        if (step.shown == std::vector<std::string>{"+3"}) {
+            // Settled after its pop, the "+3" stands larger than a "+1".
+            Frames(15);
+            EXPECT_NEAR(pool.LastCalled().back()->GetTransform().LocalScale().x, 1.0f + 2 * tally.growPerCount, 1e-4);
+        }
     }
 }
 

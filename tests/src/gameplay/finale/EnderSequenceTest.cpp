@@ -43,15 +43,15 @@ TEST_F(Finale, NextLevelsSequenceClearsTheRunFlagsButNotTheWin) {
 
 TEST_F(Finale, GaugeSlidesInAndOut) {
     Frames(2);
-    EXPECT_EQ(gaugeBox->AnchoredPosition().x, UIFistForceDisplay::kHiddenX);
+    EXPECT_EQ(gaugeBox->AnchoredPosition().x, gauge->hiddenX);
     EXPECT_EQ(gaugeText->Text(), "x0");
     ender->PassedLine();
     EXPECT_TRUE(RunState::Get().finale.atEnd);
     Frames(19);  // 0.3 s and a frame
-    EXPECT_FLOAT_EQ(gaugeBox->AnchoredPosition().x, UIFistForceDisplay::kShownX);
+    EXPECT_FLOAT_EQ(gaugeBox->AnchoredPosition().x, gauge->shownX);
     ender->BeginPunch();
     Frames(13);
-    EXPECT_FLOAT_EQ(gaugeBox->AnchoredPosition().x, UIFistForceDisplay::kHiddenX);
+    EXPECT_FLOAT_EQ(gaugeBox->AnchoredPosition().x, gauge->hiddenX);
 }
 
 TEST_F(Finale, EachFinalSmallNpcChargesThePunchAndJumpsTheGauge) {
