@@ -12,6 +12,7 @@ const bool registered = TypeBuilder<Canvas>("Canvas")
                             .Field("referenceResolution", &Canvas::referenceResolution)
                             .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
                             .Field("sortOrder", &Canvas::sortOrder)
+                            .Field("font", &Canvas::font, FieldHint::Asset)
                             .Done();
 }
 

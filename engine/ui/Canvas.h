@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include <glm/vec2.hpp>
 
@@ -18,6 +19,9 @@ public:
     float matchWidthOrHeight = 0.5f;
     // Canvases draw in increasing order; the later one is on top for clicks too.
     int32_t sortOrder = 0;
+    // Content path of the font of its text labels that name none
+    // ("fonts/Comfortaa-Bold.ttf"); empty: the engine's default font.
+    std::string font;
 
     // Window pixels per canvas unit for a window of this size.
     float ScaleFor(glm::vec2 screen) const;

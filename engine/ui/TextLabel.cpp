@@ -27,6 +27,7 @@ struct TextLabelFields {
             .Field("lineSpacing", &TextLabel::lineSpacing)
             .Field<glm::vec4>("outlineColor", &TextLabel::outlineColor, FieldHint::Color)
             .Field("outlineWidth", &TextLabel::outlineWidth)
+            .Field("font", &TextLabel::fontPath, FieldHint::Asset)
             .Field<bool>("raycastTarget", &TextLabel::raycastTarget)
             .Op("SetText", &TextLabel::SetText)
             .Done();
@@ -75,7 +76,11 @@ void TextLabel::Emit(const UiPaint& paint, UiDrawList& out) {
         }
         return;
     }
-    Font* f = font ? font.get() : Font::Default().get();
+    if (!font && !fontPath.empty() && !fontLooked_) {
+        fontLooked_ = true;
+        font = Font::FromContent(fontPath);
+    }
+    Font* f = font ? font.get() : paint.font ? paint.font : Font::Default().get();
     const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
     if (!cacheValid_ || !SameDef(def, cachedDef_) || cachedFont_ != f || cachedSprites_ != set.get()) {
         cachedFont_ = f;

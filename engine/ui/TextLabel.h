@@ -29,7 +29,10 @@ public:
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
     float outlineWidth = 0.0f;                   // in canvas units
     std::shared_ptr<const SpriteSet> spriteSet;  // null: the default set
-    std::shared_ptr<Font> font;                  // null: the default font
+    std::shared_ptr<Font> font;                  // null: fontPath, else the canvas's font, else the default
+    // Content path of the label's own font ("fonts/DejaVuSans.ttf"), read when
+    // the label is first drawn; empty: the canvas's font.
+    std::string fontPath;
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
@@ -53,6 +56,7 @@ private:
     const void* cachedSprites_ = nullptr;
     bool cacheValid_ = false;
     bool warned_ = false;
+    bool fontLooked_ = false;  // fontPath was read (once, a missing file reported once)
     // While nothing draws: the runs were checked against this sprite set (null: the default).
     bool spritesChecked_ = false;
     const void* checkedSprites_ = nullptr;

@@ -26,8 +26,13 @@ public:
     // Whether the button came on screen during this frame: the player, who
     // saw the frame before, cannot have pressed it yet.
     bool ShownThisFrame() const;
+    // Whether a pointer press that began on this button is still held (the UI
+    // system sets it), for a press animation.
+    bool Held() const { return held_; }
 
 private:
+    friend class UiSystem;
+    bool held_ = false;
     uint64_t shownFrame_ = ~uint64_t(0);
 };
 

@@ -7,12 +7,15 @@
 
 namespace bb {
 
+class Font;
+
 // Where and how a graphic is drawn this frame, worked out by the UI system.
 struct UiPaint {
     glm::vec2 min{0.0f};         // top-left corner in window pixels
     glm::vec2 max{0.0f};         // bottom-right corner in window pixels
     float pixelsPerUnit = 1.0f;  // window pixels per canvas unit, local scale included
     float alpha = 1.0f;          // product of the group opacities above
+    Font* font = nullptr;        // the canvas's font for labels that name none (null: the default)
 };
 
 // Something visible on a canvas: an image or a text label. It draws into the

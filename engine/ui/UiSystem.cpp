@@ -9,6 +9,7 @@
 #include "engine/core/runtime/Trace.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDrawList.h"
@@ -78,6 +79,8 @@ void UiSystem::LayOut(UiDrawList& out) {
     for (const Handle<Canvas>& h : all) {
         Canvas& c = *h.Get();
         canvasScale_ = c.ScaleFor(screen);
+        // Read only when something draws: a headless run never opens a font file.
+        canvasFont_ = out.drawn && !c.font.empty() ? Font::FromContent(c.font).get() : nullptr;
         Node root;
         // Canvas::SizeFor, without working the scale out twice.
         root.area = {glm::vec2(0.0f), screen / canvasScale_};
@@ -190,6 +193,7 @@ void UiSystem::Draw(SceneObject& o, const Node& n, const PixelBox& box, UiDrawLi
     paint.max = box.max;
     paint.pixelsPerUnit = canvasScale_ * std::abs(n.scale.y);
     paint.alpha = n.alpha;
+    paint.font = canvasFont_;
     bool target = false;
     for (UiGraphic* g : graphics_) {
         if (!g->Enabled()) continue;
@@ -263,6 +267,7 @@ void UiSystem::HandlePointer() {
         if (Component* f = focused_.Get(); f && f != handler) static_cast<InputField*>(f)->EndEdit();
         if (focused_.Get() != handler) focused_.Reset();
         pressed_ = Handle<Component>(handler);
+        if (auto* b = dynamic_cast<UiButton*>(handler)) b->held_ = true;
         if (auto* s = dynamic_cast<UiSlider*>(handler)) {
             TraceUi("pressed", s->Object());
             DragSlider(*s, p);
@@ -277,6 +282,7 @@ void UiSystem::HandlePointer() {
         Component* c = pressed_.Get();
         pressed_.Reset();
         if (auto* b = dynamic_cast<UiButton*>(c)) {
+            b->held_ = false;
             bool interactable = false;
             if (HandlerAt(p, &interactable) == b && interactable) b->Click();
         }

@@ -15,6 +15,7 @@ namespace bb {
 
 class Canvas;
 class Component;
+class Font;
 class Context;
 class InputField;
 class SceneObject;
@@ -98,6 +99,7 @@ private:
     void DragSlider(Component& slider, glm::vec2 pixel);
 
     float canvasScale_ = 1.0f;
+    Font* canvasFont_ = nullptr;  // the font of the canvas being laid out (the font cache keeps it)
     float screenHeight_ = 0.0f;
     std::vector<Handle<Canvas>> canvases_;
     std::vector<Handle<Canvas>> roots_;  // the canvases to lay out, kept to spare an allocation a frame

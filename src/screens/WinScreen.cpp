@@ -1,5 +1,6 @@
 #include "src/screens/WinScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
 #include "src/flow/Loader.h"
+#include "src/screens/CoinFlight.h"
 #include "src/screens/CurrencyHandler.h"
 #include "src/screens/UImanager.h"
 #include "src/shared/GameConst.h"
@@ -24,6 +26,7 @@ const bool registered = TypeBuilder<WinScreen>("WinScreen")
                             .Field("levelText", &WinScreen::levelText)
                             .Field("continueButton", &WinScreen::continueButton)
                             .Field("sumText", &WinScreen::sumText)
+                            .Field("coinFlight", &WinScreen::coinFlight)
                             .Op("OnContinueButtonClicked", &WinScreen::OnContinueButtonClicked)
                             .Done();
 
@@ -56,8 +59,13 @@ void WinScreen::ShowScreen(WinData _winData) {
         if (_winData.Sum.shown) sum->SetText(SumText(_winData.Sum));
     }
     // The run banked its coins just before: the corner counter shows the new
-    // total with the win rather than at the next level.
-    if (CurrencyHandler* counter = CurrencyHandler::instance()) counter->ShowTotal();
+    // total with the win rather than at the next level, once the coins have flown in.
+    if (CoinFlight* flight = coinFlight.Get()) {
+        const int32_t total = Prefs().GetInt(GameConst::PREFS_CURRENT_COINS, 0);
+        flight->Fly(_winData.Coins, int32_t(uint32_t(total) - uint32_t(std::max(_winData.Coins, 0))));
+    } else if (CurrencyHandler* counter = CurrencyHandler::instance()) {
+        counter->ShowTotal();
+    }
 }
 
 std::string WinScreen::SumText(const WinData::CoinSum& sum) {

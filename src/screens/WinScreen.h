@@ -13,6 +13,8 @@ class UiButton;
 
 namespace bb::game {
 
+class CoinFlight;
+
 // The win screen: the play's score and coins, the stored high score and the
 // level just played; its continue button goes on to the next level.
 class WinScreen : public Component {
@@ -24,6 +26,8 @@ public:
     Handle<UiButton> continueButton;
     // Optional: the sum of a landing that multiplied the coins ("12 x 3.4 = 40"); hidden otherwise.
     Handle<TextLabel> sumText;
+    // Optional: the coins' flight into the corner counter, which counts up to the new total as they land.
+    Handle<CoinFlight> coinFlight;
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -10,7 +10,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiButton.h"
-#include "engine/ui/UiImage.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "src/screens/CurrencyHandler.h"
 #include "src/shared/GameConst.h"
@@ -74,11 +74,11 @@ void ShopScreen::BuildRows() {
         row.SetName("Outfit Row " + std::to_string(o.id));
         row.SetActive(true);
         if (UiRect* r = row.GetComponent<UiRect>()) r->anchoredPosition.y = top - rowSpacing * float(i);
-        if (UiImage* swatch = Part<UiImage>(row, "Swatch")) swatch->SetColor(o.shirt);
-        if (UiImage* legs = Part<UiImage>(row, "Swatch/Pants")) legs->SetColor(o.pants);
+        if (UiGraphic* swatch = Part<UiGraphic>(row, "Swatch")) swatch->SetColor(o.shirt);
+        if (UiGraphic* legs = Part<UiGraphic>(row, "Swatch/Pants")) legs->SetColor(o.pants);
         if (SceneObject* hat = row.FindChild("Swatch/Hat")) {
             hat->SetActive(!o.hat.empty());
-            if (UiImage* h = hat->GetComponent<UiImage>()) h->SetColor(o.hatColor);
+            if (UiGraphic* h = hat->GetComponent<UiGraphic>()) h->SetColor(o.hatColor);
         }
         if (TextLabel* name = Part<TextLabel>(row, "Name")) name->SetText(o.name);
         if (UiButton* b = Part<UiButton>(row, "Button"))
@@ -101,7 +101,7 @@ void ShopScreen::Refresh() {
         const bool owned = w.Owns(o.id), worn = w.Worn() == o.id;
         if (TextLabel* label = Part<TextLabel>(*row, "Button/Label"))
             label->SetText(worn ? "WORN" : owned ? "WEAR" : "<sprite=0> " + std::to_string(o.price));
-        if (UiImage* b = Part<UiImage>(*row, "Button"))
+        if (UiGraphic* b = Part<UiGraphic>(*row, "Button"))
             b->SetColor(worn ? kWornColor : owned ? kWearColor : coins >= o.price ? kPriceColor : kDearColor);
     }
     if (TextLabel* t = coinsText.Get()) t->SetText("<sprite=0> " + std::to_string(coins));

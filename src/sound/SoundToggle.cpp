@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/UiImage.h"
 #include "src/sound/SoundManager.h"
 
 namespace bb::game {
@@ -9,6 +10,9 @@ namespace bb::game {
 namespace {
 const bool registered = TypeBuilder<SoundToggle>("SoundToggle")
                             .Field("label", &SoundToggle::label)
+                            .Field("icon", &SoundToggle::icon)
+                            .Field("onPicture", &SoundToggle::onPicture, FieldHint::Asset)
+                            .Field("offPicture", &SoundToggle::offPicture, FieldHint::Asset)
                             .Op("Toggle", &SoundToggle::Toggle)
                             .Done();
 }
@@ -27,7 +31,12 @@ void SoundToggle::Toggle() {
 }
 
 void SoundToggle::ShowSetting() {
-    if (TextLabel* l = label.Get()) l->SetText(SoundManager::IsSoundOn() ? "SOUND: ON" : "SOUND: OFF");
+    const bool on = SoundManager::IsSoundOn();
+    if (TextLabel* l = label.Get()) l->SetText(on ? "SOUND: ON" : "SOUND: OFF");
+    if (UiImage* i = icon.Get()) {
+        const std::string& picture = on ? onPicture : offPicture;
+        if (!picture.empty()) i->sprite = SpriteSet::Load(picture);
+    }
 }
 
 }  // namespace bb::game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,13 +84,29 @@ TEST_F(Screens, AWinShowsWhatTheRunEndHandedOver) {
         EXPECT_TRUE(Shown(ui->gameOverScreen));
         EXPECT_TRUE(Shown(win));
         ASSERT_NE(CurrencyHandler::instance(), nullptr);
-        EXPECT_EQ(Text(CurrencyHandler::instance()->XP_CommonScreen), "250") << "the corner shows the banked total";
+        const Handle<TextLabel> corner = CurrencyHandler::instance()->XP_CommonScreen;
+        const int coins = std::stoi(std::string(c.coins).substr(11));
+        EXPECT_EQ(Text(corner), std::to_string(250 - coins)) << "the corner waits for the run's coins to fly in";
         EXPECT_FALSE(Shown(lose));
         EXPECT_EQ(Text(win->ScoreText), c.score);
         EXPECT_EQ(Text(win->CoinsText), c.coins);
         EXPECT_EQ(Text(win->HighScoreText), c.best);
         EXPECT_EQ(Text(win->levelText), c.label);
         EXPECT_EQ(UImanager::GetCurrentScore(), std::stoi(c.score));
+        // The score counts up from 0 and the coins land one by one: both only
+        // ever rise, and end on the run's score and the banked total.
+        std::vector<int> score, total;
+        for (int f = 0; f < 150; ++f) {
+            RunFrame(Ctx(), 1.0 / 60.0);
+            score.push_back(std::stoi(Text(win->ScoreText)));
+            total.push_back(std::stoi(Text(corner)));
+        }
+        EXPECT_EQ(score.front(), 0);
+        EXPECT_TRUE(std::is_sorted(score.begin(), score.end()));
+        EXPECT_EQ(Text(win->ScoreText), c.score);
+        EXPECT_EQ(Text(win->CoinsText), c.coins);
+        EXPECT_TRUE(std::is_sorted(total.begin(), total.end()));
+        EXPECT_EQ(total.back(), 250);
     }
 }
 

@@ -1,0 +1,134 @@
+#include "engine/ui/UiRoundedBox.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/reflection/TypeBuilder.h"
+
+namespace bb {
+
+namespace {
+const bool registered = TypeBuilder<UiRoundedBox>("UiRoundedBox")
+                            .Field<glm::vec4>("color", &UiRoundedBox::color, FieldHint::Color)
+                            .Field<bool>("raycastTarget", &UiRoundedBox::raycastTarget)
+                            .Field("radius", &UiRoundedBox::radius)
+                            .Field<glm::vec4>("edgeColor", &UiRoundedBox::edgeColor, FieldHint::Color)
+                            .Field("edgeDepth", &UiRoundedBox::edgeDepth)
+                            .Field<glm::vec4>("borderColor", &UiRoundedBox::borderColor, FieldHint::Color)
+                            .Field("borderWidth", &UiRoundedBox::borderWidth)
+                            .Field<glm::vec4>("shadowColor", &UiRoundedBox::shadowColor, FieldHint::Color)
+                            .Field("shadowOffset", &UiRoundedBox::shadowOffset)
+                            .Field("shadowBlur", &UiRoundedBox::shadowBlur)
+                            .Field("shine", &UiRoundedBox::shine)
+                            .Done();
+
+// Disc radii of the pictures, in texels: a corner is drawn from the smallest
+// one at least its size, so the one-texel soft rim is never stretched more
+// than twice.
+constexpr std::array<int, 6> kRadii = {4, 8, 16, 32, 64, 128};
+
+// A white disc filling a square of side 2r, its coverage as alpha: hard with
+// a one-texel anti-aliased rim, or soft (the shadow: opaque at the centre,
+// fading smoothly to clear at the rim).
+std::shared_ptr<const UiTexture> Disc(int r, bool soft) {
+    auto t = std::make_shared<UiTexture>();
+    t->width = t->height = 2 * r;
+    t->pixels.assign(size_t(4 * r * r) * 4, 255);
+    for (int y = 0; y < 2 * r; ++y)
+        for (int x = 0; x < 2 * r; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - float(r), float(y) + 0.5f - float(r));
+            float a = 0.0f;
+            if (soft) {
+                const float s = std::clamp(1.0f - d / float(r), 0.0f, 1.0f);
+                a = s * s * (3.0f - 2.0f * s);
+            } else {
+                a = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
+            }
+            t->pixels[(size_t(y) * size_t(2 * r) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+        }
+    return t;
+}
+
+const std::shared_ptr<const UiTexture>& DiscFor(float cornerPixels, bool soft) {
+    // Immutable once drawn, so every context shares one copy of each.
+    static const auto discs = [] {
+        std::array<std::shared_ptr<const UiTexture>, kRadii.size()> d;
+        for (size_t i = 0; i < kRadii.size(); ++i) d[i] = Disc(kRadii[i], false);
+        return d;
+    }();
+    static const std::shared_ptr<const UiTexture> shadow = Disc(32, true);
+    if (soft) return shadow;
+    for (size_t i = 0; i < kRadii.size(); ++i)
+        if (float(kRadii[i]) >= cornerPixels) return discs[i];
+    return discs.back();
+}
+}  // namespace
+
+void UiRoundedBox::EmitBox(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, glm::vec4 color,
+                           bool soft) {
+    if (max.x <= min.x || max.y <= min.y || color.a <= 0.0f) return;
+    const float c = std::max(0.0f, std::min({cornerPixels, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f}));
+    const std::shared_ptr<const UiTexture>& disc = DiscFor(c, soft);
+    // Corners take a quarter of the disc each; edges and the middle stretch its centre lines.
+    const float xs[4] = {min.x, min.x + c, max.x - c, max.x};
+    const float ys[4] = {min.y, min.y + c, max.y - c, max.y};
+    const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            UiQuad q;
+            q.min = {xs[i], ys[j]};
+            q.max = {xs[i + 1], ys[j + 1]};
+            q.color = color;
+            q.texture = disc;
+            q.uvMin = {uv[i], uv[j]};
+            q.uvMax = {uv[i + 1], uv[j + 1]};
+            out.quads.push_back(std::move(q));
+        }
+}
+
+void UiRoundedBox::Emit(const UiPaint& paint, UiDrawList& out) {
+    (void)registered;
+    if (!out.drawn) return;
+    const float ppu = paint.pixelsPerUnit;
+    const float r = std::max(radius, 0.0f) * ppu;
+    auto faded = [&](glm::vec4 c) {
+        c.a *= paint.alpha;
+        return c;
+    };
+    glm::vec2 min = paint.min, max = paint.max;
+    if (shadowColor.a > 0.0f) {
+        // Window pixels are y down, canvas units y up.
+        const glm::vec2 off(shadowOffset.x * ppu, -shadowOffset.y * ppu);
+        const float blur = std::max(shadowBlur, 0.0f) * ppu;
+        EmitBox(out, min + off - glm::vec2(blur * 0.5f), max + off + glm::vec2(blur * 0.5f), std::max(r, blur) + blur,
+                faded(shadowColor), true);
+    }
+    if (borderWidth > 0.0f && borderColor.a > 0.0f) {
+        EmitBox(out, min, max, r, faded(borderColor));
+        const float b = borderWidth * ppu;
+        min += glm::vec2(b);
+        max -= glm::vec2(b);
+    }
+    glm::vec2 faceMax = max;
+    if (edgeDepth > 0.0f) {
+        // Without a colour of its own the edge is the face's, darker, so a recoloured box keeps its edge.
+        const glm::vec4 edge = edgeColor.a > 0.0f ? edgeColor : glm::vec4(glm::vec3(color) * 0.68f, color.a);
+        EmitBox(out, min, max, r, faded(edge));
+        faceMax.y = std::max(min.y, max.y - edgeDepth * ppu);
+    }
+    const float faceR = std::max(0.0f, r - (borderWidth > 0.0f ? borderWidth * ppu : 0.0f));
+    EmitBox(out, min, faceMax, faceR, faded(color));
+    if (shine > 0.0f) {
+        // A band over the upper part of the face, inset a little from its sides and top.
+        const float h = faceMax.y - min.y, w = faceMax.x - min.x;
+        const float inset = std::min(h * 0.1f, w * 0.1f);
+        const float sideInset = std::max(inset, std::min(faceR * 0.55f, w * 0.3f));
+        const glm::vec2 a(min.x + sideInset, min.y + inset), b(faceMax.x - sideInset, min.y + h * 0.34f);
+        EmitBox(out, a, b, (b.y - a.y) * 0.5f, faded({1.0f, 1.0f, 1.0f, std::min(shine, 1.0f)}));
+    }
+}
+
+}  // namespace bb
