@@ -50,12 +50,14 @@ void Confetti::Build() {
         if (int32_t(i) < pieces) {
             // Shot up and inwards from the two bottom corners.
             const bool left = i % 2 == 0;
-            b.pos = {left ? dice.Next(-0.02f, 0.06f) * w : w - dice.Next(-0.02f, 0.06f) * w, dice.Next(-0.03f, 0.02f) * h};
+            b.pos = {left ? dice.Next(-0.02f, 0.06f) * w : w - dice.Next(-0.02f, 0.06f) * w,
+                     dice.Next(-0.03f, 0.02f) * h};
             b.vel = {(left ? 1.0f : -1.0f) * dice.Next(0.15f, 0.75f) * w, dice.Next(1.3f, 2.1f) * h};
             b.size = {dice.Next(18, 30), dice.Next(30, 46)};
         } else {
             // Out from the burst point in a ring, a little uneven.
-            const float a = 6.2831853f * float(int32_t(i) - pieces) / float(std::max(stars, 1)) + dice.Next(-0.2f, 0.2f);
+            const float a =
+                6.2831853f * float(int32_t(i) - pieces) / float(std::max(stars, 1)) + dice.Next(-0.2f, 0.2f);
             const float speed = dice.Next(0.35f, 0.55f) * w;
             b.star = true;
             b.pos = {burstAt.x * w, burstAt.y * h};

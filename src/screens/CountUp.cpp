@@ -12,10 +12,8 @@
 namespace bb::game {
 
 namespace {
-const bool registered = TypeBuilder<CountUp>("CountUp")
-                            .Field("delay", &CountUp::delay)
-                            .Field("seconds", &CountUp::seconds)
-                            .Done();
+const bool registered =
+    TypeBuilder<CountUp>("CountUp").Field("delay", &CountUp::delay).Field("seconds", &CountUp::seconds).Done();
 }  // namespace
 
 bool CountUp::SplitNumber(const std::string& text, std::string& prefix, int64_t& number) {

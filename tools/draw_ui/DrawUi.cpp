@@ -156,9 +156,7 @@ Picture Glyph(int size, const Field& shape) {
 
 Picture Pause() { return Glyph(128, Union({RoundBox(46, 64, 12, 34, 7), RoundBox(82, 64, 12, 34, 7)})); }
 
-Picture Play() {
-    return Glyph(128, Grow(Polygon({{44, 30}, {98, 64}, {44, 98}}), 8.0f));
-}
+Picture Play() { return Glyph(128, Grow(Polygon({{44, 30}, {98, 64}, {44, 98}}), 8.0f)); }
 
 Field Speaker() { return Grow(Polygon({{20, 52}, {40, 52}, {64, 30}, {64, 98}, {40, 76}, {20, 76}}), 4.0f); }
 
@@ -166,9 +164,7 @@ Picture SoundOn() {
     return Glyph(128, Union({Speaker(), Arc(66, 64, 20, -0.85f, 0.85f, 5.5f), Arc(66, 64, 40, -0.9f, 0.9f, 5.5f)}));
 }
 
-Picture SoundOff() {
-    return Glyph(128, Union({Speaker(), Capsule(82, 48, 110, 80, 6), Capsule(110, 48, 82, 80, 6)}));
-}
+Picture SoundOff() { return Glyph(128, Union({Speaker(), Capsule(82, 48, 110, 80, 6), Capsule(110, 48, 82, 80, 6)})); }
 
 Picture Gear() {
     std::vector<Field> parts{Circle(64, 64, 36)};
@@ -246,7 +242,8 @@ Picture Hand() {
     const Rgba skin = Hex(0xFFD3AE), crease = Hex(0xE09E78), outline = Hex(0x3A2230), nail = Hex(0xFFEBDD);
     const Field finger = Capsule(56, 22, 56, 96, 13);
     const Field palm = RoundBox(70, 118, 34, 30, 18);
-    const Field f1 = Capsule(66, 92, 94, 92, 11), f2 = Capsule(68, 112, 98, 112, 11), f3 = Capsule(68, 130, 94, 132, 10);
+    const Field f1 = Capsule(66, 92, 94, 92, 11), f2 = Capsule(68, 112, 98, 112, 11),
+                f3 = Capsule(68, 130, 94, 132, 10);
     const Field thumb = Capsule(42, 132, 30, 104, 11);
     const Field cuff = RoundBox(72, 158, 32, 14, 6);
     const Field hand = Union({finger, palm, f1, f2, f3, thumb});
@@ -285,8 +282,16 @@ struct Entry {
     Picture (*draw)();
 };
 const Entry kPictures[] = {
-    {"pause", Pause},       {"play", Play}, {"sound_on", SoundOn}, {"sound_off", SoundOff}, {"gear", Gear},
-    {"shop", Shop},         {"retry", Retry}, {"coin", Coin},      {"star", Star},          {"hand", Hand},
+    {"pause", Pause},
+    {"play", Play},
+    {"sound_on", SoundOn},
+    {"sound_off", SoundOff},
+    {"gear", Gear},
+    {"shop", Shop},
+    {"retry", Retry},
+    {"coin", Coin},
+    {"star", Star},
+    {"hand", Hand},
     {"knocked_out", KnockedOut},
 };
 
