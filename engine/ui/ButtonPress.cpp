@@ -22,7 +22,7 @@ void ButtonPress::OnCreate() {
     if (UiButton* b = Object().GetComponent<UiButton>())
         b->onClick.AddListener(this, "ButtonPress", [h = Handle<ButtonPress>(this)] {
             // A click without a held press still shows: the button dips and comes back.
-            if (ButtonPress* p = h.Get(); p && p->scale_ > p->pressedScale + 0.05f) p->velocity_ -= 2.5f;
+            if (ButtonPress* p = h.Get(); p && p->scale_ > p->pressedScale + 0.05f) p->velocity_ -= 4.5f;
         });
 }
 

@@ -72,6 +72,32 @@ TEST_F(TextFrame, AnOutlineDrawsEachLetterEightTimesUnderneathButNotTheIcons) {
     }
 }
 
+// A label draws with its own font when it names one, else its canvas's, else the default.
+TEST_F(TextFrame, ALabelsFontIsItsOwnThenItsCanvassThenTheDefault) {
+    const struct {
+        const char* canvasFont;
+        const char* labelFont;
+        const char* drawn;
+    } cases[] = {{"", "", "fonts/DejaVuSans.ttf"},
+                 {"fonts/Comfortaa-Bold.ttf", "", "fonts/Comfortaa-Bold.ttf"},
+                 {"fonts/Comfortaa-Bold.ttf", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans.ttf"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.canvasFont) + " / " + c.labelFont);
+        ResetContext();
+        SetUp();
+        canvas->font = c.canvasFont;
+        TextLabel& label = Rect("Label", nullptr, {0, 0}, {600, 100}).Object().AddComponent<TextLabel>();
+        label.fontSize = 36;  // 18 pixels
+        label.fontPath = c.labelFont;
+        label.SetText("A");
+        Frame();
+        const std::shared_ptr<Font> want = Font::FromContent(c.drawn);
+        ASSERT_NE(want, nullptr);
+        ASSERT_EQ(EngineUiDrawList().quads.size(), 1u);
+        EXPECT_EQ(EngineUiDrawList().quads[0].texture, want->FaceFor(18.0f).atlas);
+    }
+}
+
 TEST_F(TextFrame, ALabelDrawsTheCoinIconInlineBeforeItsDigits) {
     ASSERT_NE(Font::Default(), nullptr) << "the text font ships in content/fonts";
     UiRect& r = Rect("Coins", nullptr, {0, 0}, {600, 100});
