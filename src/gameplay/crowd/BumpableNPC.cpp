@@ -222,7 +222,7 @@ void BumpableNPC::OnFrame() {
 
 void BumpableNPC::HandleDangerMarker() {
     const GameMechanicHandler* gm = gameMechanicHandler.Get();
-    if (!gm || hitAlready_) return;
+    if (!gm || hitAlready_ || gloating_) return;
     currentMode_ = currentSize <= gm->playerCurrentSize() ? Mode::Happy : Mode::Angry;
     if (currentMode_ == lastMode) return;  // nothing is re-applied while the mode holds
     lastMode = currentMode_;
@@ -338,6 +338,15 @@ void BumpableNPC::KnockedBy(Handle<SceneObject> by, Sink<Transform&> playerDied,
         if (BumpableNPC* npc = h.Get()) npc->HaltAndLaugh(player);
     });
     RagdollOffScreenAndWait(direction);
+}
+
+void BumpableNPC::CaughtPlayer(Transform& player) {
+    gloating_ = true;
+    chasing_ = false;
+    ShowMarkers(false, false);
+    aggressor_ = Handle<SceneObject>(&player.Object());
+    FaceAggressor();
+    Play(cheer);
 }
 
 void BumpableNPC::HaltAndLaugh(Transform& player) {

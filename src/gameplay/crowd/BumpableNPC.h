@@ -41,6 +41,7 @@ public:
     static constexpr const char* idleLoss = "idleLoss";
     static constexpr const char* chase = "chase";
     static constexpr const char* angryIdle = "angryIdle";
+    static constexpr const char* cheer = "cheer";
 
     // References
     Handle<SkinnedMesh> npcMesh;
@@ -73,6 +74,9 @@ public:
     bool hitAlready() const override { return hitAlready_; }
     SceneObject& Character() override { return Object(); }
     void KnockedBy(Handle<SceneObject> by, Sink<Transform&> playerDied, float direction) override;
+    // The player ran into it and died: it drops its sign, turns to the player and cheers.
+    void CaughtPlayer(Transform& player) override;
+    bool gloating() const { return gloating_; }
     Mode currentMode() const { return currentMode_; }
     bool chasing() const { return chasing_; }
     bool facing() const { return facing_; }
@@ -147,6 +151,7 @@ private:
     bool chasing_ = false;
     bool facing_ = false;
     bool dead_ = false;
+    bool gloating_ = false;
     float minimumRange_ = 0;
     float chaseXRange_ = 0;
     RoutineHandle offScreenRoutine;

@@ -46,7 +46,7 @@ bool DangerSign::Place() {
     const Camera* cam = camera_.Get();
     const Input& input = EngineInput();
     if (!cam || input.ScreenHeight() <= 0 || input.ScreenWidth() <= 0) return true;
-    // Where its place over the head and its lowest place land on the screen (y grows downwards).
+    // Screen y grows downwards.
     const glm::vec2 screen(float(input.ScreenWidth()), float(input.ScreenHeight()));
     const SceneObject* owner = Object().Parent();
     // Sliding down, it comes out in front of the body (the character faces the camera) so that the
@@ -55,8 +55,10 @@ bool DangerSign::Place() {
         const float slid = place_.y > lowest ? (place_.y - height) / (place_.y - lowest) : 0.0f;
         return glm::vec3(place_.x, height, place_.z + front * slid);
     };
+    // Where its top corner lands on the screen.
     const auto at = [&](float height) {
-        const glm::vec3 world = owner ? owner->GetTransform().TransformPoint(local(height)) : local(height);
+        const glm::vec3 corner = local(height) + glm::vec3(0, radius, 0);
+        const glm::vec3 world = owner ? owner->GetTransform().TransformPoint(corner) : corner;
         return cam->WorldToScreen(world, screen);
     };
     const float band = hudBand * screen.y;

@@ -32,6 +32,7 @@ public:
     float fadeSeconds = 0.3f;  // from hidden to shown
     float lowest = 0.6f;       // the lowest it slides to, about the knees
     float front = 0.45f;       // how far out in front of the body it stands there
+    float radius = 0.36f;      // from its middle to its top corner, so that none of it enters the band
 
     void OnCreate() override;
     void OnEnable() override;

@@ -185,6 +185,10 @@ void GameMechanicHandler::ProcessNPCBump(KnockableCharacter& npc) {
     RunState& run = RunState::Get();
     if (run.playerSize < npc.npcSize()) {  // equal sizes do not kill
         KillPlayer();
+        // The one that won stands out: it cheers, and the camera goes over to it until the lose screen.
+        npc.CaughtPlayer(GetTransform());
+        HoldCameraOn(npc.Character());
+        EffectLink::Fire(fxSystem, "caught");
         return;
     }
     if (!gameSettings) return ReportMissing(kSettings, "the settings record");
@@ -222,6 +226,22 @@ void GameMechanicHandler::ProcessObstacleBump() {
     ApplyScaleChange(run.playerSize, false);
     EffectLink::Fire(fxSystem, "bump -");
     ++RunStats::Get().obstacleHits;
+}
+
+void GameMechanicHandler::HoldCameraOn(SceneObject& character) {
+    AssignLocalVariables();
+    VirtualCamera* cam = cVCam.Get();
+    if (!cam) return;
+    // Framed about its chest when it has a body (it is larger than the player), and glided to.
+    SceneObject* aim = &character;
+    if (const CharacterBody* body = character.GetComponent<CharacterBody>())
+        if (const SceneObject* built = body->BuiltBody())
+            if (SceneObject* chest = built->FindChild("Hips/Spine/Chest")) aim = chest;
+    cam->SetFollow(aim);
+    if (FollowFraming* f = CameraFraming()) {
+        f->cameraDistance *= kCaughtFarther;
+        f->damping = kCaughtGlide;
+    }
 }
 
 FollowFraming* GameMechanicHandler::CameraFraming() {

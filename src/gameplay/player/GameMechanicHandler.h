@@ -62,6 +62,8 @@ public:
     void ProcessNPCBump(KnockableCharacter& npc);
     void ProcessObstacleBump();
     bool BiggerThanPlayer(const KnockableCharacter& npc) const;
+    // How much farther the camera frames the character that caught the player, and how slowly it goes over.
+    static constexpr float kCaughtFarther = 1.15f, kCaughtGlide = 0.35f;
 
     // Replaces the tuning record loaded at creation (tools and tests).
     void UseSettings(const GameSettings* settings) { gameSettings = settings; }
@@ -72,6 +74,8 @@ private:
     void UpdateCurrentMotion();
     void SwitchRagdoll(bool activate, float ragdollForce);
     void KillPlayer();
+    // The camera leaves the player for the character that caught it, a little farther off.
+    void HoldCameraOn(SceneObject& character);
     void ApplyScaleChange(float newScale, bool final);
     FollowFraming* CameraFraming();
     // Logs once per run that a collaborator is missing, so a broken scene says so and carries on.

@@ -11,7 +11,7 @@ class Transform;
 namespace bb::game {
 
 // A crowd character as the player's bump sees it: a size, whether it was
-// knocked already, and the knock itself.
+// knocked already, the knock itself, and its gloat when it was the larger.
 class KnockableCharacter {
 public:
     virtual float npcSize() const = 0;
@@ -21,6 +21,8 @@ public:
     // Knocked by the player: it will chase `by`, halts when `playerDied` is
     // announced, and flies away toward the side `direction` (+1 or -1) gives.
     virtual void KnockedBy(Handle<SceneObject> by, Sink<Transform&> playerDied, float direction) = 0;
+    // It was too large for the player, who ran into it and is dead: it gloats.
+    virtual void CaughtPlayer(Transform& player) = 0;
 
 protected:
     ~KnockableCharacter() = default;

@@ -52,7 +52,8 @@ inline std::shared_ptr<const AnimatorController> CrowdController() {
     auto c = std::make_shared<AnimatorController>();
     AnimatorLayer base;
     base.name = "Base";
-    for (const char* s : {"idle1", "idle2", "idleLoss", "chase", "angryIdle"}) base.states.push_back({s, -1, 1.0f});
+    for (const char* s : {"idle1", "idle2", "idleLoss", "chase", "angryIdle", "cheer"})
+        base.states.push_back({s, -1, 1.0f});
     c->layers.push_back(base);
     return c;
 }

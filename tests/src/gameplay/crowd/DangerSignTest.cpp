@@ -49,7 +49,7 @@ TEST_F(Sign, ShowsOnlyOnCharactersAheadThatStillMatter) {
         bool shown;
     } cases[] = {
         {"close ahead", 8, true},
-        {"ahead, further", 20, true},
+        {"ahead, further", 16, true},
         {"beyond the sign distance", 45, false},
         {"passed", -3, false},
     };
@@ -87,10 +87,12 @@ TEST_F(Sign, FadesInAndOutInsteadOfPopping) {
 TEST_F(Sign, KeepsOutOfTheScoreBand) {
     const glm::vec2 screen(float(EngineInput().ScreenWidth()), float(EngineInput().ScreenHeight()));
     const Camera& cam = *Camera::Main();
-    for (float z : {6.0f, 12.0f, 18.0f, 24.0f, 29.0f}) {
+    for (float z : {4.0f, 8.0f, 12.0f, 18.0f, 24.0f, 29.0f}) {
         DangerSign& sign = Make(z, 3);
         Frames(40);
-        const float y = cam.WorldToScreen(sign.GetTransform().Position(), screen).y;
+        const glm::vec3 corner = sign.Object().Parent()->GetTransform().TransformPoint(
+            sign.GetTransform().LocalPosition() + glm::vec3(0, sign.radius, 0));
+        const float y = cam.WorldToScreen(corner, screen).y;
         if (sign.Shown() > 0) {
             EXPECT_GE(y, sign.hudBand * screen.y - 0.5f) << z;
             EXPECT_GE(sign.GetTransform().LocalPosition().y, sign.lowest - 1e-4f) << z;
@@ -99,11 +101,11 @@ TEST_F(Sign, KeepsOutOfTheScoreBand) {
         Frames(1);
     }
     // Close by the sign keeps its place over the head; far up the lane, under the score, none shows.
-    DangerSign& near = Make(3, 2);
+    DangerSign& near = Make(3, 1.5f);
     Frames(40);
     EXPECT_EQ(near.Shown(), 1.0f);
     EXPECT_FLOAT_EQ(near.GetTransform().LocalPosition().y, 2.2f);
-    DangerSign& slid = Make(12, 3);
+    DangerSign& slid = Make(8, 3);
     DangerSign& far = Make(29, 3);
     Frames(40);
     EXPECT_EQ(slid.Shown(), 1.0f);

@@ -100,12 +100,17 @@ TEST_F(Player, BumpRules) {
         EXPECT_FLOAT_EQ(meshes[0]->GetBlendShapeWeight(0), c.weight) << c.name;
         EXPECT_FLOAT_EQ(meshes[1]->GetBlendShapeWeight(0), c.weight) << c.name;
         EXPECT_EQ(player->GetTransform().LocalScale(), glm::vec3(c.size)) << c.name;
-        EXPECT_FLOAT_EQ(framing->cameraDistance, c.camera) << c.name;
         if (c.dies) {
+            // The one that caught the player cheers, and the camera goes over to it, a little farther off.
+            EXPECT_TRUE(npc.gloating()) << c.name;
+            EXPECT_EQ(StateOf(npc), "cheer") << c.name;
+            EXPECT_EQ(vcam->Follow(), &npc.Object()) << c.name;
+            EXPECT_FLOAT_EQ(framing->cameraDistance, c.camera * GameMechanicHandler::kCaughtFarther) << c.name;
             EXPECT_EQ(points->currentCoins(), 0) << c.name;
             EXPECT_EQ(points->totalFollowers(), followers) << c.name;
-            EXPECT_EQ(Journal(), std::vector<std::string>{"player:death"}) << c.name;
+            EXPECT_EQ(Journal(), (std::vector<std::string>{"player:death", "player:caught"})) << c.name;
         } else {
+            EXPECT_FLOAT_EQ(framing->cameraDistance, c.camera) << c.name;
             EXPECT_EQ(points->currentCoins(), coins + 1) << c.name;
             EXPECT_EQ(points->totalFollowers(), followers + 1) << c.name;
             EXPECT_EQ(Journal(), (std::vector<std::string>{"player:bump +", "npc:PlayerHit"})) << c.name;
