@@ -12,8 +12,12 @@
 namespace bb::game {
 
 namespace {
-const bool registered =
-    TypeBuilder<CountUp>("CountUp").Field("delay", &CountUp::delay).Field("seconds", &CountUp::seconds).Done();
+const bool registered = TypeBuilder<CountUp>("CountUp")
+                            .Field("delay", &CountUp::delay)
+                            .Field("seconds", &CountUp::seconds)
+                            .Field("tickEvery", &CountUp::tickEvery)
+                            .Field("onTick", &CountUp::tickCalls)
+                            .Done();
 }  // namespace
 
 bool CountUp::SplitNumber(const std::string& text, std::string& prefix, int64_t& number) {
@@ -52,6 +56,7 @@ void CountUp::OnFrame() {
         target_ = n;
         current_ = 0;
         age_ = 0.0f;
+        sinceTick_ = tickEvery;
         counting_ = true;
         shown_ = prefix_ + "0";
         label->SetText(shown_);
@@ -63,6 +68,7 @@ void CountUp::OnFrame() {
     }
     if (!counting_) return;
     age_ += dt;
+    sinceTick_ += dt;
     const float t = seconds > 0.0f ? std::clamp((age_ - delay) / seconds, 0.0f, 1.0f) : (age_ >= delay ? 1.0f : 0.0f);
     const float eased = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
     const int64_t value = t >= 1.0f ? target_ : int64_t(std::floor(double(target_) * double(eased)));
@@ -70,6 +76,10 @@ void CountUp::OnFrame() {
         current_ = value;
         shown_ = prefix_ + std::to_string(value);
         label->SetText(shown_);
+        if (sinceTick_ >= tickEvery || value == target_) {
+            sinceTick_ = 0.0f;
+            tickCalls.Invoke();
+        }
     }
     if (t >= 1.0f) {
         counting_ = false;

@@ -67,8 +67,8 @@ TEST_F(RoundedBoxes, CornersAreTheRadiusHeldToHalfTheShorterSide) {
 TEST_F(RoundedBoxes, ShadowUnderEdgeUnderFace) {
     UiRoundedBox& b = Box({400, 200});
     b.color = {0.2f, 0.8f, 0.4f, 1.0f};
-    b.edgeDepth = 20;                  // 10 pixels
-    b.shadowColor = {0, 0, 0, 0.5f};   // moved 8 pixels down, blurred over 6
+    b.edgeDepth = 20;                 // 10 pixels
+    b.shadowColor = {0, 0, 0, 0.5f};  // moved 8 pixels down, blurred over 6
     b.shadowOffset = {0, -16};
     b.shadowBlur = 12;
     b.Object().AddComponent<UiGroup>().SetAlpha(0.5f);

@@ -5,9 +5,9 @@
 
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/objects/World.h"
+#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
-#include "engine/core/reflection/TypeBuilder.h"
 #include "engine/scene/EventList.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/TextLabel.h"
