@@ -15,6 +15,7 @@ struct MeshRendererFields {
             .Field<glm::vec4>("color", &MeshRenderer::color_, FieldHint::Color)
             .Field("shapeSource", &MeshRenderer::shapeSource)
             .Field("castShadows", &MeshRenderer::castShadows)
+            .Field("rim", &MeshRenderer::rim, FieldRange{0, 1})
             .Done();
     }
 };

@@ -39,6 +39,10 @@ public:
     // stands under casts nothing worth the pixels.
     bool castShadows = true;
 
+    // A light on its outline, 0 (none) to 1: the faces turned from the eye
+    // glow warm white, so that one character (the hero) stands out of a crowd.
+    float rim = 0.0f;
+
     // Makes the named primitive when no mesh is set; an unknown name is logged.
     void OnCreate() override;
 

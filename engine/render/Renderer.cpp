@@ -38,7 +38,7 @@ layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec2 iWeights;
+layout(location = 8) in vec3 iWeights;  // blend shapes 0 and 1, then the rim light
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
@@ -68,6 +68,12 @@ void main() {
     float diffuse = max((dot(n, -uLightDir) + 0.2) / 1.2, 0.0);
     vec3 albedo = aColor.rgb * mix(vec3(1.0), iColor.rgb, aColor.a);
     vAmbient = albedo * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    // A rim light on what asks for it (the hero): the faces turned away from the eye catch a warm
+    // white, so its outline reads against a crowd of the same sizes and colours. Unshadowed.
+    // Weighted to the edges that face up (head, shoulders, arms), which outline the figure, more than to
+    // the creases where one part meets another.
+    float edge = 1.0 - max(dot(n, normalize(uEye - world)), 0.0);
+    vAmbient += iWeights.z * edge * edge * edge * (0.3 + 0.7 * max(n.y, 0.0)) * vec3(1.0, 0.93, 0.78);
     vDirect = albedo * uLightColor * diffuse * 0.7;
     vAlpha = iColor.a;
     // The orthographic light view is affine, so its coordinates interpolate exactly.
@@ -459,6 +465,7 @@ void Renderer::Collect(const glm::mat4& viewProj, const glm::vec3& eye, const gl
         if (const SkinnedMesh* shapes = r->shapeSource.Get())
             inst.weights = glm::u8vec4(std::lround(shapes->GetBlendShapeWeight(0) * 2.55f),
                                        std::lround(shapes->GetBlendShapeWeight(1) * 2.55f), 0, 0);
+        inst.weights.z = uint8_t(std::lround(std::clamp(r->rim, 0.0f, 1.0f) * 255.0f));
         const bool transparent = color.a < 0.999f;
         auto& list = transparent ? transparent_ : opaque_;
         // Far away, the coarser version of the mesh (it lives as long as the mesh does).
@@ -682,7 +689,7 @@ void Renderer::DrawList(const std::vector<Batch>& list) {
         for (GLuint row = 0; row < 3; ++row)
             glVertexAttribPointer(4 + row, 4, GL_FLOAT, GL_FALSE, stride, (void*)(sizeof(glm::vec4) * row));
         glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Instance, color));
-        glVertexAttribPointer(8, 2, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Instance, weights));
+        glVertexAttribPointer(8, 3, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Instance, weights));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(b.instances.size()));
         ++stats_.drawCalls;
         stats_.instances += int(b.instances.size());

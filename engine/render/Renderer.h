@@ -56,7 +56,7 @@ private:
     struct Instance {
         glm::vec4 rows[3];    // the affine world matrix, row by row
         glm::u8vec4 color;    // 0..255 for 0..1
-        glm::u8vec4 weights;  // blend-shape weights, 0..255 for 0..100
+        glm::u8vec4 weights;  // blend-shape weights, 0..255 for 0..100, then the rim light 0..255 for 0..1
     };
     struct Batch {
         const Mesh* mesh;

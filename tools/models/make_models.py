@@ -95,9 +95,10 @@ class Part:
 
 
 def blob(part, centre, radii, mat, seg=12, rings=8, bulge=0.0, fwd_bulge=0.0, squash=None, cut_below=None,
-         angry=None, taper=None):
+         angry=None, taper=None, own_bulge=False):
     """An ellipsoid; squash(y01) scales its cross-section, taper scales x/z by height; cut_below drops the
-    rings under a height (an open bottom hidden inside another part)."""
+    rings under a height (an open bottom hidden inside another part); own_bulge grows it about its own
+    centre rather than about the joint."""
     cx, cy, cz = centre
     rx, ry, rz = radii
     if FAR:
@@ -121,7 +122,8 @@ def blob(part, centre, radii, mat, seg=12, rings=8, bulge=0.0, fwd_bulge=0.0, sq
             x = cx + rx * rad * s * math.cos(a)
             z = cz + rz * rad * s * math.sin(a)
             py = cy + ry * y
-            bx = (x * bulge, 0.0, z * bulge + (max(z, 0) * fwd_bulge))
+            bx_, bz_ = (x - cx, z - cz) if own_bulge else (x, z)
+            bx = (bx_ * bulge, 0.0, bz_ * bulge + (max(bz_, 0) * fwd_bulge))
             ang = angry((x, py, z)) if angry else (0, 0, 0)
             row.append(part.add_vertex((x, py, z), bx, ang))
         ring_idx.append(row)
@@ -168,21 +170,15 @@ def lathe(part, profile, mat, seg=10, bulge=0.0, fwd_bulge=0.0, depth=1.0, close
                 part.add_face((a[k], a[(k + 1) % seg], b[(k + 1) % seg], b[k]), mat)
 
 
-def capsule_profile(length, r_top, r_bottom, top=0.0, steps=3):
-    """From -length (bottom, rounded) to top (rounded), radii tapering."""
-    prof = []
-    for i in range(steps + 1):  # bottom cap
-        t = math.pi / 2 * (1 - i / steps)
-        prof.append((-length + r_bottom - r_bottom * math.sin(t), r_bottom * math.cos(t) if i else 0.0))
-    mid = 3
-    for i in range(1, mid):
-        f = i / mid
-        y = (-length + r_bottom) * (1 - f) + (top - r_top) * f
-        prof.append((y, r_bottom * (1 - f) + r_top * f))
-    for i in range(steps + 1):  # top cap
-        t = math.pi / 2 * i / steps
-        prof.append((top - r_top + r_top * math.sin(t), r_top * math.cos(t) if i < steps else 0.0))
-    return prof
+# The radius of each joint, for a build's arm or leg thickness of 1: both parts that meet there use it.
+SHOULDER_R, ELBOW_R, WRIST_R = 0.064, 0.05, 0.039
+HIP_R, KNEE_R, ANKLE_R = 0.09, 0.068, 0.05
+# The joints' distances, as the rig in src/gameplay/character/Humanoid.cpp places them.
+UPPER_ARM, LOWER_ARM, UPPER_LEG, LOWER_LEG = 0.29, 0.27, 0.43, 0.42
+ARM_AT = 0.26  # the shoulder joint's distance from the chest's middle
+# How much rounder the limbs grow with the body bulge shape: the same for every limb part and the
+# shoulder caps, so the parts that meet at a joint stay the same size there as they grow.
+LIMB_BULGE = 0.55
 
 
 # --- the parts -------------------------------------------------------------
@@ -191,7 +187,7 @@ BUILDS = {
     # name: (shoulder half width, belly radius, arm thickness, leg thickness)
     "": (0.2, 0.16, 1.0, 1.0),
     "Heavy": (0.21, 0.2, 1.1, 1.12),
-    "Strong": (0.27, 0.17, 1.5, 1.25),
+    "Strong": (0.29, 0.16, 1.55, 1.25),
 }
 
 
@@ -220,16 +216,22 @@ def chest(build):
 
     blob(p, (0, 0.16, 0), (shoulder * 1.02, 0.19, 0.145 * (1.15 if build == "Strong" else 1.0)), tint(), seg=14,
          rings=9, bulge=0.3, fwd_bulge=0.3, squash=squash)
-    # shoulders: balls that the upper arms turn in
+    # shoulders: a cap over the upper arm's joint sphere, centred where the arm turns, so a raised arm
+    # stays joined to the body
     for side in (-1, 1):
-        blob(p, (side * (shoulder + 0.02), 0.255, 0), (0.068 * arm, 0.062 * arm, 0.064 * arm), tint(), seg=10, rings=6,
-             bulge=0.3)
+        blob(p, (side * ARM_AT, 0.25, 0), (SHOULDER_R * 1.12 * arm, SHOULDER_R * 1.08 * arm, SHOULDER_R * 1.1 * arm),
+             tint(), seg=10, rings=6, bulge=LIMB_BULGE, own_bulge=True)
     return p
 
 
-def neck():
-    p = Part("Neck")
-    lathe(p, [(-0.03, 0.052), (0.05, 0.05), (0.1, 0.052)], tint(), seg=8, bulge=0.4)
+# How much thicker a build's neck is: a strong one sits in its shoulders like a bull's.
+NECKS = {"": 1.0, "Heavy": 1.15, "Strong": 1.45}
+
+
+def neck(build):
+    k = NECKS[build]
+    p = Part("Neck" + ("." + build if build else ""))
+    lathe(p, [(-0.03, 0.052 * k), (0.05, 0.05 * k), (0.1, 0.052 * min(k, 1.2))], tint(), seg=8, bulge=0.4)
     return p
 
 
@@ -404,17 +406,37 @@ def hat(kind):
     return p
 
 
+def joint_limb(length, r_top, r_bottom, bulge_at=0.35, r_bulge=0.0, steps=4, rows=5):
+    """A limb from its joint (y 0) down to the next one (y -length), each end a hemisphere centred on its joint.
+    Two limbs that meet at a joint with the same radius there turn about the centre of the same sphere,
+    so a bent knee or elbow stays one rounded surface instead of showing the cut between the parts.
+    r_bulge swells the limb (a calf, a biceps) around bulge_at of its length from the top."""
+    prof = []
+    for i in range(steps + 1):  # the lower joint's half sphere, from its pole up to its equator
+        t = -math.pi / 2 + math.pi / 2 * i / steps
+        prof.append((-length + r_bottom * math.sin(t), r_bottom * math.cos(t) if i else 0.0))
+    for i in range(1, rows):
+        f = i / rows  # 0 at the lower joint, 1 at the upper one
+        swell = r_bulge * math.exp(-((1 - f - bulge_at) / 0.22) ** 2)
+        prof.append((-length * (1 - f), r_bottom + (r_top - r_bottom) * f + swell))
+    for i in range(steps + 1):  # the upper joint's half sphere
+        t = math.pi / 2 * i / steps
+        prof.append((r_top * math.sin(t), r_top * math.cos(t) if i < steps else 0.0))
+    return prof
+
+
 def upper_arm(build):
     _, _, arm, _ = BUILDS[build]
     p = Part("UpperArm" + ("." + build if build else ""))
-    lathe(p, capsule_profile(0.31, 0.07 * arm, 0.058 * arm, top=0.03), tint(), seg=10, bulge=0.6)
+    lathe(p, joint_limb(UPPER_ARM, SHOULDER_R * arm, ELBOW_R * arm, 0.4, 0.012 * arm), tint(), seg=10,
+          bulge=LIMB_BULGE)
     return p
 
 
 def lower_arm(build):
     _, _, arm, _ = BUILDS[build]
     p = Part("LowerArm" + ("." + build if build else ""))
-    lathe(p, capsule_profile(0.28, 0.058 * arm, 0.046 * arm, top=0.03), tint(), seg=10, bulge=0.5)
+    lathe(p, joint_limb(LOWER_ARM, ELBOW_R * arm, WRIST_R * arm, 0.3, 0.009 * arm), tint(), seg=10, bulge=LIMB_BULGE)
     return p
 
 
@@ -431,14 +453,14 @@ def hand(build):
 def upper_leg(build):
     _, _, _, leg = BUILDS[build]
     p = Part("UpperLeg" + ("." + build if build else ""))
-    lathe(p, capsule_profile(0.46, 0.098 * leg, 0.076 * leg, top=0.05), tint(), seg=10, bulge=0.6)
+    lathe(p, joint_limb(UPPER_LEG, HIP_R * leg, KNEE_R * leg, 0.3, 0.01 * leg), tint(), seg=10, bulge=LIMB_BULGE)
     return p
 
 
 def lower_leg(build):
     _, _, _, leg = BUILDS[build]
     p = Part("LowerLeg" + ("." + build if build else ""))
-    lathe(p, capsule_profile(0.42, 0.074 * leg, 0.056 * leg, top=0.04), tint(), seg=10, bulge=0.45)
+    lathe(p, joint_limb(LOWER_LEG, KNEE_R * leg, ANKLE_R * leg, 0.3, 0.012 * leg), tint(), seg=10, bulge=LIMB_BULGE)
     return p
 
 
@@ -456,9 +478,9 @@ def foot(build):
 
 
 def all_parts():
-    parts = [neck(), head(), face()]
+    parts = [head(), face()]
     for b in BUILDS:
-        parts += [pelvis(b), belly(b), chest(b), upper_arm(b), lower_arm(b), hand(b), upper_leg(b), lower_leg(b),
+        parts += [neck(b), pelvis(b), belly(b), chest(b), upper_arm(b), lower_arm(b), hand(b), upper_leg(b), lower_leg(b),
                   foot(b)]
     for style in ("Short", "Long", "Bun", "Spiky"):
         parts.append(hair(style))

@@ -26,6 +26,7 @@ const bool registered = TypeBuilder<CharacterBody>("CharacterBody")
                             .Field("controller", &CharacterBody::controller, FieldHint::Asset)
                             .Field("ragdollLayer", &CharacterBody::ragdollLayer)
                             .Field("look", &CharacterBody::look, FieldRange{-1, 1'000'000'000})
+                            .Field("rim", &CharacterBody::rim, FieldRange{0, 1})
                             .Field("deferBody", &CharacterBody::deferBody)
                             .Done();
 constexpr const char* kBodyName = "Body";
@@ -112,6 +113,7 @@ HumanoidDef CharacterBody::Look() const {
     look.build = build;
     look.hairStyle = hairStyle;
     look.hat = hat;
+    look.rim = rim;
     look.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
     return look;
 }

@@ -50,6 +50,8 @@ public:
     // A look of the crowd's shared wardrobe (CrowdLooks), put on when the
     // character is created over the fields above; -1 wears the fields as set.
     int32_t look = -1;
+    // The light on the body's outline, 0 to 1, that marks the hero out of the crowd.
+    float rim = 0.0f;
     bool deferBody = false;
 
     void OnCreate() override;

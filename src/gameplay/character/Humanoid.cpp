@@ -21,8 +21,8 @@ constexpr const char* kModel = "models/person.glb";
 
 // The parts every person has, by the joint (or child) that carries them; the
 // model may hold a variant "Part.Build" of the ones a build changes.
-constexpr const char* kBodyParts[] = {"Hips", "Spine",    "Chest",    "UpperArm", "LowerArm",
-                                      "Hand", "UpperLeg", "LowerLeg", "Foot"};
+constexpr const char* kBodyParts[] = {"Hips",     "Spine", "Chest",    "Neck",     "UpperArm",
+                                      "LowerArm", "Hand",  "UpperLeg", "LowerLeg", "Foot"};
 
 const ModelFile& Model() {
     // Immutable and shared by every context: the renderer keys its GPU copies by mesh id.
@@ -63,7 +63,9 @@ std::shared_ptr<const Mesh> PartMesh(const std::string& kind, const HumanoidDef&
 const glm::vec4& PartColor(const std::string& part, const HumanoidDef& def) {
     const auto is = [&part](const char* prefix) { return part.rfind(prefix, 0) == 0; };
     if (is("Hips") || is("UpperLeg") || is("LowerLeg")) return def.pants;
-    if (is("Spine") || is("Chest") || is("UpperArm")) return def.shirt;
+    // A strong build wears its shirt without sleeves: the arms it is built for show.
+    if (is("UpperArm")) return def.build == "Strong" ? def.skin : def.shirt;
+    if (is("Spine") || is("Chest")) return def.shirt;
     if (is("Hair")) return def.hair;
     if (is("Hat")) return def.hatColor;
     if (is("Face")) return def.face;
@@ -92,6 +94,7 @@ SceneObject& Joint(World& world, SceneObject& parent, const char* name, const gl
 void Part(SceneObject& on, const HumanoidDef& def, SkinnedMesh& shapes) {
     auto& r = on.AddComponent<MeshRenderer>(PartMesh(Kind(on.Name()), def), PartColor(on.Name(), def));
     r.shapeSource = &shapes;
+    r.rim = def.rim;
 }
 
 }  // namespace
@@ -147,6 +150,7 @@ void DressHumanoid(SceneObject& root, const HumanoidDef& def) {
         r->SetMesh(PartMesh(Kind(r->Object().Name()), def));
         r->SetColor(PartColor(r->Object().Name(), def));
         r->shapeSource = shapes;
+        r->rim = def.rim;
     }
 }
 

@@ -27,6 +27,7 @@ struct HumanoidDef {
     std::string build;                          // "" (regular), "Heavy" or "Strong": the torso, arms and legs worn
     std::string hairStyle = "Short";            // "Short", "Long", "Bun", "Spiky" or "Bald"
     std::string hat;                            // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
+    float rim = 0.0f;                           // the light on its outline (MeshRenderer::rim), 0 to 1
     // The blend-shape weights the parts read; null gives the body root a SkinnedMesh of its own.
     SkinnedMesh* shapes = nullptr;
 };

@@ -52,6 +52,67 @@ TEST(Humanoid, StandsAboutOnePointEightTallPerUnitOfSize) {
     }
 }
 
+// Rigid parts read as one limb only if they turn about the centre of one
+// sphere: at every joint of the arms and legs, the part above ends in a half
+// sphere centred on the joint and the part below begins in the same one, at
+// rest and at full body bulge, in every build. A part whose end
+// sat off its joint, or a thinner neighbour, opens a gap when the limb bends.
+TEST(Humanoid, ArmsAndLegsTurnAtEachJointInsideOneSphere) {
+    const struct {
+        const char *upper, *lower;
+    } joints[] = {
+        {"Hips/Spine/Chest/UpperArm.R", "LowerArm.R"},
+        {"Hips/Spine/Chest/UpperArm.R/LowerArm.R", "Hand.R"},
+        {"Hips/UpperLeg.R", "LowerLeg.R"},
+        {"Hips/UpperLeg.R/LowerLeg.R", "Foot.R"},
+    };
+    // The nearest and farthest points from the joint of a mesh's part on one side of the plane through
+    // the joint (the plane itself included).
+    const auto reach = [](const Mesh& m, glm::vec3 joint, bool below, float bulge) {
+        float far = 0, near = 1e9f;
+        for (const Mesh::Vertex& v : m.vertices) {
+            const glm::vec3 p = v.position + v.shape[0] * bulge;
+            if (below ? p.y > joint.y + 1e-4f : p.y < joint.y - 1e-4f) continue;
+            far = std::max(far, glm::distance(p, joint));
+            near = std::min(near, glm::distance(p, joint));
+        }
+        return std::pair{near, far};
+    };
+    for (const char* build : {"", "Heavy", "Strong"}) {
+        HumanoidDef def;
+        def.build = build;
+        SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, def);
+        for (const auto& j : joints) {
+            SceneObject* upper = body.FindChild(j.upper);
+            ASSERT_NE(upper, nullptr) << j.upper;
+            SceneObject* lower = upper->FindChild(j.lower);
+            ASSERT_NE(lower, nullptr) << j.lower;
+            const Mesh& top = *upper->GetComponent<MeshRenderer>()->GetMesh();
+            const glm::vec3 at = lower->GetTransform().LocalPosition();
+            const std::string where = std::string(build) + " " + j.upper + " at " + j.lower;
+            if (std::string(j.lower).rfind("LowerArm", 0) != 0 && std::string(j.lower).rfind("LowerLeg", 0) != 0) {
+                // A hand or a foot: the wrist's or ankle's sphere is all that shows past the joint.
+                const auto [near, far] = reach(top, at, true, 0.0f);
+                EXPECT_NEAR(near, far, 0.004f) << where;
+                continue;
+            }
+            const Mesh& bottom = *lower->GetComponent<MeshRenderer>()->GetMesh();
+            for (float bulge : {0.0f, 1.0f}) {
+                const auto [nearTop, farTop] = reach(top, at, true, bulge);
+                const auto [nearBottom, farBottom] = reach(bottom, glm::vec3(0), false, bulge);
+                // Both ends are one shape about the joint: at rest a sphere (to a face's flatness), at full
+                // bulge the same sphere grown rounder across.
+                if (bulge == 0.0f) {
+                    EXPECT_NEAR(nearTop, farTop, 0.02f * farTop) << where;
+                }
+                EXPECT_NEAR(nearTop, nearBottom, 0.02f * farBottom) << where << " bulge " << bulge;
+                EXPECT_NEAR(farTop, farBottom, 0.02f * farBottom) << where << " bulge " << bulge;
+            }
+        }
+        EngineWorld().Destroy(body);
+    }
+}
+
 int CountColour(const Screenshot& shot, int channel) {
     int n = 0;
     for (int y = 0; y < shot.height; ++y)
