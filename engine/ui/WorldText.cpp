@@ -17,6 +17,7 @@ struct WorldTextFields {
         return TypeBuilder<WorldText>("WorldText")
             .Field("text", &WorldText::text_)
             .Field("fontSize", &WorldText::fontSize)
+            .Field("font", &WorldText::fontPath, FieldHint::Asset)
             .Field("color", &WorldText::color, FieldHint::Color)
             .Enum("align", &WorldText::align, {{"Left", 0}, {"Center", 1}, {"Right", 2}})
             .Enum("valign", &WorldText::valign, {{"Top", 0}, {"Middle", 1}, {"Bottom", 2}})
@@ -48,6 +49,7 @@ void WorldText::Emit(UiDrawList& out) {
         def.pixelSize = kBakePixels;
         def.align = align;
         def.valign = valign;
+        if (!font && !fontPath.empty()) font = Font::FromContent(fontPath);
         Font* f = font ? font.get() : Font::Default().get();
         const std::shared_ptr<const SpriteSet> set = spriteSet ? spriteSet : SpriteSet::Default();
         cached_ = LayOutText(f, runs_, set.get(), def);

@@ -25,7 +25,9 @@ public:
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
     std::shared_ptr<const SpriteSet> spriteSet;  // null: the default set
-    std::shared_ptr<Font> font;                  // null: the default font
+    std::shared_ptr<Font> font;                  // null: fontPath, else the default font
+    // Content path of the label's font, read when it is first drawn; empty: the default.
+    std::string fontPath;
 
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
