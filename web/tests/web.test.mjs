@@ -100,15 +100,22 @@ async function laneEdges(page) {
   }, png, 0.97);
 }
 
+// Waits until the game has played n more frames: the runner's moves are paced in game time, and
+// a busy machine draws far fewer frames a second than an idle one.
+async function gameFrames(page, n) {
+  const start = await page.evaluate(() => bigbumpPage.gameFrames());
+  await waitFor(`${n} game frames`, () => page.evaluate((s, k) => bigbumpPage.gameFrames() >= s + k, start, n), 30000, 10);
+}
+
 async function drag(page, fromX, toX, y) {
   await page.touchscreen.touchStart(fromX, y);
   const steps = 20;
   for (let i = 1; i <= steps; i++) {
     await page.touchscreen.touchMove(fromX + ((toX - fromX) * i) / steps, y);
-    await new Promise((r) => setTimeout(r, 25));
+    await gameFrames(page, 1);
   }
   await page.touchscreen.touchEnd();
-  await new Promise((r) => setTimeout(r, 300));
+  await gameFrames(page, 30);  // half a second of game time for the runner to get there
 }
 
 test("a finger's tap presses START and its drag steers the runner, through the browser's touch events", async () => {
