@@ -32,13 +32,15 @@ void FloatUp::OnEnable() {
     anchor_ = EngineWorld().FindWithTag(followTag);
     const glm::vec3 at = GetTransform().Position();
     offset_ = anchor_ ? at - anchor_->GetTransform().Position() : at;
+    startY_ = offset_.y;
     if (const auto* text = Object().GetComponent<WorldText>()) baseAlpha_ = text->color.a;
     GetTransform().SetLocalScale(glm::vec3(PopScale(0)));
 }
 
 void FloatUp::Renew(float size) {
-    // It keeps the height it has risen to, and rises on from there.
-    offset_.y += rise * age_;
+    // It keeps the height it has risen to, up to half its whole rise, and rises on from there:
+    // a long run of knocks bumps it in place instead of carrying it up the screen.
+    offset_.y = std::min(offset_.y + rise * age_, startY_ + 0.5f * rise * duration);
     age_ = 0;
     size_ = size;
     if (auto* text = Object().GetComponent<WorldText>()) text->color.a = baseAlpha_;

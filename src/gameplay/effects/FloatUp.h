@@ -24,13 +24,14 @@ public:
 
     // Seconds since the popup was called up, or last renewed.
     float Age() const { return age_; }
-    // Pops it again where it floats now, at `size` times its own size, and gives it its whole
-    // time again: a popup whose count went up (a "+2" that became "+3").
+    // Pops it again where it floats now (no higher than half its whole rise), at `size` times its
+    // own size, and gives it its whole time again: a popup whose count went up ("+2" became "+3").
     void Renew(float size);
 
 private:
     Handle<SceneObject> anchor_;
     glm::vec3 offset_{0.0f};  // from the anchor when called
+    float startY_ = 0;        // the offset's height when called
     float age_ = 0;
     float baseAlpha_ = 1;
     float size_ = 1;

@@ -97,6 +97,15 @@ TEST(Popups, QuickKnocksMergeIntoOneGrowingCount) {
             EXPECT_NEAR(pool.LastCalled().back()->GetTransform().LocalScale().x, 1.0f + 2 * tally.growPerCount, 1e-4);
         }
     }
+    // A long run of knocks counts on in place: the popup never climbs past one whole rise.
+    Frames(120);
+    const FloatUp& up = *source.GetComponent<FloatUp>();
+    for (int i = 0; i < 20; ++i) {
+        tally.Add(1);
+        Frames(12);
+        EXPECT_LE(pool.LastCalled().back()->GetTransform().Position().y, up.rise * up.duration + 1e-4f) << i;
+    }
+    EXPECT_EQ(tally.Total(), 20);
 }
 
 TEST(Popups, ALabelPopsWhenItsTextChangesButNotForTheTextItStartedWith) {
