@@ -52,8 +52,8 @@ void Confetti::Build() {
             const bool left = i % 2 == 0;
             b.pos = {left ? dice.Next(-0.02f, 0.06f) * w : w - dice.Next(-0.02f, 0.06f) * w,
                      dice.Next(-0.03f, 0.02f) * h};
-            b.vel = {(left ? 1.0f : -1.0f) * dice.Next(0.15f, 0.75f) * w, dice.Next(1.3f, 2.1f) * h};
-            b.size = {dice.Next(18, 30), dice.Next(30, 46)};
+            b.vel = {(left ? 1.0f : -1.0f) * dice.Next(0.06f, 0.5f) * w, dice.Next(1.3f, 2.1f) * h};
+            b.size = {dice.Next(16, 26), dice.Next(26, 40)};
         } else {
             // Out from the burst point in a ring, a little uneven.
             const float a =

@@ -21,7 +21,7 @@ class Confetti : public UiGraphic {
 public:
     Confetti() { raycastTarget = false; }
 
-    int32_t pieces = 90;
+    int32_t pieces = 70;
     int32_t stars = 10;
     float seconds = 2.6f;
     float delay = 0.1f;
