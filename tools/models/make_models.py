@@ -249,11 +249,14 @@ def head():
         blob(p, (side * HEAD_R * 0.93, HEAD_C[1] - 0.005, -0.01), (0.025, 0.04, 0.03), tint(0.92), seg=6, rings=4)
     # nose
     blob(p, (0, HEAD_C[1] - 0.02, HEAD_R * 0.98), (0.022, 0.024, 0.022), tint(0.95), seg=6, rings=4)
+    # The face is part of the head's mesh: its materials keep their own colours, so one part (one
+    # object and one renderer a character fewer) draws both.
+    face(p)
     return p
 
 
-def face():
-    p = Part("Face")
+def face(p):
+    first = len(p.verts)
     white = material("EyeWhite", (0.97, 0.97, 0.97))
     pupil = material("Pupil", (0.06, 0.05, 0.07))
     mouth = material("Mouth", (0.55, 0.16, 0.16))
@@ -295,8 +298,7 @@ def face():
     for (t0, b0), (t1, b1) in zip(rows, rows[1:]):
         p.add_face((t0, t1, b1, b0), mouth)
     # the features ride on the head as it grows rounder
-    p.verts = [(v, (v[0] * 0.08, 0.0, v[2] * 0.08), a) for v, _, a in p.verts]
-    return p
+    p.verts[first:] = [(v, (v[0] * 0.08, 0.0, v[2] * 0.08), a) for v, _, a in p.verts[first:]]
 
 
 def hair(style):
@@ -478,7 +480,7 @@ def foot(build):
 
 
 def all_parts():
-    parts = [head(), face()]
+    parts = [head()]
     for b in BUILDS:
         parts += [neck(b), pelvis(b), belly(b), chest(b), upper_arm(b), lower_arm(b), hand(b), upper_leg(b), lower_leg(b),
                   foot(b)]

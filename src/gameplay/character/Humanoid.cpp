@@ -68,7 +68,6 @@ const glm::vec4& PartColor(const std::string& part, const HumanoidDef& def) {
     if (is("Spine") || is("Chest")) return def.shirt;
     if (is("Hair")) return def.hair;
     if (is("Hat")) return def.hatColor;
-    if (is("Face")) return def.face;
     if (is("Foot")) return def.shoes;
     return def.skin;  // neck, head, lower arms and hands
 }
@@ -118,9 +117,9 @@ SceneObject& BuildHumanoid(World& world, SceneObject* parent, const HumanoidDef&
     Part(neck, def, shapes);
     SceneObject& head = Joint(world, neck, "Head", {0, 0.07f, 0});
     Part(head, def, shapes);
-    Part(world.CreateObject("Face", &head), def, shapes);
-    Part(world.CreateObject("Hair", &head), def, shapes);
-    Part(world.CreateObject("Hat", &head), def, shapes);
+    // Hair and a hat only when the look has them: most of a crowd wears no hat.
+    for (const char* kind : {"Hair", "Hat"})
+        if (PartMesh(kind, def)) Part(world.CreateObject(kind, &head), def, shapes);
 
     for (const auto& [suffix, side] : {std::pair{".L", -1.0f}, std::pair{".R", 1.0f}}) {
         const std::string s = suffix;
@@ -152,6 +151,12 @@ void DressHumanoid(SceneObject& root, const HumanoidDef& def) {
         r->shapeSource = shapes;
         r->rim = def.rim;
     }
+    // A hair or a hat that the body was built without.
+    SceneObject* head = root.FindChild("Hips/Spine/Chest/Neck/Head");
+    if (head && shapes)
+        for (const char* kind : {"Hair", "Hat"})
+            if (!head->FindChild(kind) && PartMesh(kind, def))
+                Part(root.GetWorld().CreateObject(kind, head), def, *shapes);
 }
 
 }  // namespace bb::game

@@ -23,11 +23,10 @@ struct HumanoidDef {
     glm::vec4 pants{0.18f, 0.20f, 0.30f, 1.0f};
     glm::vec4 shoes{0.12f, 0.12f, 0.12f, 1.0f};
     glm::vec4 hatColor{0.9f, 0.2f, 0.2f, 1.0f};
-    glm::vec4 face{0.10f, 0.08f, 0.08f, 1.0f};  // unused by the model, whose eyes and mouth keep their colours
-    std::string build;                          // "" (regular), "Heavy" or "Strong": the torso, arms and legs worn
-    std::string hairStyle = "Short";            // "Short", "Long", "Bun", "Spiky" or "Bald"
-    std::string hat;                            // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
-    float rim = 0.0f;                           // the light on its outline (MeshRenderer::rim), 0 to 1
+    std::string build;                // "" (regular), "Heavy" or "Strong": the torso, arms and legs worn
+    std::string hairStyle = "Short";  // "Short", "Long", "Bun", "Spiky" or "Bald"
+    std::string hat;                  // "" (none), "Cap", "Beanie", "Crown", "TopHat" or "Bow"
+    float rim = 0.0f;                 // the light on its outline (MeshRenderer::rim), 0 to 1
     // The blend-shape weights the parts read; null gives the body root a SkinnedMesh of its own.
     SkinnedMesh* shapes = nullptr;
 };
@@ -35,8 +34,9 @@ struct HumanoidDef {
 // Builds a person under parent (top level when null) and returns its body
 // root, which carries the SkinnedMesh with the blend-shape weights (shape 0
 // body bulge, shape 1 angry look; unless def.shapes names other weights) and
-// a BlobShadow that follows the hips. Under Head hang "Hair" and "Hat",
-// whose renderers draw nothing when the look has no hair or no hat.
+// a BlobShadow that follows the hips. Under Head hang "Hair" and "Hat" when the
+// look has them (DressHumanoid adds them to a body built without; a later
+// look without them leaves their renderers drawing nothing).
 // The joints are child objects with the rig's names: Hips → Spine → Chest →
 // Neck → Head; Chest → UpperArm.L → LowerArm.L → Hand.L (and .R); Hips →
 // UpperLeg.L → LowerLeg.L → Foot.L (and .R). +z is forward, +y up, +x the

@@ -15,7 +15,7 @@ namespace {
 // The game's person model, as the engine reads it: the frame, the colours and the shapes.
 TEST(ModelFile, ThePersonModelHasItsPartsWithShapesColoursAndFarVersions) {
     const auto model = ModelFile::Load("models/person.glb");
-    const char* parts[] = {"Hips", "Spine",    "Chest",    "Neck", "Head",         "Face",       "UpperArm", "LowerArm",
+    const char* parts[] = {"Hips", "Spine",    "Chest",    "Neck", "Head",         "UpperArm",   "LowerArm",
                            "Hand", "UpperLeg", "LowerLeg", "Foot", "Chest.Strong", "Hair.Short", "Hat.Cap"};
     for (const char* name : parts) {
         const auto mesh = model->Find(name);
@@ -25,14 +25,14 @@ TEST(ModelFile, ThePersonModelHasItsPartsWithShapesColoursAndFarVersions) {
         EXPECT_LT(mesh->far->indices.size(), mesh->indices.size()) << name;
     }
     // The chest grows with the bulge shape and wears the character's colour;
-    // the face's eyes keep their own and it frowns with the angry shape.
+    // the head's eyes and mouth keep their own and it frowns with the angry shape.
     const auto chest = model->Find("Chest");
     float bulge = 0.0f;
     for (const Mesh::Vertex& v : chest->vertices) bulge = std::max(bulge, glm::length(v.shape[0]));
     EXPECT_GT(bulge, 0.03f);
     EXPECT_EQ(chest->vertices.front().color.a, 255);
     int fixed = 0, frowning = 0;
-    for (const Mesh::Vertex& v : model->Find("Face")->vertices) {
+    for (const Mesh::Vertex& v : model->Find("Head")->vertices) {
         fixed += v.color.a == 0 ? 1 : 0;
         frowning += glm::length(v.shape[1]) > 0.005f ? 1 : 0;
     }

@@ -113,6 +113,32 @@ TEST(Humanoid, ArmsAndLegsTurnAtEachJointInsideOneSphere) {
     }
 }
 
+// A body built bald and bare-headed has no hair or hat objects; dressed in a
+// look with both it gets them, and dressed bald again they draw nothing.
+TEST(Humanoid, HairAndAHatAreMadeWhenALookFirstWearsThem) {
+    HumanoidDef bare;
+    bare.hairStyle = "Bald";
+    SceneObject& body = BuildHumanoid(EngineWorld(), nullptr, bare);
+    EXPECT_EQ(body.FindChild("Hips/Spine/Chest/Neck/Head/Hair"), nullptr);
+    EXPECT_EQ(body.FindChild("Hips/Spine/Chest/Neck/Head/Hat"), nullptr);
+    HumanoidDef dressed;
+    dressed.hat = "Crown";
+    dressed.hatColor = {1, 0.8f, 0, 1};
+    DressHumanoid(body, dressed);
+    for (const char* part : {"Hair", "Hat"}) {
+        SceneObject* o = body.FindChild(std::string("Hips/Spine/Chest/Neck/Head/") + part);
+        ASSERT_NE(o, nullptr) << part;
+        const MeshRenderer* r = o->GetComponent<MeshRenderer>();
+        ASSERT_NE(r, nullptr) << part;
+        EXPECT_NE(r->GetMesh(), nullptr) << part;
+        EXPECT_EQ(r->shapeSource.Get(), body.GetComponent<SkinnedMesh>()) << part;
+    }
+    EXPECT_EQ(body.FindChild("Hips/Spine/Chest/Neck/Head/Hat")->GetComponent<MeshRenderer>()->GetColor(),
+              dressed.hatColor);
+    DressHumanoid(body, bare);
+    EXPECT_EQ(body.FindChild("Hips/Spine/Chest/Neck/Head/Hat")->GetComponent<MeshRenderer>()->GetMesh(), nullptr);
+}
+
 int CountColour(const Screenshot& shot, int channel) {
     int n = 0;
     for (int y = 0; y < shot.height; ++y)
