@@ -187,7 +187,7 @@ BUILDS = {
     # name: (shoulder half width, belly radius, arm thickness, leg thickness)
     "": (0.2, 0.16, 1.0, 1.0),
     "Heavy": (0.21, 0.2, 1.1, 1.12),
-    "Strong": (0.29, 0.16, 1.55, 1.25),
+    "Strong": (0.3, 0.165, 1.55, 1.3),
 }
 
 
@@ -214,8 +214,16 @@ def chest(build):
     def squash(h):
         return 0.78 + 0.3 * math.sin(min(h * 1.25, 1.0) * math.pi / 2)
 
-    blob(p, (0, 0.16, 0), (shoulder * 1.02, 0.19, 0.145 * (1.15 if build == "Strong" else 1.0)), tint(), seg=14,
+    blob(p, (0, 0.16, 0), (shoulder * 1.02, 0.19, 0.145 * (1.3 if build == "Strong" else 1.0)), tint(), seg=14,
          rings=9, bulge=0.3, fwd_bulge=0.3, squash=squash)
+    if build == "Strong":
+        # a chest that pushes the shirt out in front, and a broad back
+        depth = 0.145 * 1.3
+        for side in (-1, 1):
+            blob(p, (side * 0.1, 0.2, depth * 0.62), (0.11, 0.075, 0.07), tint(), seg=10, rings=6, bulge=0.3,
+                 own_bulge=True)
+        blob(p, (0, 0.19, -depth * 0.35), (shoulder * 0.85, 0.15, 0.1), tint(), seg=12, rings=7, bulge=0.3,
+             own_bulge=True)
     # shoulders: a cap over the upper arm's joint sphere, centred where the arm turns, so a raised arm
     # stays joined to the body
     for side in (-1, 1):
