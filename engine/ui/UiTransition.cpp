@@ -5,6 +5,7 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/reflection/TypeBuilder.h"
 #include "engine/core/runtime/Context.h"
+#include "engine/core/runtime/Log.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiRect.h"
 
@@ -28,7 +29,10 @@ float BackOut(float t) {
 
 void UiTransition::OnCreate() {
     (void)registered;
-    if (fade && !Object().GetComponent<UiGroup>()) Object().AddComponent<UiGroup>();
+    // Not added here: an object's components must not change while it is being switched on.
+    if (fade && !Object().GetComponent<UiGroup>())
+        EngineLog().Warning("ui: UiTransition on '" + Object().Name() +
+                            "' fades with a UiGroup on its object, which it lacks: it only grows");
 }
 
 float UiTransition::Progress() const {

@@ -9,8 +9,8 @@ namespace bb {
 // grows from `fromScale` to its size with a little overshoot and slides in
 // from `fromOffset` (canvas units), over `seconds` of unscaled time (it plays
 // in a paused game too), after `delay`. The fade needs a UiGroup on the
-// object and one is added when there is none. A screen that is fading in
-// still takes clicks from its second frame on.
+// object (authored with it; without one it warns and only grows). A screen
+// that is fading in still takes clicks from its second frame on.
 class UiTransition : public Component {
 public:
     float seconds = 0.28f;

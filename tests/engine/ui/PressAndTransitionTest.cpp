@@ -63,11 +63,10 @@ TEST_F(PressAndTransition, AClickWithoutAPointerStillShows) {
 // and as it was authored; it takes clicks from its second frame on.
 TEST_F(PressAndTransition, AScreenComesInEachTimeItIsShownAndTakesClicksAtOnce) {
     UiRect& screen = Rect("Screen", nullptr, {0, 0}, {1080, 1920});
+    const UiGroup* group = &screen.Object().AddComponent<UiGroup>();
     UiTransition& t = screen.Object().AddComponent<UiTransition>();
     t.fromOffset = {0, -200};
     UiButton& b = Button(&screen.Object());
-    const UiGroup* group = screen.Object().GetComponent<UiGroup>();
-    ASSERT_NE(group, nullptr) << "the fade brings its own group";
     for (int shown = 0; shown < 2; ++shown) {
         SCOPED_TRACE(shown);
         screen.Object().SetActive(false);
