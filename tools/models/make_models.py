@@ -416,11 +416,13 @@ def hat(kind):
     return p
 
 
-def joint_limb(length, r_top, r_bottom, bulge_at=0.35, r_bulge=0.0, steps=4, rows=5):
+def joint_limb(length, r_top, r_bottom, bulge_at=0.35, r_bulge=0.0, steps=3, rows=3):
     """A limb from its joint (y 0) down to the next one (y -length), each end a hemisphere centred on its joint.
     Two limbs that meet at a joint with the same radius there turn about the centre of the same sphere,
     so a bent knee or elbow stays one rounded surface instead of showing the cut between the parts.
     r_bulge swells the limb (a calf, a biceps) around bulge_at of its length from the top."""
+    if FAR:
+        steps, rows = 2, 2
     prof = []
     for i in range(steps + 1):  # the lower joint's half sphere, from its pole up to its equator
         t = -math.pi / 2 + math.pi / 2 * i / steps
