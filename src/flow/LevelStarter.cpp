@@ -74,7 +74,7 @@ Routine LevelStarter::WaitThenEnd(float t, bool win) {
         // A won run is banked before the announcement, so the win screen
         // already reads the new high score.
         AssignLocalVariables();
-        EffectLink::Fire(screenCoinsFX, "coins");
+        screenCoinsFX.Fire("coins");
         if (PointsManager* pm = pointsManager.Get()) {
             // Only the run's growth is added: the counter began at the stored total.
             const int32_t earned = pm->coinsEarned();

@@ -5,6 +5,7 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Routine.h"
 #include "engine/core/runtime/Sink.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/shared/Tags.h"
 
 namespace bb::game {
@@ -47,7 +48,7 @@ private:
 
     FindRef<PointsManager> pointsManager;
     FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};  // the object of the screen's effects
-    Handle<Component> screenCoinsFX;                        // its effect invoker
+    EffectLink screenCoinsFX;                               // its effect player
 };
 
 }  // namespace bb::game

@@ -5,6 +5,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/scene/EventList.h"
+#include "src/utilities/EffectPlayer.h"
 
 namespace bb::game {
 
@@ -12,7 +13,7 @@ namespace bb::game {
 // and the level author decides what it does by filling the entry's event
 // list. Can also fire one chosen entry when a collider of a chosen layer
 // enters this object's trigger volume.
-class EventInvoker : public Component {
+class EventInvoker : public Component, public EffectPlayer {
 public:
     // One labelled entry; its position in Events is its index.
     struct Event {
@@ -31,6 +32,9 @@ public:
     void DoEventLabel(std::string Label);
     // Fires the entry at Index; an index outside the entries is logged and ignored.
     void DoEvents(int32_t Index);
+
+    void PlayLabel(const std::string& label) override { DoEventLabel(label); }
+    void PlayEntry(int32_t index) override { DoEvents(index); }
 
     void OnTriggerEnter(Collider& other) override;
 

@@ -75,6 +75,7 @@ void BumpableNPC::WearBody() {
 }
 
 void BumpableNPC::Init() {
+    fx_ = EffectLink(FX);
     AssignLocalVariables();
     currentMode_ = lastMode = Mode::Happy;
     gameSettings = SettingsSource::Load();
@@ -310,7 +311,7 @@ void BumpableNPC::SwitchRagdoll(bool activate, float ragdollForce, float directi
 }
 
 void BumpableNPC::RagdollOffScreenAndWait(float instigatorDir) {
-    EffectLink::Fire(FX, "PlayerHit");
+    fx_.Fire("PlayerHit");
     hitAlready_ = true;
     ShowMarkers(dangerShown_, false);
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForce : 0, instigatorDir >= 0 ? 1.0f : -1.0f);
@@ -385,7 +386,7 @@ void BumpableNPC::ProcessObstacleBump() {
     }
     dead_ = true;
     SwitchRagdoll(true, gameSettings ? gameSettings->NPCRagdollForceObstacle : 0, 0);
-    EffectLink::Fire(FX, "ObstacleHit");
+    fx_.Fire("ObstacleHit");
     ShowMarkers(dangerShown_, false);
     // The player scores for what it did or saw: a character it knocked and led
     // into the obstacle, or one that fell where the player's camera shows it.

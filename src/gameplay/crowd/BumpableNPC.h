@@ -10,6 +10,7 @@
 #include "engine/core/objects/NotCopied.h"
 #include "engine/core/runtime/Routine.h"
 #include "engine/core/runtime/Sink.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/run/KnockableCharacter.h"
 
 namespace bb {
@@ -123,6 +124,8 @@ public:
     static void DestroyMarkers(const Markers& markers);
 
 private:
+    EffectLink fx_;  // FX, linked in the creation step
+
     void Init();
     // Takes the body's animator, and follows a deferred body as it comes and goes.
     void WearBody();

@@ -32,6 +32,7 @@ void FinalNPC::OnEnable() { RunState::Get().SetFinalCharacter(*this); }
 void FinalNPC::OnDisable() { RunState::Get().ClearFinalCharacter(*this); }
 
 void FinalNPC::Init() {
+    fx_ = EffectLink(FX);
     gameSettings = SettingsSource::Load();
     ragdollsRb.clear();
     for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
@@ -46,7 +47,7 @@ void FinalNPC::Init() {
 void FinalNPC::Fly(float force) {
     if (EngineTrace().Enabled()) EngineTrace().Write("finale", {{"op", "Fly"}, {"force", force}});
     // The launch effect plays while the body still stands.
-    if (EventInvoker* fx = FX.Get()) fx->DoEvents(1);
+    fx_.FireEntry(1);
     SwitchRagdoll(true, force);
 }
 

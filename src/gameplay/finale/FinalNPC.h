@@ -3,6 +3,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/run/LaunchableCharacter.h"
 
 namespace bb {
@@ -39,6 +40,7 @@ public:
     const std::vector<Handle<RigidBody>>& ragdollBodies() const { return ragdollsRb; }
 
 private:
+    EffectLink fx_;  // FX, linked in the creation step
     void Init();
     void SwitchRagdoll(bool activate, float ragdollForce);
 

@@ -14,7 +14,6 @@
 #include "src/gameplay/run/RunState.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/SettingsSource.h"
-#include "src/utilities/EventInvoker.h"
 
 namespace bb::game {
 
@@ -88,8 +87,9 @@ void LevelEnderSequence::CloseTiming() {
 }
 
 void LevelEnderSequence::FireScreenEffect(const char* label) {
-    if (SceneObject* fx = screenFX.Get())
-        if (EventInvoker* inv = fx->GetComponent<EventInvoker>()) inv->DoEventLabel(label);
+    if (screenEffects_.Missing())
+        if (SceneObject* fx = screenFX.Get()) screenEffects_ = EffectLink::FindOn(*fx);
+    screenEffects_.Fire(label);
 }
 
 void LevelEnderSequence::BeginPunch() {

@@ -4,6 +4,7 @@
 #include "engine/core/objects/FindRef.h"
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Routine.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/finale/PunchTiming.h"
 #include "src/shared/Tags.h"
 
@@ -63,6 +64,7 @@ private:
     FindRef<SceneObject> sliderDisplay{ByTag{tags::kProgressSlider}};
     FindRef<UIFistForceDisplay> forceDisplay;
     FindRef<SceneObject> screenFX{ByTag{tags::kScreenFX}};
+    EffectLink screenEffects_;  // the effect player on screenFX, found once
     FindRef<PunchTiming> punchTiming;
     const GameSettings* gameSettings = nullptr;
 };

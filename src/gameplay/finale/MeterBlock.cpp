@@ -47,6 +47,7 @@ void MeterBlock::OnCreate() {
     // Each renderer holds its own colour, so tinting this one tints no other block.
     blockMat = Object().ComponentInAncestors<MeshRenderer>();
     gameSettings = SettingsSource::Load();
+    fxOnEnd_ = EffectLink(fxOnEnd);
     for (const Handle<BoxCollider>& h : stoppers)
         if (BoxCollider* c = h.Get()) c->SetEnabled(false);
     if (BoxCollider* c = finalBoundry.Get()) c->SetEnabled(false);
@@ -111,7 +112,7 @@ void MeterBlock::GlowUpPlatformAndEnd() {
     for (const Handle<BoxCollider>& h : stoppers)
         if (BoxCollider* c = h.Get()) c->SetEnabled(true);
     if (SceneObject* c = containers.Get()) Tweens::MoveLocalY(*c, -0.15f, 0.6f);
-    if (EventInvoker* fx = fxOnEnd.Get()) fx->DoEvents(1);
+    fxOnEnd_.FireEntry(1);
     InvokeLater("ZoomOutCamera", gameSettings->winScoreMoveDelay);
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/objects/Component.h"
 #include "engine/core/objects/Handle.h"
+#include "src/gameplay/effects/EffectLink.h"
 
 namespace bb {
 class BoxCollider;
@@ -52,6 +53,7 @@ public:
     static std::string Label(float value);
 
 private:
+    EffectLink fxOnEnd_;  // fxOnEnd, linked in the creation step
     void UpdateView();
     // The name of the block this component belongs to ("Meter Block 7").
     const std::string& BlockName() const;

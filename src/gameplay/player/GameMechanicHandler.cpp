@@ -66,6 +66,7 @@ void GameMechanicHandler::OnCreate() {
 }
 
 void GameMechanicHandler::Init() {
+    fx_ = EffectLink(fxSystem);
     ragdollsRb.clear();
     for (RigidBody* rb : Object().ComponentsInTree<RigidBody>()) ragdollsRb.emplace_back(rb);
     gameSettings = SettingsSource::Load();
@@ -142,7 +143,7 @@ void GameMechanicHandler::BeginMoving() {
 void GameMechanicHandler::KillPlayer() {
     ++RunStats::Get().deaths;
     SetCharacterState(PlayerState::Dead);
-    EffectLink::Fire(fxSystem, "death");
+    fx_.Fire("death");
     if (!onPlayerDie_.Empty()) {
         // The knocked crowd turns toward a body part; without one, toward the player itself.
         RigidBody* part = ragdollsRb.size() > 2 ? ragdollsRb[2].Get() : nullptr;
@@ -188,11 +189,11 @@ void GameMechanicHandler::ProcessNPCBump(KnockableCharacter& npc) {
         // The one that won stands out: it cheers, and the camera goes over to it until the lose screen.
         npc.CaughtPlayer(GetTransform());
         HoldCameraOn(npc.Character());
-        EffectLink::Fire(fxSystem, "caught");
+        fx_.Fire("caught");
         return;
     }
     if (!gameSettings) return ReportMissing(kSettings, "the settings record");
-    EffectLink::Fire(fxSystem, "bump +");
+    fx_.Fire("bump +");
     run.playerSize = GrowthRules::GrownSize(run.playerSize, *gameSettings);
     SceneObject& character = npc.Character();
     ApplyScaleChange(run.playerSize, character.Tag() == tags::kFinalSmallNPC);
@@ -224,7 +225,7 @@ void GameMechanicHandler::ProcessObstacleBump() {
         ReportMissing(kPoints, "the PointsManager");
     run.playerSize = GrowthRules::ShrunkSize(run.playerSize, *gameSettings);
     ApplyScaleChange(run.playerSize, false);
-    EffectLink::Fire(fxSystem, "bump -");
+    fx_.Fire("bump -");
     ++RunStats::Get().obstacleHits;
 }
 

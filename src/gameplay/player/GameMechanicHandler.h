@@ -7,6 +7,7 @@
 #include "engine/core/objects/Handle.h"
 #include "engine/core/runtime/Event.h"
 #include "engine/core/runtime/Sink.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/run/RunState.h"
 
 namespace bb {
@@ -81,6 +82,7 @@ private:
     // Logs once per run that a collaborator is missing, so a broken scene says so and carries on.
     void ReportMissing(unsigned bit, const char* what);
 
+    EffectLink fx_;  // fxSystem, linked in the creation step
     Handle<VirtualCamera> cVCam;
     Handle<FollowFraming> cVComp;
     const GameSettings* gameSettings = nullptr;

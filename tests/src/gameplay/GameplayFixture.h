@@ -30,6 +30,7 @@
 #include "src/phase/GameStatesManager.h"
 #include "src/shared/GameSettings.h"
 #include "src/shared/Tags.h"
+#include "src/utilities/EffectPlayer.h"
 #include "tests/src/shared/SharedSettings.h"
 
 namespace bb::game::testing {
@@ -37,10 +38,13 @@ namespace bb::game::testing {
 // Everything fired or heard, in order: "object:label" for effects, "die:name" for death listeners.
 inline std::vector<std::string>& Journal() { return Ctx().Statics<std::vector<std::string>>(); }
 
-// Stands in for the effect invoker: writes each label it is asked to fire into the journal.
-class FxProbe : public Component {
+// Stands in for the effect invoker: writes each label it is asked to fire into the journal
+// (an entry fired by position as "#index"). Authored event lists reach it by its operation.
+class FxProbe : public Component, public EffectPlayer {
 public:
     void DoEventLabel(std::string label) { Journal().push_back(Object().Name() + ":" + label); }
+    void PlayLabel(const std::string& label) override { DoEventLabel(label); }
+    void PlayEntry(int32_t index) override { DoEventLabel(std::string(1, '#').append(std::to_string(index))); }
 };
 inline const bool fxProbeRegistered = TypeBuilder<FxProbe>("FxProbe").Op("DoEventLabel", &FxProbe::DoEventLabel).Done();
 

@@ -5,16 +5,55 @@
 #include "engine/core/objects/SceneObject.h"
 #include "engine/core/runtime/Context.h"
 #include "engine/core/runtime/FrameLoop.h"
+#include "engine/core/runtime/LogCapture.h"
 #include "engine/render/FollowFraming.h"
 #include "engine/render/VirtualCamera.h"
 #include "src/gameplay/effects/CameraShake.h"
+#include "src/gameplay/effects/EffectLink.h"
 #include "src/gameplay/effects/ParticleBurst.h"
+#include "src/utilities/EventInvoker.h"
+#include "tests/src/gameplay/GameplayFixture.h"
 
 namespace bb::game {
 namespace {
 
 void Frames(int n) {
     for (int i = 0; i < n; ++i) RunFrame(Ctx(), 1.0 / 60.0);
+}
+
+class PlaysNothing : public Component {};
+const bool playsNothingRegistered = TypeBuilder<PlaysNothing>("PlaysNothing").Done();
+
+// The link reaches the first component that plays effects through its typed
+// interface (the invoker here, whose entries call the probe), and fires nothing
+// once that component is gone or when it names one that plays nothing.
+TEST(Effects, AnEffectLinkFiresItsTargetsEntriesUntilTheTargetDies) {
+    using testing::FxProbe;
+    using testing::Journal;
+    World& w = Ctx().world;
+    SceneObject& o = w.CreateObject("fx");
+    o.AddComponent<PlaysNothing>();
+    EventInvoker& invoker = o.AddComponent<EventInvoker>();
+    o.AddComponent<FxProbe>();
+    for (const char* label : {"a", "b"}) {
+        invoker.Events.push_back({label, {}});
+        invoker.Events.back().UEvent.Add({o.GetHandle(), "FxProbe", "DoEventLabel", std::string("heard ") + label});
+    }
+    const EffectLink link = EffectLink::FindOn(o);
+    link.Fire("b");
+    link.FireEntry(0);
+    link.Fire("no such label");
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"fx:heard b", "fx:heard a"}));
+    {
+        LogCapture log;
+        EXPECT_TRUE(EffectLink(Handle<PlaysNothing>(o.GetComponent<PlaysNothing>())).Missing());
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "plays no effects"));
+    }
+    w.Destroy(o);
+    w.FlushDestroyed();
+    EXPECT_TRUE(link.Missing());
+    link.Fire("a");
+    EXPECT_EQ(Journal().size(), 2u);
 }
 
 TEST(Effects, ShakeEndsOnTheFramingsRestOffsetEvenWhenRetriggered) {
