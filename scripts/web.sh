@@ -34,6 +34,8 @@ build() {
   done
   # The content as the page downloads it: the fonts cut down to the scripts the game can show
   # (Latin, punctuation, arrows, math and common symbols), which is a third of the download.
+  # A font under the Open Font License with a Reserved Font Name (Comfortaa) may not be cut down
+  # and keep its name, so it ships whole.
   local content="$out/content"
   rm -rf "$content"
   cp -r "$root/content" "$content"
@@ -44,7 +46,7 @@ build() {
       --unicodes="U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+2200-22FF,U+2500-25FF,U+2600-27BF" \
       2>/dev/null
     mv "$font.part" "$font"
-  done < <(find "$content" \( -name '*.ttf' -o -name '*.otf' \) -print0)
+  done < <(find "$content" \( -name '*.ttf' -o -name '*.otf' \) ! -name 'Comfortaa-*' -print0)
   emcmake cmake -S "$root" -B "$out/cmake" -DCMAKE_BUILD_TYPE=Release \
     -DBB_WEB_DEPS="$out/deps/prefix" -DBB_WEB_HEADERS="$headers" -DBB_WEB_CONTENT="$content" \
     >"$out/cmake-configure.log" ||
