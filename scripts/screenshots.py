@@ -177,6 +177,10 @@ def play(bigbump, run, scratch, frames, trace, shot=None):
     if shot:
         cmd += ["--screenshot", shot[0], "--at-frame", str(shot[1])]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    if "ASAN_OPTIONS" in env:
+        # Under the sanitizers: the GL driver's libraries keep allocations they free only when unloaded
+        # (reported from an unknown module, so no suppression can name them); leaks are not what this checks.
+        env["ASAN_OPTIONS"] += ":detect_leaks=0"
     done = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s failed (exit %d):\n%s" % (" ".join(cmd), done.returncode, done.stdout[-2000:]))
