@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/core/reflection/TypeBuilder.h"
 
@@ -66,27 +68,65 @@ const std::shared_ptr<const UiTexture>& DiscFor(float cornerPixels, bool soft) {
 }
 }  // namespace
 
-void UiRoundedBox::EmitBox(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, glm::vec4 color,
-                           bool soft) {
-    if (max.x <= min.x || max.y <= min.y || color.a <= 0.0f) return;
-    const float c = std::max(0.0f, std::min({cornerPixels, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f}));
-    const std::shared_ptr<const UiTexture>& disc = DiscFor(c, soft);
-    // Corners take a quarter of the disc each; edges and the middle stretch its centre lines.
+namespace {
+// A ring of radius r texels, `stroke` texels wide inside its rim, on a square of side 2r.
+std::shared_ptr<const UiTexture> Ring(int r, int stroke) {
+    auto t = std::make_shared<UiTexture>();
+    t->width = t->height = 2 * r;
+    t->pixels.assign(size_t(4 * r * r) * 4, 255);
+    for (int y = 0; y < 2 * r; ++y)
+        for (int x = 0; x < 2 * r; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - float(r), float(y) + 0.5f - float(r));
+            const float outer = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
+            const float inner = std::clamp(float(r - stroke) - d + 0.5f, 0.0f, 1.0f);
+            t->pixels[(size_t(y) * size_t(2 * r) + size_t(x)) * 4 + 3] = uint8_t(std::lround((outer - inner) * 255.0f));
+        }
+    return t;
+}
+
+// Nine quads of a picture cut at its middle: corners of c pixels, the rest stretched; without
+// `middle`, eight (an outline's middle is clear).
+void EmitNine(UiDrawList& out, glm::vec2 min, glm::vec2 max, float c, glm::vec4 color,
+              const std::shared_ptr<const UiTexture>& picture, bool middle = true) {
     const float xs[4] = {min.x, min.x + c, max.x - c, max.x};
     const float ys[4] = {min.y, min.y + c, max.y - c, max.y};
     const float uv[4] = {0.0f, 0.5f, 0.5f, 1.0f};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j] || (!middle && i == 1 && j == 1)) continue;
             UiQuad q;
             q.min = {xs[i], ys[j]};
             q.max = {xs[i + 1], ys[j + 1]};
             q.color = color;
-            q.texture = disc;
+            q.texture = picture;
             q.uvMin = {uv[i], uv[j]};
             q.uvMax = {uv[i + 1], uv[j + 1]};
             out.quads.push_back(std::move(q));
         }
+}
+}  // namespace
+
+void UiRoundedBox::EmitRing(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, float strokePixels,
+                            glm::vec4 color) {
+    if (max.x <= min.x || max.y <= min.y || color.a <= 0.0f || strokePixels <= 0.0f) return;
+    const float half = std::min((max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f);
+    // Corners at least the stroke's size, so that the straight sides keep its width.
+    const float c = std::min(std::max(cornerPixels, strokePixels), half);
+    const int r = kRadii[size_t(std::find_if(kRadii.begin(), kRadii.end() - 1, [&](int k) { return float(k) >= c; }) -
+                                kRadii.begin())];
+    const int stroke = std::clamp(int(std::lround(strokePixels * float(r) / c)), 1, r);
+    // Drawn once per radius and stroke, then shared (a focus frame asks for a few at most).
+    static std::map<std::pair<int, int>, std::shared_ptr<const UiTexture>> rings;
+    std::shared_ptr<const UiTexture>& ring = rings[{r, stroke}];
+    if (!ring) ring = Ring(r, stroke);
+    EmitNine(out, min, max, c, color, ring, false);
+}
+
+void UiRoundedBox::EmitBox(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, glm::vec4 color,
+                           bool soft) {
+    if (max.x <= min.x || max.y <= min.y || color.a <= 0.0f) return;
+    const float c = std::max(0.0f, std::min({cornerPixels, (max.x - min.x) * 0.5f, (max.y - min.y) * 0.5f}));
+    EmitNine(out, min, max, c, color, DiscFor(c, soft));
 }
 
 void UiRoundedBox::Emit(const UiPaint& paint, UiDrawList& out) {

@@ -35,6 +35,9 @@ public:
     // with corners of `cornerPixels`; `soft` draws the shadow's blurred shape.
     static void EmitBox(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, glm::vec4 color,
                         bool soft = false);
+    // The same box's outline only, `strokePixels` wide inside it (a focus frame).
+    static void EmitRing(UiDrawList& out, glm::vec2 min, glm::vec2 max, float cornerPixels, float strokePixels,
+                         glm::vec4 color);
 };
 
 }  // namespace bb

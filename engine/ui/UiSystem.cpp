@@ -15,6 +15,7 @@
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiGroup.h"
+#include "engine/ui/UiRoundedBox.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/WorldText.h"
 
@@ -201,7 +202,8 @@ void UiSystem::Draw(SceneObject& o, const Node& n, const PixelBox& box, UiDrawLi
         target = target || g->raycastTarget;
     }
     // An invisible subtree takes no clicks, so a faded-out panel cannot swallow them.
-    if (target && n.blocks && n.alpha > 0.0f) hits_.push_back({o.GetHandle(), box.min, box.max, n.interactable});
+    if (target && n.blocks && n.alpha > 0.0f)
+        hits_.push_back({o.GetHandle(), box.min, box.max, n.interactable, paint.pixelsPerUnit});
 }
 
 const UiSystem::Hit* UiSystem::TopHit(glm::vec2 p) const {
@@ -322,6 +324,7 @@ void UiSystem::HandleNavigation(UiDrawList& out) {
     struct Candidate {
         UiButton* button;
         glm::vec2 min, max, centre;
+        float pixelsPerUnit;
     };
     std::vector<Candidate> buttons;
     for (const Hit& h : hits_) {
@@ -330,7 +333,8 @@ void UiSystem::HandleNavigation(UiDrawList& out) {
         if (!b || !b->ActiveAndEnabled()) continue;
         const glm::vec2 centre = (h.min + h.max) * 0.5f;
         bool interactable = false;
-        if (HandlerAt(centre, &interactable) == b && interactable) buttons.push_back({b, h.min, h.max, centre});
+        if (HandlerAt(centre, &interactable) == b && interactable)
+            buttons.push_back({b, h.min, h.max, centre, h.pixelsPerUnit});
     }
     const auto current =
         std::find_if(buttons.begin(), buttons.end(), [&](const Candidate& c) { return c.button == navFocus_.Get(); });
@@ -364,11 +368,10 @@ void UiSystem::HandleNavigation(UiDrawList& out) {
     if (it == buttons.end() || !out.drawn) return;
     const float t = std::max(3.0f, std::round(float(out.screenSize.y) / 240.0f));
     const glm::vec4 white{1.0f, 1.0f, 1.0f, 0.95f};
-    const glm::vec2 a = it->min - glm::vec2(t), b = it->max + glm::vec2(t);
-    out.quads.push_back({a, {b.x, a.y + t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
-    out.quads.push_back({{a.x, b.y - t}, b, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
-    out.quads.push_back({{a.x, a.y + t}, {a.x + t, b.y - t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
-    out.quads.push_back({{b.x - t, a.y + t}, {b.x, b.y - t}, white, nullptr, glm::vec2(0.0f), glm::vec2(1.0f)});
+    // Round the frame's corners as the button's own are, a frame's width out from them.
+    const auto* box = it->button->Object().GetComponent<UiRoundedBox>();
+    const float corner = box ? std::max(box->radius, 0.0f) * it->pixelsPerUnit : 0.0f;
+    UiRoundedBox::EmitRing(out, it->min - glm::vec2(t), it->max + glm::vec2(t), corner + t, t, white);
 }
 
 bool UiSystem::WantsText() const {

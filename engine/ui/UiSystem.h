@@ -66,6 +66,7 @@ private:
         Handle<SceneObject> object;
         glm::vec2 min, max;
         bool interactable;
+        float pixelsPerUnit;  // window pixels per canvas unit where it was drawn
     };
     // What the layouts found of one object. Kept from frame to frame (an
     // entry is only rewritten), so a steady UI allocates nothing to lay out.
@@ -94,7 +95,7 @@ private:
     // move a focus among the buttons on screen, top to bottom; Return presses
     // the focused one (the first press with none focuses the one nearest the
     // lower middle of the screen, where a screen's main button sits). The focus
-    // is framed in the draw list.
+    // is framed in the draw list, with round corners where the button has them.
     void HandleNavigation(UiDrawList& out);
     void DragSlider(Component& slider, glm::vec2 pixel);
 

@@ -229,12 +229,13 @@ TEST_F(UiClicks, AScreenSwitchedOffHasNoRectanglesAndComesBackAsOne) {
 // covered by a panel), Return presses the focused one, and the focus is framed.
 TEST_F(UiClicks, KeysMoveAFocusAndPressTheFocusedButton) {
     std::map<std::string, int> clicks;
-    const auto button = [&](const char* name, glm::vec2 pos) {
+    const auto button = [&](const char* name, glm::vec2 pos) -> UiButton& {
         UiButton& b = Image(name, nullptr, pos, {400, 120}).Object().AddComponent<UiButton>();
         b.onClick.AddListener(this, name, [&clicks, name] { ++clicks[name]; });
+        return b;
     };
     button("Top", {0, 500});
-    button("Middle", {0, 0});
+    const UiButton& middle = button("Middle", {0, 0});
     button("Start", {0, -500});  // the lower middle: where a screen's main button sits
     UiImage& cover = Image("Panel", nullptr, {0, 0}, {1080, 300});  // covers Middle
     const auto key = [&](Key k) {
@@ -259,13 +260,22 @@ TEST_F(UiClicks, KeysMoveAFocusAndPressTheFocusedButton) {
     key(Key::Up);
     key(Key::Return);
     EXPECT_EQ(clicks["Middle"], 1) << "uncovered, it takes its turn";
-    // The frame: four thin quads round the focused button, drawn last.
+    // The frame: a thin outline round the focused button, its middle clear, drawn last.
     Frame();
     const UiDrawList& drawn = EngineUiDrawList();
-    ASSERT_GE(drawn.quads.size(), 4u);
-    const UiQuad& topEdge = drawn.quads[drawn.quads.size() - 4];
+    ASSERT_GE(drawn.quads.size(), 8u);
+    const UiQuad* frame = &drawn.quads[drawn.quads.size() - 8];
+    const UiQuad& topEdge = frame[1];
     EXPECT_LT(topEdge.max.y - topEdge.min.y, 10.0f);
-    EXPECT_GT(topEdge.max.x - topEdge.min.x, 200.0f);
+    EXPECT_GE(topEdge.max.x - topEdge.min.x, 190.0f);
+    glm::vec2 min, max;
+    ASSERT_TRUE(Ui().PixelRect(middle.Object(), min, max));
+    EXPECT_LT(frame[0].min.x, min.x);
+    EXPECT_GT(frame[7].max.y, max.y);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(frame[i].max.x <= min.x + 10.0f || frame[i].min.x >= max.x - 10.0f ||
+                    frame[i].max.y <= min.y + 10.0f || frame[i].min.y >= max.y - 10.0f)
+            << "quad " << i << " covers the button's face";
 }
 
 }  // namespace bb::test
