@@ -65,7 +65,9 @@ std::vector<std::string> SceneManager::ReadBuildList() {
     return names;
 }
 
-Event<Scene&, LoadMode>& SceneManager::SceneLoaded() { return Ctx().Statics<SceneEvents>().loaded; }
+Sink<Scene&, LoadMode> SceneManager::SceneLoaded() {
+    return Sink<Scene&, LoadMode>(Ctx().Statics<SceneEvents>().loaded);
+}
 
 bool SceneManager::CanLoad(std::string_view name) const {
     return std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end() &&
@@ -169,7 +171,7 @@ Scene& SceneManager::Load(const std::string& name, LoadMode mode) {
     // Listeners get a copy: one of them may load another scene alone, which
     // drops this record while the others are still being told.
     Scene told = scene;
-    SceneLoaded().Notify(told, mode);
+    Ctx().Statics<SceneEvents>().loaded.Notify(told, mode);
     Scene* still = GetScene(told.id);
     return still ? *still : *scenes_.back();
 }

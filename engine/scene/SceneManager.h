@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/runtime/Event.h"
 #include "engine/core/runtime/Routine.h"
+#include "engine/core/runtime/Sink.h"
 #include "engine/core/runtime/Systems.h"
 #include "engine/scene/Scene.h"
 
@@ -58,8 +58,9 @@ public:
     static SceneManager& Get();
     // Reads the build list; throws ContentError for a missing or bad file.
     static std::vector<std::string> ReadBuildList();
-    // The class-level scene-loaded notification: the scene and how it was loaded.
-    static Event<Scene&, LoadMode>& SceneLoaded();
+    // The class-level scene-loaded notification: the scene and how it was
+    // loaded. Only a load announces it.
+    static Sink<Scene&, LoadMode> SceneLoaded();
 
     const std::vector<std::string>& BuildList() const { return buildList_; }
     // Adds a scene file from outside the content folder (a generated level)

@@ -7,6 +7,10 @@
 
 namespace bb {
 
+class InputField;
+class UiButton;
+class UiSlider;
+
 // The listeners of a UI notification (a click, a slider change, the end of an
 // edit). Authored listeners come from content and belong to the element: they
 // are copied with it and survive RemoveAllListeners. Run-time listeners are
@@ -35,15 +39,20 @@ public:
         authored_.Subscribe(target, std::move(operation), std::move(call));
     }
 
+    size_t RuntimeCount() const { return runtime_.Count(); }
+    size_t AuthoredCount() const { return authored_.Count(); }
+
+private:
+    // Only the element announces: a click, a change or the end of an edit.
+    friend class InputField;
+    friend class UiButton;
+    friend class UiSlider;
     // Calls the authored listeners, then the run-time ones, each in the order added.
     void Invoke(Args... args) const {
         authored_.Notify(args...);
         runtime_.Notify(args...);
     }
-    size_t RuntimeCount() const { return runtime_.Count(); }
-    size_t AuthoredCount() const { return authored_.Count(); }
 
-private:
     Event<Args...> authored_;
     Event<Args...> runtime_;
 };

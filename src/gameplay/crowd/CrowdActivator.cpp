@@ -31,7 +31,7 @@ constexpr float kCameraTravel = 1.0f;
 void CrowdActivator::OnCreate() {
     (void)registered;
     // A level comes after the game scene that holds this: its crowd is taken in as it loads.
-    auto& loaded = SceneManager::SceneLoaded();
+    Sink<Scene&, LoadMode> loaded = SceneManager::SceneLoaded();
     loaded.Unsubscribe(this, kListener);
     loaded.Subscribe(this, kListener, [h = Handle<CrowdActivator>(this)](Scene&, LoadMode) {
         if (CrowdActivator* self = h.Get()) self->Gather();

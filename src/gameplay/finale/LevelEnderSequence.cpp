@@ -124,7 +124,7 @@ void LevelEnderSequence::EndLevelFail() {
     if (RunState::Get().RunDecided()) return;
     TraceStep("EndLevelFail");
     FireScreenEffect("missed");
-    if (!RunState::Get().AskEnd(gameSettings ? gameSettings->failWaterScreenDelay : 0, false))
+    if (!RunState::Get().AskEnd({}, gameSettings ? gameSettings->failWaterScreenDelay : 0, false))
         EngineLog().Error(
             "LevelEnderSequence: no LevelStarter in the play scenes; the failed finale cannot end the run");
     HideSlider();

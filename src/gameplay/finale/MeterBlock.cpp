@@ -141,7 +141,7 @@ void MeterBlock::ZoomOutCamera() {
             .SetEase(Ease::OutBack);
         if (VirtualCamera* cam = prepper->virtualCamera()) cam->SetFollow(&label->Object());
     }
-    if (!RunState::Get().AskEnd(gameSettings->winScreenDelay, true))
+    if (!RunState::Get().AskEnd({}, gameSettings->winScreenDelay, true))
         EngineLog().Error("MeterBlock: no LevelStarter in the play scenes; the won run cannot end");
 }
 

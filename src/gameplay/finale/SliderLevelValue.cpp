@@ -39,7 +39,7 @@ std::string SliderLevelValue::DisplayName(std::string sceneName) {
 
 void SliderLevelValue::OnCreate() {
     (void)registered;
-    auto& loaded = SceneManager::SceneLoaded();
+    Sink<Scene&, LoadMode> loaded = SceneManager::SceneLoaded();
     // Subscribed once, however often created hooks run.
     loaded.Unsubscribe(this, kListener);
     loaded.Subscribe(this, kListener, [h = Handle<SliderLevelValue>(this)](Scene& s, LoadMode mode) {
@@ -76,7 +76,7 @@ void SliderLevelValue::Init(const Scene& current, LoadMode loadSceneMode) {
     SceneObject* end = w.FindWithTag(tags::kEndLevelPoint);
     playerPos = player ? player->GetHandle() : Handle<SceneObject>();
     endPos = end ? end->GetHandle() : Handle<SceneObject>();
-    if (NullCheck()) return;
+    if (!player || !end) return;
     if (UiSlider* s = slider.Get()) {
         s->SetMinValue(Distance(*player));
         s->SetMaxValue(Distance(*end));

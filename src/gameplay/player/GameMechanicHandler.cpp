@@ -137,7 +137,7 @@ void GameMechanicHandler::BeginMoving() {
     else
         ReportMissing(kInput, "the InputManager (steering stays off)");
     GameStatesManager::ChangeGameState(GameStates::inGame);
-    RunState::Get().AnnouncePlayerStarted();
+    RunState::Get().AnnouncePlayerStarted({});
 }
 
 void GameMechanicHandler::KillPlayer() {
@@ -150,7 +150,7 @@ void GameMechanicHandler::KillPlayer() {
         onPlayerDie_.Notify(part ? part->GetTransform() : GetTransform());
     }
     AssignLocalVariables();
-    if (!RunState::Get().AskEnd(gameSettings ? gameSettings->loseScreenDelay : 0, false))
+    if (!RunState::Get().AskEnd({}, gameSettings ? gameSettings->loseScreenDelay : 0, false))
         ReportMissing(kLevelStarter, "the LevelStarter (the run cannot end)");
     if (PointsManager* pm = pointsManager.Get())
         pm->SetCoins(0);
@@ -169,7 +169,7 @@ void GameMechanicHandler::CenterForEnd() {
 void GameMechanicHandler::ProcessFinalPunch() {
     SetCharacterState(PlayerState::Ending);
     // A timing tap still awaited is too late now: the punch takes the force it has.
-    RunState::Get().AnnouncePunch();
+    RunState::Get().AnnouncePunch({});
     if (LaunchableCharacter* npc = RunState::Get().FinalCharacter())
         npc->Fly(RunState::Get().endForce * 0.5f);
     else
@@ -269,7 +269,7 @@ void GameMechanicHandler::ApplyScaleChange(float newScale, bool final) {
     if (final) {
         RunState::Get().endForce += 40;
         if (PointsManager* pm = pointsManager.Get()) pm->AddMultValue(1);
-        RunState::Get().AnnounceFinalSmallKnocked();
+        RunState::Get().AnnounceFinalSmallKnocked({});
     }
 }
 

@@ -24,7 +24,7 @@ void RunState::Decide(bool win) {
     decision.win = win;
 }
 
-bool RunState::AskEnd(float delay, bool win) {
+bool RunState::AskEnd(EndKey, float delay, bool win) {
     if (endAsked_.Empty()) return false;
     endAsked_.Notify(delay, win);
     return true;

@@ -12,6 +12,10 @@ class Component;
 namespace bb::game {
 
 class LaunchableCharacter;
+// The rooms that announce the run's notifications (named here only as keys' friends).
+class GameMechanicHandler;
+class LevelEnderSequence;
+class MeterBlock;
 
 // The player's character state.
 enum class PlayerState : int32_t { Idling = 0, Moving = 1, Ragdolling = 2, Ending = 3, Dead = 4 };
@@ -33,9 +37,25 @@ struct RunDecision {
 // the player's size, state and end force (the player writes them), the
 // finale's flags (the finale writes them), the final character the punch
 // launches, and the run's notifications. Listeners subscribe through the
-// sinks; each notification is announced by the one room named beside it.
+// sinks. Announcing takes a key that only the announcing rooms can make, so
+// no listener can announce: the player announces its start, the punch and a
+// final small knock; the player and the finale ask for the run's end.
 class RunState {
 public:
+    // Made only by the player (GameMechanicHandler).
+    class PlayerKey {
+        friend class GameMechanicHandler;
+        PlayerKey() {}
+    };
+    // Made only by the rooms that end a run: the player, and the finale's
+    // sequence and meter blocks.
+    class EndKey {
+        friend class GameMechanicHandler;
+        friend class LevelEnderSequence;
+        friend class MeterBlock;
+        EndKey() {}
+    };
+
     static RunState& Get();
 
     float playerSize = 1;
@@ -59,17 +79,18 @@ public:
     void ClearFinalCharacter(const Component& character);
 
     // Gameplay asks the shell to end the run after this delay, won or lost (the player, the finale).
+    // Returns false when nobody listens (no shell to end the run).
     Sink<float, bool> onEndAsked() { return Sink<float, bool>(endAsked_); }
-    bool AskEnd(float delay, bool win);
-    // The player began to run (the player).
+    bool AskEnd(EndKey, float delay, bool win);
+    // The player began to run.
     Sink<> onPlayerStarted() { return Sink<>(playerStarted_); }
-    void AnnouncePlayerStarted() { playerStarted_.Notify(); }
-    // The player's punch lands, just before the final character flies (the player).
+    void AnnouncePlayerStarted(PlayerKey) { playerStarted_.Notify(); }
+    // The player's punch lands, just before the final character flies.
     Sink<> onPunch() { return Sink<>(punch_); }
-    void AnnouncePunch() { punch_.Notify(); }
-    // A final small character was knocked and the end force grew (the player).
+    void AnnouncePunch(PlayerKey) { punch_.Notify(); }
+    // A final small character was knocked and the end force grew.
     Sink<> onFinalSmallKnocked() { return Sink<>(finalSmallKnocked_); }
-    void AnnounceFinalSmallKnocked() { finalSmallKnocked_.Notify(); }
+    void AnnounceFinalSmallKnocked(PlayerKey) { finalSmallKnocked_.Notify(); }
 
 private:
     Handle<Component> finalCharacter_;

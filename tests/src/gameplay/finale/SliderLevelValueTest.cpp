@@ -12,15 +12,19 @@
 #include "src/gameplay/finale/SliderLevelValue.h"
 #include "src/phase/GameStatesManager.h"
 #include "src/shared/Tags.h"
+#include "tests/engine/scene/ContentFixture.h"
 
 namespace bb::game {
 namespace {
 
-// The bar on the in-game screen, a player and an end point, and the
-// scene-loaded notification sent by hand as a load would send it.
-class ProgressBar : public ::testing::Test {
+// The bar on the in-game screen, a player and an end point, which survive
+// loads as the game scene's do, and empty scenes loaded beside them or alone.
+class ProgressBar : public test::ContentFixture {
 protected:
     void SetUp() override {
+        ContentFixture::SetUp();
+        Write("build", {{"scenes", nlohmann::json::array()}});
+        InstallScenes(Ctx());
         World& w = Ctx().world;
         player = &w.CreateObject("player");
         player->SetTag(tags::kPlayer);
@@ -36,11 +40,12 @@ protected:
         progress->sliderTxt = label;
         progress->sliderAlpha = group;
         w.EndBuild({&bar});
+        for (SceneObject* o : {player, end, &bar}) o->SurviveLoads();
     }
     void Loaded(const std::string& name, LoadMode mode) {
-        Scene s;
-        s.name = name;
-        SceneManager::SceneLoaded().Notify(s, mode);
+        Write("scenes/" + name, {{"objects", nlohmann::json::array()}});
+        SceneManager& scenes = SceneManager::Get();
+        scenes.LoadNow(scenes.AddSceneFile(File("scenes/" + name)), mode);
     }
     void Frame() { RunFrame(Ctx(), 1.0 / 60.0); }
 
