@@ -34,11 +34,13 @@ SceneObject& Swelling(UiRect& icon) {
     return children.empty() ? icon.Object() : *children.front();
 }
 
-bool CentreOf(const SceneObject& o, glm::vec2& out) {
+// A point of an object's rectangle from the last layout: across at its middle, up at `up` (0 its
+// bottom, 0.5 its middle, 1 its top edge).
+bool PointOf(const SceneObject& o, float up, glm::vec2& out) {
     const auto* ui = Ctx().SystemAs<UiSystem>(SystemSlot::Ui);
     glm::vec2 min, max;
     if (!ui || !ui->PixelRect(o, min, max)) return false;
-    out = (min + max) * 0.5f;
+    out = {(min.x + max.x) * 0.5f, max.y + (min.y - max.y) * up};
     return true;
 }
 }  // namespace
@@ -94,7 +96,8 @@ void CoinFlight::OnFrame() {
     // Where the coins fly, from the last layout (the counter is laid out after this screen).
     if (const SceneObject* source = from.Get(); source && icon) {
         glm::vec2 a, b;
-        if (CentreOf(*source, a) && CentreOf(icon->Object(), b)) {
+        // The coins rise out of the top of the coins line, so the number stays in sight.
+        if (PointOf(*source, 1.0f, a) && PointOf(icon->Object(), 0.5f, b)) {
             start_ = a;
             end_ = b;
             placed_ = true;
@@ -125,7 +128,8 @@ void CoinFlight::Emit(const UiPaint& paint, UiDrawList& out) {
         const float side = (i % 2 == 0 ? 1.0f : -1.0f) * span * (0.16f + 0.04f * float(i % 3));
         glm::vec2 p = start_ + (end_ - start_) * (e * e * (2.0f - e));
         p.x += side * std::sin(3.14159265f * t) * (1.0f - t);
-        const float half = 0.5f * size0 * (1.0f - 0.45f * t);
+        // Popping out at first, shrinking to the icon's size on the way.
+        const float half = 0.5f * size0 * (1.0f - 0.45f * t) * std::min(1.0f, 0.3f + t * 5.0f);
         UiQuad q;
         q.min = p - glm::vec2(half);
         q.max = p + glm::vec2(half);
