@@ -44,9 +44,15 @@ void ButtonPress::OnFrame() {
     const bool held = b && b->Held();
     float target = held ? pressedScale : 1.0f;
     if (breathe && !held) target += 0.035f * std::sin(clock_ * 4.0f);
+    // At rest at its size, it leaves its object alone (a button on screen all the run costs nothing).
+    if (target == 1.0f && scale_ == 1.0f && velocity_ == 0.0f) return;
     // A stiff spring, a little under-damped: quick to sink, a small bounce back.
     velocity_ += ((target - scale_) * 900.0f - velocity_ * 28.0f) * dt;
     scale_ += velocity_ * dt;
+    if (target == 1.0f && std::abs(scale_ - 1.0f) < 1e-4f && std::abs(velocity_) < 1e-3f) {
+        scale_ = 1.0f;
+        velocity_ = 0.0f;
+    }
     GetTransform().SetLocalScale(glm::vec3(scale_, scale_, 1.0f));
 }
 
