@@ -212,16 +212,16 @@ int EditWindowed(const AppOptions& o) {
             // The level as it stands plays in this window; the editor comes back as it was.
             const nlohmann::ordered_json doc = edit.Current();
             Ctx().Install(SystemSlot::Render, nullptr);
-            std::string error;
-            const bool played = PlayFromEditor(o, window, panels, doc, bot, frame, error);
-            renderer = InstallRenderer(Ctx(), window, error);
+            std::string playError;
+            const bool played = PlayFromEditor(o, window, panels, doc, bot, frame, playError);
+            renderer = InstallRenderer(Ctx(), window, playError);
             if (!renderer) {
-                std::fprintf(stderr, "bigbump: %s\n", error.c_str());
+                std::fprintf(stderr, "bigbump: %s\n", playError.c_str());
                 return kBadUsage;
             }
             renderer->Settings().fog = false;
             if (int back = edit.Reopen(doc); back != kOk) return back;
-            edit.Note(played ? "back from playing" : "could not play: " + error);
+            edit.Note(played ? "back from playing" : "could not play: " + playError);
             if (o.frames >= 0 && frame >= std::max(o.frames, o.screenshotFrame)) break;
             continue;
         }

@@ -207,9 +207,9 @@ void FieldEditor(EditSession& edit, const ComponentType& type, Component& c, con
                     const json target = ObjectKey(edit, int(i));
                     if (!o || target.is_null()) continue;
                     if (ImGui::Selectable((o->Name() + "##ref" + std::to_string(i)).c_str())) {
-                        json c = {{"do", "set"},  {"at", entry},     {"component", type.name},
-                                  {"index", nth}, {"field", f.name}, {"value", target}};
-                        edit.Apply(c);
+                        json cmd = {{"do", "set"},  {"at", entry},     {"component", type.name},
+                                    {"index", nth}, {"field", f.name}, {"value", target}};
+                        edit.Apply(cmd);
                         ImGui::EndCombo();
                         return;
                     }

@@ -37,6 +37,7 @@ set(BULLET_LIBRARIES ${BB_WEB_DEPS}/lib/libbullet.a)
 add_library(bb_web_stb STATIC ${PROJECT_SOURCE_DIR}/web/StbParts.c)
 target_include_directories(bb_web_stb SYSTEM PUBLIC ${BB_WEB_HEADERS} ${BB_WEB_HEADERS}/stb)
 target_compile_options(bb_web_stb PRIVATE -w)
+set_target_properties(bb_web_stb PROPERTIES BB_OUTSIDE_CODE ON)
 bb_web_lib(PkgConfig::STB LIBS bb_web_stb)
 # WebGL 2 is OpenGL ES 3.0, whose header the toolchain has.
 bb_web_lib(PkgConfig::EPOXY)

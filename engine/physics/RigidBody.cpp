@@ -57,7 +57,7 @@ void RigidBody::SetKinematic(bool kinematic) {
     // The mode the world built decides, so that a field edited straight away still switches.
     if (kinematic == p->built.kinematic) return;
     WithRecord(*this,
-               [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& p) { w.SetKinematic(p, kinematic); });
+               [kinematic](PhysicsWorld::Impl& w, physics_detail::BodyProxy& rec) { w.SetKinematic(rec, kinematic); });
 }
 
 void RigidBody::ApplyChanges() {

@@ -95,8 +95,8 @@ std::vector<std::string> PlayFirstLevel(Shortcuts shortcuts) {
         if (holder && holder->currentState == GameStates::gameOver) break;
     }
     EXPECT_GT(RunStats::Get().bumps, 0) << "the weave knocks characters";
-    for (const CrowdActivator* a : ctx.world.FindAll<CrowdActivator>())
-        EXPECT_EQ(a->HeldCount() > 0, shortcuts == Shortcuts::Taken) << a->HeldCount() << " held";
+    for (const CrowdActivator* activator : ctx.world.FindAll<CrowdActivator>())
+        EXPECT_EQ(activator->HeldCount() > 0, shortcuts == Shortcuts::Taken) << activator->HeldCount() << " held";
     ctx.trace.Close();
     std::vector<std::string> lines;
     std::ifstream in(path);

@@ -139,10 +139,12 @@ LevelDescription ReadLevel(const json& level, const std::string& where) {
         Fail(where + ", field \"name\"", "expected the scene's name");
     d.name = level.at("name").get<std::string>();
     const std::string at = where + " (" + d.name + ")";
-    for (const auto& [key, value] : level.items())
+    for (const auto& item : level.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys))
             Fail(at + ", field \"" + key + "\"", "unknown field");
+    }
     if (level.contains("seed") && !level.at("seed").is_number_unsigned())
         Fail(at + ", field \"seed\"", "expected a whole number of 0 or more");
     d.seed = level.value("seed", uint64_t(1));
@@ -317,15 +319,15 @@ LevelLayout CampaignLayout(const LevelDescription& level) {
     Random rng(level.seed);
     const float perRow = level.density * kRowSpacing / 10.0f;
     const float mixTotal = level.sizes.food + level.sizes.rival + level.sizes.giant;
-    int row = 0;
-    for (float z = kFirstRow; z <= level.length - kRunUp; z += kRowSpacing, ++row) {
-        const float slow = GrownAfter(float(row - kWarmUpRows), kSlowEater);
-        const float quick = GrownAfter(float(row), kQuickEater);
+    int rowNumber = 0;
+    for (float z = kFirstRow; z <= level.length - kRunUp; z += kRowSpacing, ++rowNumber) {
+        const float slow = GrownAfter(float(rowNumber - kWarmUpRows), kSlowEater);
+        const float quick = GrownAfter(float(rowNumber), kQuickEater);
         int n = int(perRow);
         if (rng.Range(0.0f, 1.0f) < perRow - float(n)) ++n;
         n = std::clamp(n, 1, int(std::size(kSlots)));
         std::vector<char> kinds(size_t(n), 'f');
-        if (row >= kWarmUpRows)
+        if (rowNumber >= kWarmUpRows)
             for (char& k : kinds) {
                 const float u = rng.Range(0.0f, mixTotal);
                 k = u < level.sizes.food ? 'f' : (u < level.sizes.food + level.sizes.rival ? 'r' : 'g');
@@ -340,7 +342,7 @@ LevelLayout CampaignLayout(const LevelDescription& level) {
             d.x = slots[size_t(pick)] + rng.Range(-0.3f, 0.3f);
             d.z = z + rng.Range(-1.0f, 1.0f);
             slots.erase(slots.begin() + pick);
-            float size = row < kWarmUpRows ? 1.0f : TierFor(kind, slow, quick, rng);
+            float size = rowNumber < kWarmUpRows ? 1.0f : TierFor(kind, slow, quick, rng);
             if (kind != 'f') {
                 dangers.push_back(BodySpan(d.x, size));
                 // A danger that would close the last way through stands as food instead.

@@ -102,20 +102,20 @@ void CharacterBody::Redress() {
 }
 
 HumanoidDef CharacterBody::Look() const {
-    HumanoidDef look;
-    look.name = kBodyName;
-    look.shirt = shirt;
-    look.pants = pants;
-    look.skin = skin;
-    look.hair = hair;
-    look.shoes = shoes;
-    look.hatColor = hatColor;
-    look.build = build;
-    look.hairStyle = hairStyle;
-    look.hat = hat;
-    look.rim = rim;
-    look.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
-    return look;
+    HumanoidDef def;
+    def.name = kBodyName;
+    def.shirt = shirt;
+    def.pants = pants;
+    def.skin = skin;
+    def.hair = hair;
+    def.shoes = shoes;
+    def.hatColor = hatColor;
+    def.build = build;
+    def.hairStyle = hairStyle;
+    def.hat = hat;
+    def.rim = rim;
+    def.shapes = deferBody ? Object().GetComponent<SkinnedMesh>() : nullptr;
+    return def;
 }
 
 SceneObject& CharacterBody::Build() {

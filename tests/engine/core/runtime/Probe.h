@@ -15,7 +15,7 @@ inline std::vector<std::string>& Journal() {
 
 class Probe : public Component {
 public:
-    explicit Probe(std::string label = "p") : label(std::move(label)) {}
+    explicit Probe(std::string name = "p") : label(std::move(name)) {}
     std::string label;
     int frames = 0;
     void Note(const char* hook) { Journal().push_back(label + "." + hook); }

@@ -201,15 +201,15 @@ TEST_F(Activation, ABodyHandedOnIsTheOneTheNewCharacterWouldHaveBuilt) {
         EXPECT_TRUE(std::memcmp(&gt.LocalPosition(), &wt.LocalPosition(), sizeof(glm::vec3)) == 0) << g.Name();
         EXPECT_TRUE(std::memcmp(&gt.LocalRotation(), &wt.LocalRotation(), sizeof(glm::quat)) == 0) << g.Name();
         EXPECT_EQ(gt.LocalScale(), wt.LocalScale()) << g.Name();
-        const auto* gm = g.GetComponent<MeshRenderer>();
-        const auto* wm = w.GetComponent<MeshRenderer>();
-        ASSERT_EQ(gm == nullptr, wm == nullptr) << g.Name();
-        if (gm) {
-            EXPECT_EQ(gm->GetColor(), wm->GetColor()) << g.Name();
-            EXPECT_EQ(gm->GetMesh(), wm->GetMesh()) << g.Name();
+        const auto* gotMesh = g.GetComponent<MeshRenderer>();
+        const auto* wantMesh = w.GetComponent<MeshRenderer>();
+        ASSERT_EQ(gotMesh == nullptr, wantMesh == nullptr) << g.Name();
+        if (gotMesh) {
+            EXPECT_EQ(gotMesh->GetColor(), wantMesh->GetColor()) << g.Name();
+            EXPECT_EQ(gotMesh->GetMesh(), wantMesh->GetMesh()) << g.Name();
             // The parts take their shapes from this character; the signs from nobody.
-            EXPECT_EQ(gm->shapeSource.Get(),
-                      wm->shapeSource.Missing() ? nullptr : far.Object().GetComponent<SkinnedMesh>())
+            EXPECT_EQ(gotMesh->shapeSource.Get(),
+                      wantMesh->shapeSource.Missing() ? nullptr : far.Object().GetComponent<SkinnedMesh>())
                 << g.Name();
         }
         const auto* gr = g.GetComponent<RigidBody>();
