@@ -81,8 +81,19 @@ test('in the browser the greedy bot wins Level_1, every animation frame shows a 
 
 // Where the lane's sand ends on the left and the right, along one row near the bottom of a
 // screenshot: the follow camera keeps the runner in the middle, so the lane moves the other way.
-async function laneEdges(page) {
+// A knock flashes the screen for a few frames; a picture that shows no sand is taken again.
+async function laneEdges(page, name) {
+  for (let tries = 0; ; tries++) {
+    const edges = await laneEdgesNow(page, name);
+    if ((edges.left >= 0 && edges.right >= 0) || tries === 10) return edges;
+    await gameFrames(page, 4);
+  }
+}
+
+async function laneEdgesNow(page, name) {
   const png = await page.screenshot({encoding: 'base64'});
+  fs.mkdirSync(shots, {recursive: true});
+  fs.writeFileSync(path.join(shots, `touch-${name}.png`), Buffer.from(png, 'base64'));
   return page.evaluate(async (data, row) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
@@ -131,12 +142,12 @@ test("a finger's tap presses START and its drag steers the runner, through the b
     await waitFor('START to be pressed', () => traceLines(lines).some(started), 10000);
     assert.ok(traceLines(lines).some((l) => l.includes('"op":"pressed","object":"Start Button"')));
 
-    const before = await laneEdges(page);
+    const before = await laneEdges(page, 'before');
     await drag(page, 150, 390, 800);  // to the right: the lane's right edge comes into view
-    const right = await laneEdges(page);
+    const right = await laneEdges(page, 'right');
     assert.ok(right.right < before.right - 60, `after a drag right the lane ends at ${right.right}, was ${before.right}`);
     await drag(page, 450, 30, 800);  // further to the left than it went right
-    const left = await laneEdges(page);
+    const left = await laneEdges(page, 'left');
     assert.ok(left.left > before.left + 60, `after a drag left the lane starts at ${left.left}, was ${before.left}`);
     // Dragging neither scrolled nor zoomed the page.
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]), [0, 0, 1]);
