@@ -82,7 +82,9 @@ grep -q '"Box"' "$work/Piped.json" || fail "the scene beside a FIFO was not save
 # change stays and the edits go beside it.
 printf '%s' "$crate" >"$work/Shared.json"
 rm -f "$work/shared.out"
-timeout 120 "$bin" --headless --edit "$work/Shared.json" --commands "$work/rename.json" --save --frames 1000000000 \
+# --foreground: a timeout that is sent TERM passes it to the editor alone; without it, it also signals
+# its whole group, and a second TERM is the editor's "end now, whatever you are doing".
+timeout --foreground 120 "$bin" --headless --edit "$work/Shared.json" --commands "$work/rename.json" --save --frames 1000000000 \
   >"$work/shared.out" 2>&1 &
 pid=$!
 for _ in $(seq 600); do grep -q rename "$work/shared.out" && break; sleep 0.1; done
