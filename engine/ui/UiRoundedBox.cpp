@@ -31,26 +31,29 @@ const bool registered = TypeBuilder<UiRoundedBox>("UiRoundedBox")
 // than twice.
 constexpr std::array<int, 6> kRadii = {4, 8, 16, 32, 64, 128};
 
-// A white disc filling a square of side 2r, its coverage as alpha: hard with
-// a one-texel anti-aliased rim, or soft (the shadow: opaque at the centre,
-// fading smoothly to clear at the rim).
-std::shared_ptr<const UiTexture> Disc(int r, bool soft) {
+// A white picture on a square of side 2r whose alpha is `coverage` of each
+// texel's distance from the centre, in texels.
+template <typename Coverage>
+std::shared_ptr<const UiTexture> RoundPicture(int r, Coverage coverage) {
     auto t = std::make_shared<UiTexture>();
     t->width = t->height = 2 * r;
     t->pixels.assign(size_t(4 * r * r) * 4, 255);
     for (int y = 0; y < 2 * r; ++y)
         for (int x = 0; x < 2 * r; ++x) {
             const float d = std::hypot(float(x) + 0.5f - float(r), float(y) + 0.5f - float(r));
-            float a = 0.0f;
-            if (soft) {
-                const float s = std::clamp(1.0f - d / float(r), 0.0f, 1.0f);
-                a = s * s * (3.0f - 2.0f * s);
-            } else {
-                a = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
-            }
-            t->pixels[(size_t(y) * size_t(2 * r) + size_t(x)) * 4 + 3] = uint8_t(std::lround(a * 255.0f));
+            t->pixels[(size_t(y) * size_t(2 * r) + size_t(x)) * 4 + 3] = uint8_t(std::lround(coverage(d) * 255.0f));
         }
     return t;
+}
+
+// A disc filling its square: hard with a one-texel anti-aliased rim, or soft
+// (the shadow: opaque at the centre, fading smoothly to clear at the rim).
+std::shared_ptr<const UiTexture> Disc(int r, bool soft) {
+    return RoundPicture(r, [r, soft](float d) {
+        if (!soft) return std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
+        const float s = std::clamp(1.0f - d / float(r), 0.0f, 1.0f);
+        return s * s * (3.0f - 2.0f * s);
+    });
 }
 
 const std::shared_ptr<const UiTexture>& DiscFor(float cornerPixels, bool soft) {
@@ -71,17 +74,11 @@ const std::shared_ptr<const UiTexture>& DiscFor(float cornerPixels, bool soft) {
 namespace {
 // A ring of radius r texels, `stroke` texels wide inside its rim, on a square of side 2r.
 std::shared_ptr<const UiTexture> Ring(int r, int stroke) {
-    auto t = std::make_shared<UiTexture>();
-    t->width = t->height = 2 * r;
-    t->pixels.assign(size_t(4 * r * r) * 4, 255);
-    for (int y = 0; y < 2 * r; ++y)
-        for (int x = 0; x < 2 * r; ++x) {
-            const float d = std::hypot(float(x) + 0.5f - float(r), float(y) + 0.5f - float(r));
-            const float outer = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
-            const float inner = std::clamp(float(r - stroke) - d + 0.5f, 0.0f, 1.0f);
-            t->pixels[(size_t(y) * size_t(2 * r) + size_t(x)) * 4 + 3] = uint8_t(std::lround((outer - inner) * 255.0f));
-        }
-    return t;
+    return RoundPicture(r, [r, stroke](float d) {
+        const float outer = std::clamp(float(r) - d + 0.5f, 0.0f, 1.0f);
+        const float inner = std::clamp(float(r - stroke) - d + 0.5f, 0.0f, 1.0f);
+        return outer - inner;
+    });
 }
 
 // Nine quads of a picture cut at its middle: corners of c pixels, the rest stretched; without
