@@ -16,6 +16,12 @@ struct Sprite {
     glm::vec2 uvMax{1.0f};  // bottom-right
     // Width over height of the shown part, in texture pixels (1 when unknown).
     float Aspect() const;
+    // Makes the quad draw this picture (its texture and the part shown).
+    void ShowOn(UiQuad& q) const {
+        q.texture = texture;
+        q.uvMin = uvMin;
+        q.uvMax = uvMax;
+    }
 };
 
 // The sprites a text label can draw inline with "<sprite=N>", by index.

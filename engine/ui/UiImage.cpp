@@ -35,9 +35,7 @@ void UiImage::Emit(const UiPaint& paint, UiDrawList& out) {
     }
     q.color = color;
     q.color.a *= paint.alpha;
-    q.texture = sprite.texture;
-    q.uvMin = sprite.uvMin;
-    q.uvMax = sprite.uvMax;
+    sprite.ShowOn(q);
     out.quads.push_back(std::move(q));
 }
 

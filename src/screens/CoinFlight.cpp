@@ -135,9 +135,7 @@ void CoinFlight::Emit(const UiPaint& paint, UiDrawList& out) {
         q.max = p + glm::vec2(half);
         q.color = color;
         q.color.a *= paint.alpha;
-        q.texture = sprite_.texture;
-        q.uvMin = sprite_.uvMin;
-        q.uvMax = sprite_.uvMax;
+        sprite_.ShowOn(q);
         out.quads.push_back(std::move(q));
     }
 }

@@ -40,7 +40,7 @@ void Confetti::OnCreate() {
 
 void Confetti::Build() {
     Dice dice;
-    bits_.assign(size_t(std::max(pieces, 0) + std::max(stars, 0)), Bit{});
+    bits_.assign(size_t(std::max(pieces, 0)) + size_t(std::max(stars, 0)), Bit{});
     const float w = area_.x, h = area_.y;
     for (size_t i = 0; i < bits_.size(); ++i) {
         Bit& b = bits_[i];
@@ -116,9 +116,7 @@ void Confetti::Emit(const UiPaint& paint, UiDrawList& out) {
             const float grow = std::min(1.0f, t / 0.15f), life = std::clamp(1.0f - t / 1.2f, 0.0f, 1.0f);
             half *= grow * (0.3f + 0.7f * life);
             q.color = {1.0f, 1.0f, 1.0f, std::min(1.0f, life * 1.6f)};
-            q.texture = star_.texture;
-            q.uvMin = star_.uvMin;
-            q.uvMax = star_.uvMax;
+            star_.ShowOn(q);
         } else {
             // Turning over: its width swings through nothing and back.
             half.x *= std::max(0.1f, std::abs(std::cos(t * b.spin + b.phase)));
